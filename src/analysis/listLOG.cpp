@@ -227,6 +227,9 @@ void listLOG::montarAnalise(QWidget* aba) {
         g->setMaximumHeight(60);
         layout->addWidget(g);
     }
+    Label_total = controle<QLabel>(aba, QStringLiteral("Label_total"));
+    Label_total->setWordWrap(true);
+    layout->addWidget(Label_total);
 }
 
 void listLOG::montarEstatisticas() {

@@ -29,6 +29,8 @@ namespace kv {
 
 class App;
 class Grid;
+struct ResumoModalidades;
+struct ResumoTenders;
 struct TotaisPorCaixa;
 
 // What the best sellers' totals cover, shown under them: the suite's checkouts rank every sale;
@@ -41,6 +43,29 @@ inline const QString kCoberturaMaisVendidosSimples = QStringLiteral(
     "ficam fora, e os NÃO encontrados somam à parte, no seu quadro.");
 inline const QString kCoberturaCurva = QStringLiteral(
     "A curva reparte os Mais vendidos: os produtos NÃO encontrados ficam fora do seu total.");
+
+// What the summary's "TOTAL" counts, shown under it after each search: the searches differ in
+// it by design, and the tenders beside it need not add up to it.
+inline const QString kTotalCupons = QStringLiteral(
+    "TOTAL: as vendas dos cupons (o \"TOTAL VENDA\" de cada cupom, menos os cupons cancelados). "
+    "Os pagamentos somam o que os caixas receberam, com o troco devolvido, e por isso podem "
+    "passar do TOTAL.");
+inline const QString kTotalFiltrado =
+    QStringLiteral("TOTAL: o que venderam os itens listados do setor ou dos produtos escolhidos, "
+                   "menos os itens e os cupons cancelados.");
+inline const QString kTotalItens = QStringLiteral(
+    "TOTAL: o que venderam os itens listados, menos os itens cancelados e devolvidos.");
+inline const QString kTotalRegistrado =
+    QStringLiteral("TOTAL: o total registrado pelos caixas, com os itens cancelados; as vendas "
+                   "são o TOTAL menos os \"Itens Canc.\".");
+inline const QString kTotalSintetico = QStringLiteral(
+    "TOTAL: o total registrado pelos caixas no período (aba \"Totais\"); os grupos e os mais "
+    "vendidos vêm do resumo anual, só dos itens vendidos.");
+// The newer journal's searches without the payment modalities' file.
+inline const QString kSemModalidades = QStringLiteral(
+    "O arquivo DADOS\\SETUP_M.CFG, com as modalidades de pagamento dos caixas, não foi "
+    "encontrado: sem ele os pagamentos não podem ser somados por modalidade. Nada foi "
+    "pesquisado.");
 
 // "Saída de Produtos": the analysis desk for the checkouts' month files. Its first tab chooses a
 // period inside one month, hours, a checkout, a group, products or seasons and lists the sale
@@ -84,6 +109,7 @@ public:
     Grid* GRID10;
     Grid* COLOR1;
     Grid* grid_pag_modalidades;
+    QLabel* Label_total; // what the summary's "TOTAL" counts
     // The statistics' grids.
     Grid* GRID4;
     Grid *GRID5, *GRID7, *GRID12, *grid_ne;
@@ -176,12 +202,22 @@ private:
     void LISTARTUDO_TORVALEPDV_SEM_COPONS_NOVO();
     void resumirSemCupons(bool novo);
     void esvaziarGrades();
+    // Row 1 of the modality grid and what its "TOTAL" counts: no search's figures outlive it.
+    void esvaziarModalidades();
     std::optional<Periodo> lerPeriodo(const QString& mensagemMes, bool conferirMes);
     std::optional<FiltroLogs> lerFiltro(const Periodo& periodo, const QString& horaInicio);
     bool ABRIRARQUIVO(Database& mes, const QString& caminho);
     // GRID1000 over the whole period, from every month file it touches (the synthetic search);
     // false when it got nothing.
     bool totaisDoPeriodo(const Periodo& periodo);
+    // The suite's tender summary of the synthetic search, over every month file of the period:
+    // GRID10 in the older journal, the modality grid in the newer one. Their checkouts write no
+    // registered totals for GRID1000.
+    void resumoSinteticoCupons(const Periodo& periodo, FiltroLogs filtro);
+    // The summaries without coupons into their grids, with what their "TOTAL" counts.
+    int modalidadesAntesDoDinheiro() const;
+    void mostrarTenders(const ResumoTenders& r);
+    void mostrarModalidades(const ResumoModalidades& r);
     // `maquina`: the checkout searched, 0 for all.
     void listar_valores_corretos(Database& mes, const Periodo& periodo, int maquina);
     void preencherGrid1000(const TotaisPorCaixa& totais);

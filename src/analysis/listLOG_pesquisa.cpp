@@ -109,7 +109,13 @@ void listLOG::esvaziarGrades() {
         esvaziarPesquisa(g, 0);
     for (Grid* g : {GRID9, GRID10, GRID11})
         esvaziarPesquisa(g, 1);
+    esvaziarModalidades();
     Label2_2->clear();
+}
+
+void listLOG::esvaziarModalidades() {
+    grid_pag_modalidades->setRowTexts(1, QStringList(grid_pag_modalidades->maxCols(), QString()));
+    Label_total->clear();
 }
 
 std::optional<listLOG::Periodo> listLOG::lerPeriodo(const QString& mensagemMes, bool conferirMes) {
@@ -197,13 +203,16 @@ void listLOG::listar(MembroListagem membro) {
     hora_final = filtro->horaAte;
     if (sintetica) {
         SINTETICO();
-        if (totaisDoPeriodo(*periodo) && GRID1000->maxRows() > 0) {
+        if (regras.cupons) {
+            resumoSinteticoCupons(*periodo, *filtro);
+        } else if (totaisDoPeriodo(*periodo) && GRID1000->maxRows() > 0) {
             const int ultima = GRID1000->maxRows();
             // Card and ticket change places: GRID1000 starts with the ticket.
             const std::pair<int, int> copia[] = {{1, 2}, {2, 1}, {3, 3}, {4, 4},
                                                  {5, 5}, {6, 7}, {8, 6}};
             for (const auto& [destino, origem] : copia)
                 GRID10->setText(1, destino, GRID1000->text(ultima, origem));
+            Label_total->setText(kTotalSintetico);
         }
         return;
     }
@@ -217,10 +226,13 @@ void listLOG::listar(MembroListagem membro) {
     if (!consulta) return;
     QStringList modalidades;
     if (membro == MembroListagem::CuponsNovo) {
+        // Without the modalities no tender row can be told by its code.
+        if (!modalidades_) {
+            mensagem(kSemModalidades, QString::fromLatin1(kTituloPellaro));
+            return;
+        }
         for (int c = 1; c <= grid_pag_modalidades->maxCols() - 5; ++c)
             modalidades << grid_pag_modalidades->text(0, c);
-        grid_pag_modalidades->setRowTexts(1,
-                                          QStringList(grid_pag_modalidades->maxCols(), QString()));
     }
     if (!ABRIRARQUIVO(db_mes, caminho)) return;
     rs_listagem = *consulta;
@@ -255,7 +267,11 @@ void listLOG::listar(MembroListagem membro) {
     GRID10->setRowTexts(1, linhaResumo(membro, resumo, criterios));
     if (membro == MembroListagem::CuponsNovo)
         grid_pag_modalidades->setRowTexts(
-            1, linhaModalidades(resumo, grid_pag_modalidades->maxCols()));
+            1, linhaModalidades(resumo, grid_pag_modalidades->maxCols(), criterios));
+    if (regras.cupons)
+        Label_total->setText(criterios.filtrado() ? kTotalFiltrado : kTotalCupons);
+    else if (!GRID10->text(1, 6).isEmpty())
+        Label_total->setText(kTotalItens);
     if (criterios.grupos) {
         GRID4->preencher(linhasGrupos(membro, resumo));
         progresso.avancar();
@@ -274,13 +290,16 @@ void listLOG::listar(MembroListagem membro) {
     // own sums.
     if (membro == MembroListagem::Simples && filtro->setor == FiltroLogs::Setor::Todos &&
         filtro->produtos.isEmpty() && filtro->horaDe == QLatin1String("00:00") &&
-        filtro->horaAte == QLatin1String("23:59") && !criterios.item38)
+        filtro->horaAte == QLatin1String("23:59") && !criterios.item38) {
         listar_valores_corretos(db_mes, *periodo, filtro->maquina);
+        Label_total->setText(kTotalRegistrado);
+    }
     QApplication::beep();
 }
 
 void listLOG::resumirSemCupons(bool novo) {
     Ampulheta ampulheta;
+    esvaziarModalidades();
     const auto periodo = lerPeriodo(kMesPesquisaListlog, !Check5->isChecked());
     if (!periodo) return;
     const auto filtro = lerFiltro(*periodo, QStringLiteral("00:01"));
@@ -299,10 +318,7 @@ void listLOG::resumirSemCupons(bool novo) {
             return;
         }
         try {
-            const ResumoTenders r = resumoSemCupons(mes, *filtro);
-            GRID10->setRowTexts(1,
-                                {r.cartao.toString(), r.ticket.toString(), r.cheque.toString(),
-                                 r.outros.toString(), r.dinheiro.toString(), r.total.toString()});
+            mostrarTenders(resumoSemCupons(mes, *filtro));
         } catch (const DbError& e) {
             erro(e.message());
             return;
@@ -310,9 +326,11 @@ void listLOG::resumirSemCupons(bool novo) {
         QApplication::beep();
         return;
     }
-    // The modalities before cash, counted from the grid's last column, as the listing counts.
-    const int k = std::max(grid_pag_modalidades->maxCols() - 6, 0);
-    grid_pag_modalidades->setRowTexts(1, QStringList(grid_pag_modalidades->maxCols(), QString()));
+    if (!modalidades_) {
+        mensagem(kSemModalidades, QString::fromLatin1(kTituloPellaro));
+        return;
+    }
+    const int k = modalidadesAntesDoDinheiro();
     esvaziarPesquisa(grid1, 0);
     esvaziarPesquisa(GRID4, 0);
     if (!ABRIRARQUIVO(mes, caminho)) return;
@@ -329,13 +347,72 @@ void listLOG::resumirSemCupons(bool novo) {
         mensagem(kSemMovimentoPesquisa, QString::fromLatin1(kTituloPellaro));
         return;
     }
+    mostrarModalidades(r);
+    QApplication::beep();
+}
+
+int listLOG::modalidadesAntesDoDinheiro() const {
+    // Counted from the grid's last column, as the listing counts.
+    return std::max(grid_pag_modalidades->maxCols() - 6, 0);
+}
+
+void listLOG::mostrarTenders(const ResumoTenders& r) {
+    GRID10->setRowTexts(1, {r.cartao.toString(), r.ticket.toString(), r.cheque.toString(),
+                            r.outros.toString(), r.dinheiro.toString(), r.total.toString()});
+    Label_total->setText(kTotalCupons);
+}
+
+void listLOG::mostrarModalidades(const ResumoModalidades& r) {
+    const int k = modalidadesAntesDoDinheiro();
     // A modality that took nothing keeps its cell empty; the total always shows.
     for (int c = 1; c <= k && c <= r.modalidades.size(); ++c)
         grid_pag_modalidades->setText(1, c, r.modalidades[c - 1].toStringOrBlank());
     grid_pag_modalidades->setText(1, k + 1, r.dinheiro.toStringOrBlank());
     grid_pag_modalidades->setText(1, k + 2, r.total.toString());
     grid_pag_modalidades->setText(1, k + 6, r.itensCancelados.toStringOrBlank());
-    QApplication::beep();
+    Label_total->setText(kTotalCupons);
+}
+
+void listLOG::resumoSinteticoCupons(const Periodo& periodo, FiltroLogs filtro) {
+    // The tenders of the whole sale, whatever sector the summary's groups were read for.
+    filtro.setor = FiltroLogs::Setor::Todos;
+    filtro.produtos.clear();
+    filtro.sazonalidades.clear();
+    const bool novo = novoFormato();
+    if (novo && !modalidades_) {
+        mensagem(kSemModalidades, QString::fromLatin1(kTituloPellaro));
+        return;
+    }
+    const int k = modalidadesAntesDoDinheiro();
+    ResumoTenders tenders;
+    ResumoModalidades modalidades;
+    bool algum = false;
+    try {
+        for (QDate dia(periodo.de.year(), periodo.de.month(), 1); dia <= periodo.ate;
+             dia = dia.addMonths(1)) {
+            const QString caminho = caminhoMesLogs(app_.paths(), mesAnoArquivo(dia));
+            if (!QFileInfo(caminho).isFile()) continue;
+            Database mes;
+            QString falha;
+            if (!abrirMesLogs(mes, caminho, &falha)) throw DbError(falha);
+            algum = true;
+            if (novo)
+                modalidades += resumoModalidades(mes, filtro, k);
+            else
+                tenders += resumoSemCupons(mes, filtro);
+        }
+    } catch (const DbError& e) {
+        erro(e.message());
+        return;
+    }
+    if (!algum) {
+        mensagem(kSemMovimentoPesquisa, QString::fromLatin1(kTituloPellaro));
+        return;
+    }
+    if (novo)
+        mostrarModalidades(modalidades);
+    else
+        mostrarTenders(tenders);
 }
 
 void listLOG::listar_valores_corretos(Database& mes, const Periodo& periodo, int maquina) {

@@ -5,6 +5,7 @@
 #include "platform/grid_model.h"
 #include "platform/quantity.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -130,6 +131,26 @@ bool ePalavra(const QString& texto, const RegrasListagem& regras) {
            texto == QLatin1String(regras.vasilhame) || (regras.cupons && texto == kTotalVenda);
 }
 
+// A coupon of one checkout and day.
+struct CupomDoDia {
+    int maquina = 0;
+    QString dia;
+    int numero = 0;
+    bool operator==(const CupomDoDia&) const = default;
+};
+size_t qHash(const CupomDoDia& c, size_t semente = 0) {
+    return qHashMulti(semente, c.maquina, c.dia, c.numero);
+}
+
+// Every coupon of the month file cancelled whole that names its number.
+QSet<CupomDoDia> cuponsAnulados(Database& mes) {
+    QSet<CupomDoDia> cupons;
+    QSqlQuery q = mes.stream(sqlCuponsAnulados(), {kCupomCancelado});
+    while (proximaLinha(q))
+        cupons.insert({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt()});
+    return cupons;
+}
+
 // The suite's tender pass over a row's name: the first word it holds decides the sum.
 void somarTender(ResumoListagem& r, bool modalidades, const QString& texto, Money valor,
                  Money recebido) {
@@ -175,6 +196,11 @@ QColor corModalidade(int n) {
     return n >= 1 && n <= 12 ? tabela[n - 1] : QColor();
 }
 
+QString sqlCuponsAnulados() {
+    return QStringLiteral("SELECT MAQUINA, DATA, numerodocupom FROM LOGS WHERE "
+                          "CODIGODAOPERACAO = 70 AND DESCRICAO = ? AND numerodocupom > 0");
+}
+
 const RegrasListagem& regrasListagem(MembroListagem membro) {
     return kRegras[static_cast<int>(membro)];
 }
@@ -192,13 +218,15 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
     if (grade.maxCols() < kTitulosListagem.size()) grade.setMaxCols(int(kTitulosListagem.size()));
 
     QStringList celulas(kTitulosListagem.size());
-    // Per checkout, the coupon being listed with its items' cost and values by group, which a
-    // cancellation of the whole coupon takes back. The checkouts' coupons interleave in the
-    // listing's order.
+    // The suite's coupons cancelled whole sold nothing, wherever their cancellation falls: one
+    // outside the searched hours or group still takes its items off.
+    const QSet<CupomDoDia> anulados = regras.cupons ? cuponsAnulados(mes) : QSet<CupomDoDia>();
+    // Per checkout, the coupon being listed with the amounts of its cancelled items not yet met
+    // by their cancellation rows: the newer journal writes both for one item, which is cancelled
+    // once. The checkouts' coupons interleave in the listing's order.
     struct CupomListado {
         int numero = 0;
-        Money custo;
-        QHash<QString, Money> grupos; // blank: "Sem Código"
+        QList<Money> itensCancelados;
     };
     QHash<int, CupomListado> cupomDoCaixa;
     QSqlQuery q = mes.stream(consulta.sql, consulta.valores);
@@ -214,9 +242,17 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
         const Money total = Money::fromDb(q.value(cTotal));
         const QString descricao = q.value(cDescricao).toString();
         const QString grupo = q.value(cGrupo).toString().trimmed();
+        const int maquina = q.value(cMaquina).toInt();
+        const QString dia = q.value(cData).toString();
+        const int numeroCupom = q.value(cCupom).toInt();
+        const bool anulado = regras.cupons && anulados.contains({maquina, dia, numeroCupom});
+        CupomListado* cupom = nullptr;
+        if (regras.cupons) {
+            cupom = &cupomDoCaixa[maquina];
+            if (cupom->numero != numeroCupom) *cupom = {numeroCupom, {}};
+        }
 
         celulas[0] = q.value(cMaquina).toString();
-        const QString dia = q.value(cData).toString();
         celulas[1] = dataNaTela(dia, dia);
         celulas[2] = q.value(cHora).toString().left(5);
         celulas[3] = codigoMostrado(q.value(cCodigo).toString());
@@ -272,14 +308,7 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
 
             const bool negativo = cancelado || quantidade < 0;
             const Money custoItem = custoMostrado.abs().times(std::abs(quantidade));
-            r.custo += negativo ? -custoItem : custoItem;
-            CupomListado* cupom = nullptr;
-            if (regras.cupons) {
-                cupom = &cupomDoCaixa[q.value(cMaquina).toInt()];
-                if (cupom->numero != q.value(cCupom).toInt())
-                    *cupom = {q.value(cCupom).toInt(), {}, {}};
-                cupom->custo += negativo ? -custoItem : custoItem;
-            }
+            if (cancelado && cupom) cupom->itensCancelados << valorItem.abs();
             r.vendasItens += valorItem;
             r.totalItens += total;
             // The groups report: the checkout's total in the plain listings; the listed value in
@@ -289,12 +318,12 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
                 doGrupo = valorItem;
                 if (quantidade < 0 && doGrupo > Money()) doGrupo = -doGrupo;
             }
-            if (!regras.cupons || !doGrupo.isZero()) {
-                if (grupo.isEmpty())
-                    r.semCodigo += doGrupo;
-                else
-                    r.grupos[grupo] += doGrupo;
-                if (cupom) cupom->grupos[grupo] += doGrupo;
+            if (!anulado) {
+                r.custo += negativo ? -custoItem : custoItem;
+                // What one group's or some products' lines sold.
+                r.filtro += doGrupo;
+                if (!regras.cupons || !doGrupo.isZero())
+                    (grupo.isEmpty() ? r.semCodigo : r.grupos[grupo]) += doGrupo;
             }
         } else if (operacao == 52 || operacao == 53 || (operacao == 50 && regras.cupons)) {
             // Listed without a name.
@@ -346,24 +375,28 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
         }
         celulas[gTexto] = texto;
 
-        r.filtro += valor;
         if (regras.cupons) {
-            // A cancelled coupon sold nothing: its total comes off the sales and what it took
-            // off the cash, as the summary without coupons counts them.
+            // A cancelled coupon sold nothing: its total stays out of the sales and what it took
+            // off the cash comes off, as the summary without coupons counts them.
             const bool cupomCancelado = texto == kCupomCanc;
-            somarTender(r, regras.modalidades, texto, valor,
-                        cupomCancelado ? -recebido.abs() : Money::readNumber(celulas[gTotal]));
-            if (texto == kTotalVenda) r.totalVenda += recebido;
-            if (cupomCancelado) {
-                r.totalVenda -= total.abs();
-                CupomListado& cupom = cupomDoCaixa[q.value(cMaquina).toInt()];
-                if (cupom.numero == q.value(cCupom).toInt()) {
-                    r.custo -= cupom.custo;
-                    for (auto g = cupom.grupos.cbegin(); g != cupom.grupos.cend(); ++g)
-                        (g.key().isEmpty() ? r.semCodigo : r.grupos[g.key()]) -= g.value();
-                    cupom = {};
+            // The cancellation row of an item whose own cancelled line was counted.
+            bool eco = false;
+            if (texto == kCancelado && !item && cupom) {
+                const qsizetype i = cupom->itensCancelados.indexOf(valor.abs());
+                if (i >= 0) {
+                    cupom->itensCancelados.removeAt(i);
+                    eco = true;
                 }
             }
+            if (!eco)
+                somarTender(r, regras.modalidades, texto, valor,
+                            cupomCancelado ? -recebido.abs() : Money::readNumber(celulas[gTotal]));
+            // The newer journal's cash (the last modality) gives a cancelled coupon's back too.
+            if (cupomCancelado && nModalidades > 0) {
+                auto& dinheiro = r.modalidades[nModalidades - 1];
+                dinheiro = dinheiro.value_or(Money()) - recebido.abs();
+            }
+            if (operacao == 99 && texto == kTotalVenda && !anulado) r.totalVenda += recebido;
         }
 
         ++linha;
@@ -443,18 +476,22 @@ QStringList linhaResumo(MembroListagem membro, const ResumoListagem& r,
     return c;
 }
 
-QStringList linhaModalidades(const ResumoListagem& r, int colunas) {
+QStringList linhaModalidades(const ResumoListagem& r, int colunas,
+                             const CriteriosListagem& criterios) {
     QStringList c(std::max(colunas, 0));
     if (colunas < 5) return c;
     const int n = colunas - 5;
     for (int i = 0; i < n && i < r.modalidades.size(); ++i)
         c[i] = ouVazio(r.modalidades[i]);
-    c[colunas - 5] = r.totalVenda.toString();
+    // One group's or some products' lines carry no sale total: their items' sales stand beside
+    // their cost.
+    const Money vendas = criterios.filtrado() ? r.filtro : r.totalVenda;
+    c[colunas - 5] = vendas.toString();
     c[colunas - 4] = r.custo.toString();
     c[colunas - 3] =
-        (r.custo.isZero() ? QStringLiteral("0.00") : razao(r.totalVenda - r.custo, r.custo, 100)) +
+        (r.custo.isZero() ? QStringLiteral("0.00") : razao(vendas - r.custo, r.custo, 100)) +
         QLatin1Char('%');
-    c[colunas - 2] = (r.totalVenda - r.custo).toString();
+    c[colunas - 2] = (vendas - r.custo).toString();
     c[colunas - 1] = ouVazio(r.cancelados);
     return c;
 }

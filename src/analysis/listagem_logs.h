@@ -86,15 +86,20 @@ struct ResumoListagem {
                        // the suite's listings, none for a cancelled coupon's items
     Money lucro;       // the items' unit margin x quantity
     Money totalVenda;  // the coupons' "TOTAL VENDA", less the cancelled coupons
-    Money filtro;      // column 11 of the listed rows
+    // What the listed items sold (column 11, a returned quantity taking its value off; in the
+    // suite's listings a cancelled coupon's items sold nothing): one group's or some products'
+    // sales.
+    Money filtro;
     // The suite's tenders as `GRID10` columns 1 to 5 ("Cartão", "Ticket", "Cheque", "Outros",
-    // "Dinheiro"), and the cancelled items; nothing when no row had one.
+    // "Dinheiro"), and the cancelled items, each once (the newer journal's cancellation row of an
+    // item whose cancelled line was listed adds nothing); nothing when no row had one.
     std::array<std::optional<Money>, 5> tenders;
     std::optional<Money> cancelados;
-    // The newer journal's modalities, cash the last of them; nothing where no row paid.
+    // The newer journal's modalities, cash the last of them (less what the coupons cancelled
+    // whole gave back, as the older cash is); nothing where no row paid.
     QList<std::optional<Money>> modalidades;
     // The items' values by group for `GRID4`; blank groups go to "Sem Código". In the suite's
-    // listings a coupon cancelled whole takes its items off, as it does off `totalVenda`.
+    // listings a coupon cancelled whole has no items here, as it has no sale in `totalVenda`.
     QHash<QString, Money> grupos;
     Money semCodigo;
 };
@@ -107,15 +112,22 @@ ResumoListagem listarLogs(Database& mes, const ConsultaLogs& consulta, MembroLis
                           const CriteriosListagem& criterios, GridModel& grade,
                           const QStringList& modalidades = {});
 
+// The coupons cancelled whole of a month file ("CUPOM CANCELADO" bound as its value), each by
+// checkout, day and number: the suite's listings take their items and sale totals off, wherever
+// the cancellation falls in the search.
+QString sqlCuponsAnulados();
+
 // Row 1 of `GRID10` ("Cartão", "Ticket", "Cheque", "Outros", "Dinheiro", "TOTAL", "% Lucro",
 // "Itens Canc.", "Lucro", "Custo") as the listing leaves it; the correction pass of the plain
 // listing comes after.
 QStringList linhaResumo(MembroListagem membro, const ResumoListagem& resumo,
                         const CriteriosListagem& criterios);
 
-// Row 1 of the newer journal's grid of `colunas` columns: the modalities, then "TOTAL",
+// Row 1 of the newer journal's grid of `colunas` columns: the modalities, then "TOTAL" (the
+// sales: the coupons' totals, or with a group or products chosen what their items sold),
 // "CUSTO", "LUCRO%", "LUCRO R$" and "ITENS.CANC", counted from the last column.
-QStringList linhaModalidades(const ResumoListagem& resumo, int colunas);
+QStringList linhaModalidades(const ResumoListagem& resumo, int colunas,
+                             const CriteriosListagem& criterios = {});
 
 // The rows of `GRID4` ("Grupo", "Total", share): the groups, "Sem Código" and "Total".
 QList<QStringList> linhasGrupos(MembroListagem membro, const ResumoListagem& resumo);

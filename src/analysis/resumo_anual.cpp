@@ -13,9 +13,11 @@ namespace {
 
 // The period's items as the six views sum them, with the sector of INTERVALO's first row. An
 // item taken back (the cancelling row's negative total, the suite's negative quantity) counts
-// with both amounts negative, so a cancelled sale nets to nothing.
+// with both amounts negative, so a cancelled sale nets to nothing; the items of a coupon
+// cancelled whole (its "CUPOM CANCELADO" row: same checkout, day and coupon number) sold
+// nothing.
 const char* const kItensIntervalo =
-    "CREATE VIEW IF NOT EXISTS ITENS_INTERVALO AS "
+    "CREATE VIEW ITENS_INTERVALO AS "
     "SELECT TRIM(COALESCE(L.GRUPO, '')) AS GRUPO, L.COD_PRODUTO AS COD_PRODUTO, "
     "L.DESCRICAO AS DESCRICAO, "
     "CASE WHEN L.TOTAL < 0 OR L.QUANTIDADE < 0 THEN -ABS(L.QUANTIDADE) ELSE L.QUANTIDADE END "
@@ -24,7 +26,10 @@ const char* const kItensIntervalo =
     "I.SETOR AS SETOR "
     "FROM (SELECT DATA1, DATA2, TRIM(COALESCE(GRUPO, '')) AS SETOR FROM INTERVALO "
     "ORDER BY ID LIMIT 1) AS I "
-    "JOIN LOGS AS L ON L.DATA BETWEEN I.DATA1 AND I.DATA2 AND L.CODIGODAOPERACAO = 62";
+    "JOIN LOGS AS L ON L.DATA BETWEEN I.DATA1 AND I.DATA2 AND L.CODIGODAOPERACAO = 62 "
+    "WHERE NOT EXISTS (SELECT 1 FROM LOGS AS C WHERE C.CODIGODAOPERACAO = 70 "
+    "AND C.DATA = L.DATA AND C.MAQUINA = L.MAQUINA AND C.numerodocupom = L.numerodocupom "
+    "AND C.numerodocupom > 0 AND C.DESCRICAO = 'CUPOM CANCELADO')";
 
 const QString kGrupos =
     QStringLiteral("SELECT GRUPO, SUM(TOTAL) AS SOMADETOTAL FROM ITENS_INTERVALO %1 GROUP BY GRUPO "
@@ -61,11 +66,19 @@ QString parte(Money valor, Money todo) {
 } // namespace
 
 void criarResumoAnual(Database& anual) {
-    // The month layout's item index (operation, then date, holding every column the views sum)
-    // serves the views: they read the period's items from it alone, never the table.
     criarTabelaLogs(anual);
+    // The item and cancellation rows by operation, then date, holding every column the views sum
+    // and the checkout, day and coupon a cancellation of the whole coupon names: the views read
+    // the period's items, and seek each one's coupon, from it alone, never the table.
+    anual.exec(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS LOGS_RESUMO ON LOGS (CODIGODAOPERACAO, DATA, MAQUINA, "
+        "numerodocupom, COD_PRODUTO, DESCRICAO, QUANTIDADE, TOTAL, GRUPO) "
+        "WHERE CODIGODAOPERACAO = 62 OR CODIGODAOPERACAO = 70"));
     anual.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS INTERVALO (ID INTEGER PRIMARY KEY, "
                               "DATA1 TEXT, DATA2 TEXT, GRUPO TEXT)"));
+    // Made again, so that a summary made with an older rule counts as this one does; the six
+    // views read it by name.
+    anual.exec(QStringLiteral("DROP VIEW IF EXISTS ITENS_INTERVALO"));
     anual.exec(QString::fromLatin1(kItensIntervalo));
     const std::pair<const char*, QString> views[] = {
         {"GRUPOS", kGrupos.arg(QString())},

@@ -20,8 +20,9 @@ class Paths;
 
 // Makes INTERVALO (ID, DATA1, DATA2 ISO, GRUPO), LOGS, the views GRUPOS, GRUPOS_COM_GRUPO,
 // SOMATORIO_POR_VALOR[_COM_GRUPO], SOMATORIO_POR_QUANTIDADE[_COM_GRUPO] and LOGS' indexes, where
-// missing. The views take the items (operation 62) of the period; an item taken back (a
-// negative total or quantity) counts against its product and group.
+// missing (the items' view is made again). The views take the items (operation 62) of the
+// period; an item taken back (a negative total or quantity) counts against its product and
+// group, and the items of a coupon cancelled whole count nowhere.
 void criarResumoAnual(Database& anual);
 
 // The views, for the tests.

@@ -3,6 +3,7 @@
 #include "platform/db.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
@@ -107,6 +108,27 @@ ResumoTenders resumoSemCupons(Database& mes, const FiltroLogs& filtro) {
     return r;
 }
 
+ResumoTenders& operator+=(ResumoTenders& soma, const ResumoTenders& mes) {
+    soma.cartao += mes.cartao;
+    soma.ticket += mes.ticket;
+    soma.cheque += mes.cheque;
+    soma.outros += mes.outros;
+    soma.dinheiro += mes.dinheiro;
+    soma.total += mes.total;
+    return soma;
+}
+
+ResumoModalidades& operator+=(ResumoModalidades& soma, const ResumoModalidades& mes) {
+    soma.linhas += mes.linhas;
+    soma.modalidades.resize(std::max(soma.modalidades.size(), mes.modalidades.size()));
+    for (qsizetype i = 0; i < mes.modalidades.size(); ++i)
+        soma.modalidades[i] += mes.modalidades[i];
+    soma.dinheiro += mes.dinheiro;
+    soma.total += mes.total;
+    soma.itensCancelados += mes.itensCancelados;
+    return soma;
+}
+
 std::optional<ConsultasModalidades> consultaResumoModalidades(const FiltroLogs& filtro,
                                                               int modalidades) {
     const auto c = selecao(filtro);
@@ -119,7 +141,7 @@ std::optional<ConsultasModalidades> consultaResumoModalidades(const FiltroLogs& 
     r.valoresSomas = c->valores;
     r.somas = somaPorCodigo(
         *c, codigos, r.valoresSomas,
-        QStringLiteral("CAST(SUM(VALORRECEBIDO) AS BIGINT), CAST(SUM(TOTAL) AS BIGINT)"));
+        QStringLiteral("CAST(SUM(VALORRECEBIDO) AS BIGINT), CAST(SUM(ABS(TOTAL)) AS BIGINT)"));
     r.contagem = QStringLiteral("SELECT COUNT(*) FROM LOGS WHERE ") + c->condicao;
     r.valoresContagem = c->valores;
     return r;
@@ -132,7 +154,12 @@ ResumoModalidades resumoModalidades(Database& mes, const FiltroLogs& filtro, int
     const auto c = consultaResumoModalidades(filtro, k);
     if (!c) return r;
     r.linhas = mes.scalar(c->contagem, c->valoresContagem).toLongLong();
-    r.total = -cuponsCancelados(mes, filtro);
+    // A coupon cancelled whole sold nothing, gave its cash back and is no item cancelled: its
+    // cancellation comes off all three, as the older format takes it off the cash.
+    const Money anulados = cuponsCancelados(mes, filtro);
+    r.total = -anulados;
+    r.dinheiro = -anulados;
+    r.itensCancelados = -anulados;
     QSqlQuery q = mes.query(c->somas, c->valoresSomas);
     while (proximaLinha(q)) {
         const int codigo = q.value(0).toInt();

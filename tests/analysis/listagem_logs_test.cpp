@@ -343,15 +343,15 @@ TEST_F(ListagemLogsTest, TheSuitesCountEachCancelledLineOnceAndACancelledCouponA
     for (int i = 6; i < linhas.size(); ++i)
         linhas[i].cupom = 8;
     const ResumoListagem r = listar(M::Cupons, linhas);
-    // The cancelled item's line and the cancellation's line, 20.00 each.
-    EXPECT_EQ(r.cancelados, reaisListagemLogs(40.00));
+    // The cancelled item's line and the cancellation's line are one item of 20.00.
+    EXPECT_EQ(r.cancelados, reaisListagemLogs(20.00));
     // The cancelled coupon gives its cash, its sale and its items' cost back.
     EXPECT_EQ(r.tenders[4], Money());
     EXPECT_EQ(r.tenders[0], reaisListagemLogs(4.00));
     EXPECT_EQ(r.totalVenda, reaisListagemLogs(4.00));
     EXPECT_EQ(r.custo, reaisListagemLogs(2.00));
     const QStringList g10 = linhaResumo(M::Cupons, r, {});
-    EXPECT_EQ(g10.at(7), "40.00");
+    EXPECT_EQ(g10.at(7), "20.00");
     EXPECT_EQ(g10.at(4), "0.00");
     EXPECT_EQ(g10.at(5), "4.00");
     EXPECT_EQ(g10.at(8), "2.00");
@@ -359,6 +359,33 @@ TEST_F(ListagemLogsTest, TheSuitesCountEachCancelledLineOnceAndACancelledCouponA
     EXPECT_EQ(
         linhaResumo(M::Cupons, listar(M::Cupons, {itemListagemLogs("2", 5.00, 3.00, 1)}), {}).at(7),
         "");
+}
+
+// A cancelled item counts once whichever rows the journal writes: the newer one follows the
+// item's cancelled line with a cancellation row of its amount, which is that item again; a
+// cancellation row that follows no such line is one of its own.
+TEST_F(ListagemLogsTest, ACancelledItemCountsOnceWhicheverRowsTheJournalWrites) {
+    const LinhaLog vendido = itemListagemLogs("1", 10.00, 6.00, 2);
+    const LinhaLog cancelado = itemListagemLogs("1", -10.00, 6.00, 2);
+    const auto linha70 = [](double total) { return eventoListagemLogs(70, 0, total); };
+    const struct {
+        const char* nome;
+        QList<LinhaLog> linhas;
+        double cancelados;
+    } casos[] = {
+        {"the cancelled line alone", {vendido, cancelado}, 20.00},
+        {"the line and its cancellation row", {vendido, cancelado, linha70(20.00)}, 20.00},
+        {"two items, each with its row",
+         {vendido, cancelado, linha70(20.00), vendido, cancelado, linha70(20.00)},
+         40.00},
+        {"a cancellation row of another amount", {vendido, cancelado, linha70(5.00)}, 25.00},
+        {"a cancellation row alone", {linha70(3.00)}, 3.00},
+    };
+    for (const M m : {M::Cupons, M::CuponsNovo})
+        for (const auto& c : casos)
+            EXPECT_EQ(listar(m, c.linhas, {}, {"CARTAO", "DINHEIRO"}).cancelados,
+                      reaisListagemLogs(c.cancelados))
+                << nome(m) << ": " << c.nome;
 }
 
 TEST_F(ListagemLogsTest, TheCustomerBagShowsItsUnitPriceAndNoCost) {
@@ -395,6 +422,11 @@ TEST_F(ListagemLogsTest, OneGroupOrSomeProductsLeaveTheSuitesTendersUnnamed) {
             }
             EXPECT_EQ(linhaResumo(m, r, c),
                       QStringList({"", "", "", "", "", "8.00", "", "", "", ""}));
+            // The modality grid: the same sales beside their cost.
+            if (m == M::CuponsNovo) {
+                EXPECT_EQ(linhaModalidades(r, 7, c),
+                          QStringList({"", "", "8.00", "6.00", "33.33%", "2.00", "10.00"}));
+            }
         }
     // The plain listing colours its tenders whatever is chosen.
     listar(M::Simples, linhas, grupo);

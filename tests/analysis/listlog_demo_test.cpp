@@ -19,10 +19,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cmath>
 
 namespace kv::test {
 namespace {
@@ -329,6 +332,259 @@ TEST_F(ListLogDemoTest, EveryTabOfOneSearchAddsUpToTheSameSales) {
         app().windows().unload(QStringLiteral("listLOG"));
         inicio = fim.addDays(1);
     }
+}
+
+// A month's sales counted straight from its rows by the test's own reading, apart from the
+// windows' routines: what every figure must come to. A coupon cancelled whole (its "CUPOM
+// CANCELADO" row on the same checkout, day and coupon number) sold and received nothing; every
+// other item line counts its total as written, a cancelled item's line negative.
+struct ContagemVendas {
+    Money vendas, itensCancelados, custo;
+    QMap<QString, Money> porGrupo, porCaixa, porDia, porHora, porProduto, naoEncontrados;
+    QMap<int, Money> recebidoPorCodigo;
+    int cuponsAnulados = 0, linhasCanceladas = 0;
+};
+
+ContagemVendas contarVendas(const QString& caminho, const QDate& de, const QDate& ate) {
+    struct Linha {
+        QString cupom, dia, hora, codigo, descricao, grupo;
+        int maquina = 0, operacao = 0;
+        Money custo, preco, total, recebido;
+        double quantidade = 0;
+    };
+    QList<Linha> linhas;
+    {
+        Database mes;
+        EXPECT_TRUE(mes.open(caminho)) << mes.lastError().toStdString();
+        QSqlQuery q = mes.query(
+            QStringLiteral("SELECT MAQUINA, DATA, HORA, CODIGODAOPERACAO, COD_PRODUTO, DESCRICAO, "
+                           "GRUPO, PRECOCOMPRA, PRECOVENDA, QUANTIDADE, TOTAL, VALORRECEBIDO, "
+                           "numerodocupom FROM LOGS WHERE DATA BETWEEN ? AND ?"),
+            {de.toString(Qt::ISODate), ate.toString(Qt::ISODate)});
+        while (q.next()) {
+            Linha l;
+            l.maquina = q.value(0).toInt();
+            l.dia = q.value(1).toString();
+            l.hora = q.value(2).toString();
+            l.operacao = q.value(3).toInt();
+            l.codigo = q.value(4).toString();
+            l.descricao = q.value(5).toString();
+            l.grupo = q.value(6).toString().trimmed();
+            l.custo = Money::fromDb(q.value(7));
+            l.preco = Money::fromDb(q.value(8));
+            l.quantidade = q.value(9).toDouble();
+            l.total = Money::fromDb(q.value(10));
+            l.recebido = Money::fromDb(q.value(11));
+            l.cupom = QStringLiteral("%1/%2/%3").arg(l.maquina).arg(l.dia).arg(q.value(12).toInt());
+            linhas << l;
+        }
+    }
+    QSet<QString> anulados;
+    for (const Linha& l : linhas)
+        if (l.operacao == 70 && l.descricao == QLatin1String("CUPOM CANCELADO"))
+            anulados.insert(l.cupom);
+    ContagemVendas c;
+    c.cuponsAnulados = int(anulados.size());
+    for (const Linha& l : linhas) {
+        if (anulados.contains(l.cupom)) continue;
+        if (l.operacao != 62) {
+            c.recebidoPorCodigo[l.operacao] += l.recebido;
+            continue;
+        }
+        c.vendas += l.total;
+        c.porGrupo[l.grupo.isEmpty() ? QStringLiteral("Sem Código") : l.grupo] += l.total;
+        c.porCaixa[QString::number(l.maquina)] += l.total;
+        c.porDia[l.dia.right(2)] += l.total;
+        c.porHora[l.hora.left(2) + QStringLiteral(":00")] += l.total;
+        if (l.descricao.contains(QLatin1String("ENCONTRADO")))
+            c.naoEncontrados[l.codigo] += l.total;
+        else
+            c.porProduto[l.codigo] += l.total;
+        const bool cancelada = l.preco < Money();
+        if (cancelada) {
+            c.itensCancelados -= l.total;
+            ++c.linhasCanceladas;
+        }
+        // The bag is sold at no cost.
+        if (l.descricao != QLatin1String("SACOLA CLIENTE")) {
+            const Money custo = l.custo.abs().times(std::abs(l.quantidade));
+            c.custo += cancelada || l.quantidade < 0 ? -custo : custo;
+        }
+    }
+    return c;
+}
+
+Money somaDe(const QMap<QString, Money>& m) {
+    Money s;
+    for (const Money& v : m)
+        s += v;
+    return s;
+}
+
+// Key and amount of a two-column grid's rows (the amount in `coluna`), summed by key, keys
+// that add up to nothing left out; `sem` rows are skipped.
+QMap<QString, Money> somasDaGrade(const Grid& g, int coluna = 2, const QStringList& sem = {}) {
+    QMap<QString, Money> m;
+    for (int r = 1; r <= g.maxRows(); ++r) {
+        const QString chave = g.text(r, 1);
+        if (chave.isEmpty() || sem.contains(chave)) continue;
+        m[chave] += Money::readNumber(g.text(r, coluna));
+    }
+    m.removeIf([](const auto& i) { return i.value().isZero(); });
+    return m;
+}
+
+QMap<QString, Money> semZeros(QMap<QString, Money> m) {
+    m.removeIf([](const auto& i) { return i.value().isZero(); });
+    return m;
+}
+
+// One generated month holding every kind of cancellation of both journal formats: coupons
+// cancelled whole, items cancelled, three checkouts, coupons at midnight and at 23:59. Every
+// sales figure of the sales-log window, walked by keys, against the count of the rows.
+class VendasDoMesTest : public FinanceiroFixture {
+protected:
+    void SetUp() override {
+        FinanceiroFixture::SetUp();
+        if (HasFatalFailure()) return;
+        registrarJanelasAnalise(app());
+        mesPequeno(store, gerador::TipoPdv::SuiteAntigo, kAntigo, 2, 3, 15, 4242);
+        mesPequeno(store, gerador::TipoPdv::SuiteNovo, kNovo, 2, 3, 15, 4346);
+        caminho = caminhoMesLogs(app().paths(), mesAnoArquivo(kAntigo));
+    }
+    void TearDown() override {
+        app().windows().unload(QStringLiteral("listLOG"));
+        FinanceiroFixture::TearDown();
+    }
+
+    listLOG* abrir(bool novo) {
+        app().state.itens_configuracao[42] = QStringLiteral("S");
+        app().state.itens_configuracao[112] = novo ? QStringLiteral("S") : QString();
+        app().state.itens_configuracao[114] = QStringLiteral("N");
+        app().windows().unload(QStringLiteral("listLOG"));
+        menuFinanceiro(QStringLiteral("Movimento dos Cai&xas"));
+        auto* w = janela<listLOG>(QStringLiteral("listLOG"));
+        if (w) abrirJanela(w);
+        return w;
+    }
+    void pesquisar(listLOG* w, const QDate& de, const QDate& ate) {
+        digitarNaCelula(w->GRID2, 1, 1, de.toString(QStringLiteral("dd/MM/yyyy")));
+        digitarNaCelula(w->GRID2, 1, 2, ate.toString(QStringLiteral("dd/MM/yyyy")));
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Pesquisar agora"));
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    }
+
+    const QDate kAntigo{2026, 2, 2};
+    const QDate kNovo{2026, 2, 4};
+    QString caminho;
+};
+
+TEST_F(VendasDoMesTest, EveryFigureOfTheWindowComesToTheCountOfTheRows) {
+    // The older journal's tenders in GRID10 columns 1 to 5; the newer one's modalities (three
+    // and cash) in the modality grid.
+    const int tendersAntigos[] = {58, 57, 55, 56, 54};
+    for (const bool novo : {false, true}) {
+        SCOPED_TRACE(novo ? "newer journal" : "older journal");
+        const QDate de = novo ? kNovo : kAntigo, ate = de.addDays(1);
+        const ContagemVendas c = contarVendas(caminho, de, ate);
+        // The period has what sets the figures apart.
+        ASSERT_GT(c.cuponsAnulados, 0);
+        ASSERT_GT(c.linhasCanceladas, 0);
+        ASSERT_FALSE(c.naoEncontrados.isEmpty());
+        ASSERT_TRUE(c.porHora.contains(QStringLiteral("00:00")));
+        ASSERT_TRUE(c.porHora.contains(QStringLiteral("23:00")));
+        ASSERT_EQ(c.porCaixa.size(), 3);
+
+        listLOG* w = abrir(novo);
+        ASSERT_TRUE(w);
+        for (const char* caixa : {"Chec&k-Outs", "Por &hora", "Por dia"})
+            clicar(w, QString::fromUtf8(caixa));
+        pesquisar(w, de, ate);
+        const Grid& pag = *w->grid_pag_modalidades;
+        // The summary's cells: sales, cost, profit, cancelled items and the tenders.
+        const auto resumo = [&](int colunaAntiga, int contadaDoFim) {
+            return Money::readNumber(novo ? pag.text(1, pag.maxCols() - contadaDoFim)
+                                          : w->GRID10->text(1, colunaAntiga));
+        };
+        const auto tender = [&](int i) {
+            return Money::readNumber(novo ? pag.text(1, i + 1) : w->GRID10->text(1, i + 1));
+        };
+        const auto conferirTenders = [&](const char* busca) {
+            for (int i = 0; i < (novo ? 4 : 5); ++i)
+                EXPECT_EQ(tender(i), c.recebidoPorCodigo.value(novo ? i + 1 : tendersAntigos[i]))
+                    << busca << " tender " << i;
+        };
+        EXPECT_EQ(resumo(6, 4), c.vendas);
+        EXPECT_EQ(resumo(8, 0), c.itensCancelados);
+        EXPECT_EQ(resumo(10, 3), c.custo.rounded(2));
+        EXPECT_EQ(resumo(9, 1), (c.vendas - c.custo).rounded(2));
+        conferirTenders("listing");
+        EXPECT_EQ(w->Label_total->text(), kTotalCupons);
+        // Per group, checkout, hour and day.
+        EXPECT_EQ(somasDaGrade(*w->GRID4, 2, {"Total"}), semZeros(c.porGrupo));
+        EXPECT_EQ(Money::readNumber(w->GRID4->text(w->GRID4->maxRows(), 2)), c.vendas);
+        EXPECT_EQ(somasDaGrade(*w->grid6), semZeros(c.porCaixa));
+        EXPECT_EQ(somasDaGrade(*w->grid8), semZeros(c.porHora));
+        EXPECT_EQ(somasDaGrade(*w->GRID11), semZeros(c.porDia));
+        // The best sellers by product, the products not found apart.
+        for (const Grid* g : {w->GRID5, w->GRID7, w->GRID12})
+            EXPECT_EQ(somasDaGrade(*g, 4), semZeros(c.porProduto)) << g->objectName().toStdString();
+        EXPECT_EQ(somasDaGrade(*w->grid_ne, 3, {"TOTAIS"}), semZeros(c.naoEncontrados));
+        // The curve shares out the best sellers.
+        clicarAba(w, QStringLiteral("Cur&va ABC"));
+        clicar(w, QStringLiteral("Valor"));
+        clicar(w, QStringLiteral("Analisar agora"));
+        EXPECT_EQ(Money::readNumber(w->GRIDTOTAL->text(1, 2)), somaDe(c.porProduto));
+        QMap<QString, Money> classes;
+        for (const Grid* g : {w->GRID13, w->grid14, w->grid15})
+            for (const auto& [codigo, valor] : somasDaGrade(*g, 4).asKeyValueRange())
+                classes[codigo] += valor;
+        EXPECT_EQ(semZeros(classes), semZeros(c.porProduto));
+        // The operating result takes the sales.
+        clicarAba(w, QStringLiteral("Cálculo  do preço de venda"));
+        clicar(w, QStringLiteral("Pesquisar"));
+        EXPECT_EQ(Money::readNumber(w->grid_operacionais->text(1, 2)), c.vendas);
+        clicarAba(w, QStringLiteral("Análise"));
+
+        // One group: what its items sold, beside their cost.
+        const QString grupo = c.porGrupo.firstKey() == QLatin1String("Sem Código")
+                                  ? std::next(c.porGrupo.begin()).key()
+                                  : c.porGrupo.firstKey();
+        digitarNaCaixa(w->Combo1, grupo);
+        pesquisar(w, de, ate);
+        EXPECT_EQ(resumo(6, 4), c.porGrupo.value(grupo)) << grupo.toStdString();
+        EXPECT_EQ(w->Label_total->text(), kTotalFiltrado);
+
+        // Without the coupons: the same sales, cancelled items and tenders.
+        clicar(w, QStringLiteral("Sem listar os cupons (mais rápido)"));
+        pesquisar(w, de, ate);
+        EXPECT_EQ(resumo(6, 4), c.vendas);
+        if (novo) {
+            EXPECT_EQ(resumo(8, 0), c.itensCancelados);
+        }
+        conferirTenders("without coupons");
+        EXPECT_EQ(w->Label_total->text(), kTotalCupons);
+    }
+
+    // The synthetic search over the whole month, from the yearly summary.
+    const ContagemVendas mes = contarVendas(caminho, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    listLOG* w = abrir(false);
+    ASSERT_TRUE(w);
+    clicar(w, QStringLiteral("Sintética"));
+    for (const char* caixa : {"Grup&os", "Mais vendidos C&urva ABC"})
+        clicar(w, QString::fromUtf8(caixa));
+    pesquisar(w, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    EXPECT_EQ(somasDaGrade(*w->GRID4, 2, {"Total"}), semZeros(mes.porGrupo));
+    EXPECT_EQ(Money::readNumber(w->GRID4->text(w->GRID4->maxRows(), 2)), mes.vendas);
+    QMap<QString, Money> produtos = mes.porProduto;
+    for (auto i = mes.naoEncontrados.cbegin(); i != mes.naoEncontrados.cend(); ++i)
+        produtos[i.key()] += i.value();
+    EXPECT_EQ(somasDaGrade(*w->GRID5, 4), semZeros(produtos));
+    EXPECT_EQ(somaColuna(*w->GRID7, 4), mes.vendas);
+    // The period's summary: the coupons' sales, as the month's searches count them.
+    EXPECT_EQ(Money::readNumber(w->GRID10->text(1, 6)), mes.vendas);
+    EXPECT_EQ(w->Label_total->text(), kTotalCupons);
 }
 
 } // namespace

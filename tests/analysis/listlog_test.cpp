@@ -156,6 +156,101 @@ TEST_F(ListLogTest, WithoutSetupMTheGridsKeepTheirDesignedColumns) {
                            "Troco", "Vago", "TOTAL", "Clientes"}));
 }
 
+// The newer journal's grid shows the figures of the search just made or none: a search that
+// ends in "SEM MOVIMENTO" or reads the yearly summary leaves no earlier search's figures in it.
+TEST_F(ListLogTest, TheModalityGridNeverShowsAnEarlierSearchsFigures) {
+    item(43, QStringLiteral("S"));
+    item(113, QStringLiteral("S"));
+    item(115, QStringLiteral("N"));
+    ASSERT_TRUE(writeTextFile(modalidades(), {"CARTAO", "PIX", "VALE"}));
+    gravarMes({eventoListlog(1, "10:00:00", 62, 10.00, kArroz),
+               eventoListlog(1, "10:00:01", 99, 10.00), eventoListlog(1, "10:00:02", 1, 10.00)});
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    const Grid& pag = *w->grid_pag_modalidades;
+    const QString vazia = QStringList(pag.maxCols()).join('|');
+    const struct {
+        const char* nome;
+        const char* opcao;
+        const char* dia;
+        bool sintetica;
+        QStringList mensagens;
+    } casos[] = {
+        {"listed, a month without its file",
+         "Listar os cupons (mais demorado)",
+         "10/04/2026",
+         false,
+         {"SEM MOVIMENTO"}},
+        {"not listed, a month without its file",
+         "Sem listar os cupons (mais rápido)",
+         "10/04/2026",
+         false,
+         {"SEM MOVIMENTO"}},
+        {"not listed, nothing in the period",
+         "Sem listar os cupons (mais rápido)",
+         "11/03/2026",
+         false,
+         {"SEM MOVIMENTO"}},
+        {"synthetic, a month without its file",
+         "Listar os cupons (mais demorado)",
+         "10/04/2026",
+         true,
+         {"SEM MOVIMENTO"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        clicar(w, QString::fromUtf8(c.opcao));
+        digitarNaCelula(w->GRID2, 1, 1, QStringLiteral("10/03/2026"));
+        digitarNaCelula(w->GRID2, 1, 2, QStringLiteral("10/03/2026"));
+        clicar(w, QStringLiteral("&Pesquisar agora"));
+        ASSERT_EQ(pag.text(1, pag.maxCols() - 4), "10.00");
+        ASSERT_EQ(pag.text(1, 1), "10.00");
+        if (c.sintetica) clicar(w, QStringLiteral("Sintética"));
+        digitarNaCelula(w->GRID2, 1, 1, QString::fromLatin1(c.dia));
+        digitarNaCelula(w->GRID2, 1, 2, QString::fromLatin1(c.dia));
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Pesquisar agora"));
+        EXPECT_EQ(dialogos().texts(), c.mensagens);
+        EXPECT_EQ(linhasDaGrade(pag), QStringList{vazia});
+        if (c.sintetica) clicar(w, QStringLiteral("Sintética"));
+    }
+}
+
+// With the newer journal set and no SETUP_M.CFG, no tender row can be told by its code: both
+// searches say the file is missing and sum nothing (the grid's older columns would take codes 1
+// to 5 for their tenders and the cancelled items under "Custo").
+TEST_F(ListLogTest, WithoutSetupMTheNewerJournalsSearchesSayTheFileIsMissing) {
+    item(43, QStringLiteral("S"));
+    item(113, QStringLiteral("S"));
+    item(115, QStringLiteral("N"));
+    QList<LinhaLog> linhas{eventoListlog(1, "10:00:00", 62, 10.00, kArroz),
+                           eventoListlog(1, "10:00:01", 62, -10.00, kArroz),
+                           eventoListlog(1, "10:00:02", 70, 0),
+                           eventoListlog(1, "10:00:03", 62, 4.00, kSuco),
+                           eventoListlog(1, "10:00:04", 99, 4.00),
+                           eventoListlog(1, "10:00:05", 5, 4.00)};
+    linhas[1].total = reaisListlog(-10.00);
+    linhas[2].total = reaisListlog(10.00);
+    gravarMes(linhas);
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    for (const char* opcao :
+         {"Listar os cupons (mais demorado)", "Sem listar os cupons (mais rápido)"}) {
+        SCOPED_TRACE(opcao);
+        clicar(w, QString::fromUtf8(opcao));
+        digitarNaCelula(w->GRID2, 1, 1, QStringLiteral("10/03/2026"));
+        digitarNaCelula(w->GRID2, 1, 2, QStringLiteral("10/03/2026"));
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Pesquisar agora"));
+        EXPECT_EQ(dialogos().texts(), QStringList{kSemModalidades});
+        EXPECT_EQ(linhasDaGrade(*w->grid_pag_modalidades),
+                  QStringList{QStringList(w->grid_pag_modalidades->maxCols()).join('|')});
+        EXPECT_EQ(w->grid1->maxRows(), 0);
+    }
+}
+
 TEST_F(ListLogTest, MoreThan47ModalitiesAreLeftOutWithAMessage) {
     item(113, QStringLiteral("SIM"));
     item(115, QStringLiteral("N"));
@@ -795,11 +890,9 @@ TEST_F(ListLogTest, BothSuiteSearchesShowTheSameSalesTotal) {
         clicar(w, QStringLiteral("&Pesquisar agora"));
         EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
         EXPECT_EQ(totais(), "27.00");
-        // The older format takes the cancelled coupon off the cash in both searches.
-        if (!novo) {
-            EXPECT_EQ(dinheiroListado, "20.00");
-            EXPECT_EQ(dinheiro(), "20.00");
-        }
+        // Both formats take the cancelled coupon off the cash in both searches.
+        EXPECT_EQ(dinheiroListado, "20.00");
+        EXPECT_EQ(dinheiro(), "20.00");
     }
 }
 

@@ -1,5 +1,6 @@
 // The heavy statements over a month of checkout events, each on the index that covers it.
 
+#include "analysis/listagem_logs.h"
 #include "analysis/logs_mes.h"
 #include "analysis/resumo_sem_cupons.h"
 #include "analysis/sazonalidades_logs.h"
@@ -124,6 +125,10 @@ TEST_F(PlanosLogs, Listagem) {
         ASSERT_TRUE(c.has_value());
         verificar(nome, c->sql, c->valores, {indice, false});
     }
+    // The month's coupons cancelled whole, which the suite's listings take off: few rows, read
+    // from the table.
+    verificar("coupons cancelled whole", sqlCuponsAnulados(), {QStringLiteral("CUPOM CANCELADO")},
+              {"LOGS_VENDAS", false});
 }
 
 TEST_F(PlanosLogs, Sazonalidades) {

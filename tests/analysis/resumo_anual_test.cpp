@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -167,6 +168,45 @@ TEST_F(ResumoAnualTest, TheSectorChoosesTheViewsAndTheRankingsComeBestFirst) {
     EXPECT_EQ(intervalo(caminho), QStringList{"1|2026-03-01|2026-05-31|"});
 }
 
+// A coupon cancelled whole sold nothing: its items leave every view, matched by the checkout,
+// day and number of its "CUPOM CANCELADO" row; the same number on another checkout or day, and
+// a cancellation of no coupon, take nothing off.
+TEST_F(ResumoAnualTest, TheItemsOfACouponCancelledWholeCountNowhere) {
+    const QDate dia(2026, 3, 2);
+    const auto item = [&](int maquina, const QDate& d, int cupom, const char* codigo,
+                          const char* grupo, qint64 centavos) {
+        LinhaLog l = itemAnual(d, codigo, grupo, 1, centavos);
+        l.maquina = maquina;
+        l.cupom = cupom;
+        return l;
+    };
+    const auto cancelamento = [](int maquina, const QDate& d, int cupom, qint64 centavos) {
+        LinhaLog l = itemAnual(d, "", "", 0, centavos, 70);
+        l.maquina = maquina;
+        l.cupom = cupom;
+        l.descricao = QStringLiteral("CUPOM CANCELADO");
+        return l;
+    };
+    LinhaLog semCupom = cancelamento(1, dia, 0, 400);
+    gravarResumo(caminho, {item(1, dia, 1, kArrozAnual, "MERCEARIA", 1000),
+                           item(1, dia, 2, kArrozAnual, "MERCEARIA", 700),
+                           item(1, dia, 2, kSuco, "BEBIDAS", 300), cancelamento(1, dia, 2, 1000),
+                           item(2, dia, 2, kSuco, "BEBIDAS", 400),
+                           item(1, dia.addDays(1), 2, kArrozAnual, "MERCEARIA", 200), semCupom,
+                           item(1, dia, 0, kFeijaoAnual, "MERCEARIA", 400)});
+    const auto r = pesquisarResumoAnual(paths, pedido());
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->grupos);
+    EXPECT_EQ(juntarAnual(linhasGruposSinteticos(*r->grupos)),
+              QStringList({"MERCEARIA|16.00|80.00", "BEBIDAS|4.00|20.00", "Sem Código|0.00|0.00",
+                           "Total|20.00|100.00"}));
+    EXPECT_EQ(juntarAnual(linhasProdutosSinteticos(r->porValor, MedidaSintetica::Valor)),
+              QStringList({"000000000123|PRODUTO 0123|2|12.00|60.00",
+                           "789100000001|PRODUTO 0001|1|4.00|20.00",
+                           "789100000002|PRODUTO 0002|1|4.00|20.00"}));
+    EXPECT_EQ(r->porQuantidade.size(), 3);
+}
+
 TEST_F(ResumoAnualTest, TheViewsReadThePeriodsItemsFromAnIndexAlone) {
     gravarResumo(caminho, vendasDaPrimavera());
     Database anual;
@@ -245,21 +285,30 @@ TEST(GeradorResumoAnual, TheSummaryHoldsTheYearsMonthFiles) {
         }
         ASSERT_TRUE(QFileInfo::exists(caminho)) << a.ano;
         EXPECT_FALSE(QFileInfo::exists(caminho + QStringLiteral(".novo")));
-        // The month files' rows, and their items' net sums per group.
+        // The month files' rows, and what their items sold per group: each item line's total as
+        // written (a cancelled item's line negative), but for the coupons cancelled whole.
         qint64 linhas = 0;
         QMap<QString, Money> porGrupo;
         for (const QString& m : a.meses) {
             Database mes;
             ASSERT_TRUE(mes.open(caminhoMesLogs(paths, m)));
             linhas += mes.scalar(QStringLiteral("SELECT count(*) FROM LOGS")).toLongLong();
-            QSqlQuery q = mes.query(QStringLiteral(
-                "SELECT GRUPO, TOTAL, QUANTIDADE FROM LOGS WHERE CODIGODAOPERACAO = 62"));
+            QSqlQuery q = mes.query(
+                QStringLiteral("SELECT GRUPO, TOTAL, CODIGODAOPERACAO, DESCRICAO, MAQUINA, DATA, "
+                               "numerodocupom FROM LOGS"));
+            QSet<QString> anulados;
+            QList<std::pair<QString, std::pair<QString, Money>>> itens;
             while (q.next()) {
-                Money total = Money::fromDb(q.value(1));
-                if (total < Money() || q.value(2).toDouble() < 0)
-                    total = total < Money() ? total : -total;
-                porGrupo[q.value(0).toString().trimmed()] += total;
+                const QString cupom = q.value(4).toString() + '/' + q.value(5).toString() + '/' +
+                                      q.value(6).toString();
+                if (q.value(2).toInt() == 70 && q.value(3).toString() == "CUPOM CANCELADO")
+                    anulados.insert(cupom);
+                if (q.value(2).toInt() == 62)
+                    itens.append(
+                        {cupom, {q.value(0).toString().trimmed(), Money::fromDb(q.value(1))}});
             }
+            for (const auto& [cupom, item] : itens)
+                if (!anulados.contains(cupom)) porGrupo[item.first] += item.second;
         }
         ASSERT_GT(linhas, 0);
         Database anual;
