@@ -166,7 +166,7 @@ TEST_F(NfentrOperadorTest, ACodeRetypedLoadsTheWholeRowForTheNewProduct) {
               (QVariantList{Money::fromCents(260).toDb(), 7.9}));
 }
 
-// Keys go where the cursor is: after the code looked up (left by Enter, then Tab), the
+// Keys go where the cursor is: after the code looked up (left by Enter), the
 // highlight is on the units the cursor went to; Tab from the last cell of a row that did not open
 // the next one opens it, the focus stays in the grid and the code typed goes into it.
 TEST_F(NfentrOperadorTest, TheHighlightAndTheFocusFollowTheCursor) {
@@ -174,8 +174,8 @@ TEST_F(NfentrOperadorTest, TheHighlightAndTheFocusFollowTheCursor) {
     ASSERT_NE(w, nullptr);
     cabecalho(w, kCnpj, QStringLiteral("4013"));
     Grid* g = w->grid1;
+    // Enter after the code looks it up as Tab would.
     digitarNaCelula(g, 1, cd::Codigo, kArroz, Qt::Key_Return);
-    tecla(Qt::Key_Tab);
     ASSERT_EQ(g->activeCol(), cd::Unidades);
     EXPECT_EQ(g->selectionModel()->selectedIndexes(),
               QModelIndexList{g->cells().index(0, cd::Unidades - 1)});
