@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QStringListModel>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kv {
 
@@ -124,6 +125,8 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
         grid_itens->setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
     grid_itens->installEventFilter(this);
     grid_itens->setVirgulaComoPonto(true);
+    cabecalho_entrada::enterNoCodigoComoTab(grid_itens, cs::Codigo,
+                                            [this] { enterNoCodigo_ = true; });
     li->addWidget(grid_itens, 1);
     Label5[3] = controle<QLabel>(itens, QStringLiteral("Label5(3)"));
     Label5[4] = controle<QLabel>(itens, QStringLiteral("Label5(4)"));
@@ -369,15 +372,16 @@ bool Form_NfeEntradas::eventFilter(QObject* objeto, QEvent* evento) {
             grid_itens->setFocus();
             return true;
         }
+        if (objeto == grid_itens) enterNoCodigo_ = false;
         if (filtrarTecla(objeto, tecla)) return true;
         break;
     }
     case QEvent::KeyRelease:
         if (objeto == grid_itens) {
             const int tecla = static_cast<QKeyEvent*>(evento)->key();
-            if (tecla == Qt::Key_F5 || tecla == Qt::Key_Return || tecla == Qt::Key_Enter ||
-                tecla == Qt::Key_Down)
-                grid_itens_KeyUp(tecla);
+            const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+            if (enter && std::exchange(enterNoCodigo_, false)) break;
+            if (tecla == Qt::Key_F5 || enter || tecla == Qt::Key_Down) grid_itens_KeyUp(tecla);
         }
         break;
     default:

@@ -108,6 +108,10 @@ private:
     bool montarCopia(const copias_nota::ChaveCopia& chave);
     // The supplier, number, series and date filled: what posting and holding need.
     bool cabecalhoPreenchido() const;
+    // The name the posting gives the supplier: its trade name, as the other entry windows give
+    // it, so that the product's history and its supplier look-ups find it; the company name
+    // when the register has no trade name.
+    QString nomeDoFornecedor() const;
     void Text5_LostFocus(int index);
     // "Valor total da Nota" as typed.
     NumeroDigitado lerTotalDigitado() const;
@@ -120,6 +124,9 @@ private:
 
     App& app_;
     QStringListModel* modeloList1_ = nullptr;
+    // Enter ended a code (a scanner's): its release, in the description cell it moved to, is no
+    // description search.
+    bool enterNoCodigo_ = false;
     // The active cell was typed into and not yet left.
     // The held copy the window took back, replaced when the invoice is held again.
     std::optional<copias_nota::CopiaLida> carregada_;

@@ -43,6 +43,11 @@ bool Form_NfeEntradas::cabecalhoPreenchido() const {
     return true;
 }
 
+QString Form_NfeEntradas::nomeDoFornecedor() const {
+    const QString fantasia = Label8[2]->text().trimmed();
+    return fantasia.isEmpty() ? Label8[1]->text() : fantasia;
+}
+
 // --- Check list --------------------------------------------------------------------------------
 
 bool Form_NfeEntradas::xValidacao() {
@@ -98,20 +103,9 @@ void Form_NfeEntradas::gravar() {
         return;
     }
     const Money digitado = total.dinheiro;
-    if (g::foraDaTolerancia(itens, digitado) &&
-        !app_.dialogs().ask(QStringLiteral("Total dos itens(") + itens.toString(2) +
-                                QStringLiteral(") difere do total da nota (") +
-                                digitado.toString(2) + QStringLiteral(") deseja continuar?"),
-                            tituloGravar(), Dialogs::Icon::Question, Dialogs::Answer::No))
-        return;
-    if (!confirmarPrecosDeVenda(
-            app_, g::notaLancada(grid_itens->cells(), {}, {}, Option3[0]->isChecked())))
-        return;
-    const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Simplificada);
-    if (!autorizador) return;
     CabecalhoLancado cabecalho;
     cabecalho.cnpj = Label8[0]->text();
-    cabecalho.nome = Label8[1]->text();
+    cabecalho.nome = nomeDoFornecedor();
     cabecalho.numero = Text5[0]->text();
     cabecalho.serie = Text5[1]->text();
     cabecalho.emissao = Text5[2]->text();
@@ -119,14 +113,25 @@ void Form_NfeEntradas::gravar() {
     cabecalho.valor_total = itens;
     cabecalho.total_digitado = digitado;
     cabecalho.observacao = Text5[4]->text();
-    Ampulheta ampulheta;
     OpcoesLancamento opcoes;
     opcoes.manter_custo = Check1->isChecked();
     opcoes.manter_fornecedor = Check2->isChecked();
     opcoes.todos_alterados = Check3->isChecked();
-    const ResultadoLancamento r = lancarNota(
-        app_, g::notaLancada(grid_itens->cells(), cabecalho, opcoes, Option3[0]->isChecked()),
-        *autorizador);
+    const NotaLancada nota =
+        g::notaLancada(grid_itens->cells(), cabecalho, opcoes, Option3[0]->isChecked());
+    // What the posting would refuse is refused before it asks anything.
+    if (!conferirAntesDeLancar(app_, nota)) return;
+    if (g::foraDaTolerancia(itens, digitado) &&
+        !app_.dialogs().ask(QStringLiteral("Total dos itens(") + itens.toString(2) +
+                                QStringLiteral(") difere do total da nota (") +
+                                digitado.toString(2) + QStringLiteral(") deseja continuar?"),
+                            tituloGravar(), Dialogs::Icon::Question, Dialogs::Answer::No))
+        return;
+    if (!confirmarPrecosDeVenda(app_, nota)) return;
+    const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Simplificada);
+    if (!autorizador) return;
+    Ampulheta ampulheta;
+    const ResultadoLancamento r = lancarNota(app_, nota, *autorizador);
     // Not posted (shown by the posting): the invoice stays on screen.
     if (!r.ok) {
         mostrarPrecosRelidos(grid_itens->cells(), cs::Codigo, cs::PAtual, r);

@@ -390,9 +390,6 @@ void NFENTR::gravar(bool financeiro) {
         return;
     }
     if (!cabecalho_entrada::valoresLegiveis(app_, caixasCabecalho())) return;
-    if (!confirmarPrecosDeVenda(app_, grade_digitada::notaDigitada(grid1->cells(), {}, {}))) return;
-    const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Digitada);
-    if (!autorizador) return;
     CabecalhoLancado cab;
     cab.cnpj = Text1[0]->text();
     try {
@@ -423,9 +420,13 @@ void NFENTR::gravar(bool financeiro) {
     opcoes.manter_fornecedor = Check2->isChecked();
     opcoes.todos_alterados = Check3->isChecked();
     opcoes.bonificacao = Check4->isChecked();
+    const NotaLancada nota = grade_digitada::notaDigitada(grid1->cells(), cab, opcoes);
+    // What the posting would refuse is refused before it asks anything.
+    if (!conferirAntesDeLancar(app_, nota) || !confirmarPrecosDeVenda(app_, nota)) return;
+    const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Digitada);
+    if (!autorizador) return;
     Ampulheta ampulheta;
-    const ResultadoLancamento r =
-        lancarNota(app_, grade_digitada::notaDigitada(grid1->cells(), cab, opcoes), *autorizador);
+    const ResultadoLancamento r = lancarNota(app_, nota, *autorizador);
     // Refused or failed: shown, nothing written, the invoice stays on screen.
     if (!r.ok) {
         mostrarPrecosRelidos(grid1->cells(), cd::Codigo, cd::PAtual, r);

@@ -372,7 +372,8 @@ void NFENTRAUTO::gravar(bool financeiro) {
     if (Check3->isChecked()) imprimirNota();
     copiarCabecalho();
     NotaLancada lancada = notaDoXml(*nota_, caminho_xml, pasta_xml_mes, nome_xml_arquivo);
-    if (!confirmarPrecosDeVenda(app_, lancada)) return;
+    // What the posting would refuse is refused before it asks anything.
+    if (!conferirAntesDeLancar(app_, lancada) || !confirmarPrecosDeVenda(app_, lancada)) return;
     const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Xml);
     if (!autorizador) return;
     Ampulheta ampulheta;

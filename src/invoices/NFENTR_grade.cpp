@@ -57,6 +57,7 @@ void NFENTR::construirGrade(QWidget* aba) {
         grade_digitada::adicionarLinha(grid1->cells());
         grid1->setActiveCell(grid1->maxRows(), cd::Codigo);
     });
+    cabecalho_entrada::enterNoCodigoComoTab(grid1, cd::Codigo);
     // A cell typed and not left when a button acts is left as Tab would leave it.
     grid1->setAoSairDaCelula([this](int r, int col) {
         const bool ok = grid1_LeaveCell(r, col, r, std::min(col + 1, int(cd::Colunas)));

@@ -6,6 +6,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/fonte_fixa.h"
+#include "platform/grid.h"
 #include "platform/janela_na_tela.h"
 #include "platform/numero_digitado.h"
 #include "product/ficha_produto.h"
@@ -16,7 +17,9 @@
 #include "startup/utilities.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -169,14 +172,7 @@ void focoDoCabecalho(QObject* objeto, QEvent* evento, std::span<QLineEdit* const
                      QComboBox* Combo1, Rotinas& rotinas) {
     if (!focoDoOperador(evento)) return;
     const bool entrou = evento->type() == QEvent::FocusIn;
-    if (objeto == Combo1) {
-        if (entrou) {
-            const QSignalBlocker b0(Text1[0]), b1(Text1[1]);
-            Text1[0]->clear();
-            Text1[1]->clear();
-        }
-        return;
-    }
+    if (objeto == Combo1) return;
     for (int i = 0; i < static_cast<int>(Text1.size()); ++i)
         if (objeto == Text1[i]) entrou ? rotinas.Text1_GotFocus(i) : rotinas.Text1_LostFocus(i);
 }
@@ -309,6 +305,15 @@ QListView* criarList1(QWidget* pai, QStringListModel* modelo, QObject* filtro) {
     lista->hide();
     lista->installEventFilter(filtro);
     return lista;
+}
+
+void enterNoCodigoComoTab(Grid* grade, int colunaCodigo, std::function<void()> depois) {
+    grade->setAoEnter([grade, colunaCodigo, depois = std::move(depois)](int linha, int coluna) {
+        if (linha < 1 || coluna != colunaCodigo) return;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(grade, &tab);
+        if (depois) depois();
+    });
 }
 
 QListWidget* criarList2(QWidget* pai) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -24,6 +25,7 @@ namespace kv {
 
 class App;
 class Database;
+class Grid;
 
 // What the XML entry window and the full typed entry window share: the first tab's header
 // boxes Text1(0) to Text1(8) with the supplier searches and picker, a held copy's header and the
@@ -81,9 +83,10 @@ void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBo
 // false is returned.
 bool valoresLegiveis(App& app, std::span<QLineEdit* const> Text1);
 
-// A focus event of the header, from the window's event filter: the picker entered empties the
-// CNPJ and the name; a header box entered or left is handed to the window's Text1_GotFocus or
-// Text1_LostFocus. Switching to another window is no leaving of a box.
+// A focus event of the header, from the window's event filter: a header box entered or left is
+// handed to the window's Text1_GotFocus or Text1_LostFocus. Entering the picker leaves the
+// supplier chosen (Tab passes through it): a supplier picked there replaces it (ACEITAR).
+// Switching to another window is no leaving of a box.
 void focoDoCabecalho(QObject* objeto, QEvent* evento, std::span<QLineEdit* const> Text1,
                      QComboBox* Combo1, Rotinas& rotinas);
 
@@ -119,6 +122,11 @@ QString linhaList1(const QString& descricao, const QString& codigoDigito);
 // case, read as a range of the description index), every product for an empty text, in
 // description order.
 QStringList linhasProdutos(Database& db, const QString& inicio);
+
+// A barcode scanner types the code and Enter: Enter in the item grid's code cell finishes it and
+// leaves it as Tab does, so that the code is looked up (`depois` runs next, when given); in
+// the other cells Enter only finishes the typing.
+void enterNoCodigoComoTab(Grid* grade, int colunaCodigo, std::function<void()> depois = {});
 
 // The pick list `List1`, hidden, over `modelo` (it can hold the whole catalogue: one string per
 // product), in a fixed-width font, its keys seen first by `filtro`.

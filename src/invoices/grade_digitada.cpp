@@ -158,11 +158,13 @@ void preencherProduto(GridModel& g, int linha, const ProdutoDigitado& p) {
 std::optional<Vinculo> vinculo(Database& db, qint64 fornecedor, const QString& codigoItem) {
     const QString item = codigoDoFornecedorLimpo(codigoItem);
     if (item.isEmpty()) return std::nullopt;
+    QVariantList valores{fornecedor};
     QSqlQuery q =
         db.query(QStringLiteral("SELECT COD_PRODUTO, PIS, COFINS, IPI, CFOP, GENERO, NCM, "
                                 "BASE_CALCULO_ICMS, VALOR_ICMS FROM CODIGODOFORNECEDOR "
-                                "WHERE CODIGO = ? AND CODIGOESPECIAL = ? LIMIT 1"),
-                 {fornecedor, item});
+                                "WHERE CODIGO = ? AND ") +
+                     condicaoCodigoDoFornecedor(item, valores) + QStringLiteral(" LIMIT 1"),
+                 valores);
     if (!proximaLinha(q)) return std::nullopt;
     Vinculo v;
     v.cod_produto = texto(q.value(0));
@@ -185,10 +187,11 @@ void preencherVinculo(GridModel& g, int linha, const Vinculo& v) {
 }
 
 int contarVinculos(Database& db, qint64 fornecedor, const QString& codigoItem) {
+    QVariantList valores{fornecedor};
     return db
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND "
-                               "CODIGOESPECIAL = ?"),
-                {fornecedor, codigoDoFornecedorLimpo(codigoItem)})
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND ") +
+                    condicaoCodigoDoFornecedor(codigoItem, valores),
+                valores)
         .toInt();
 }
 
@@ -197,9 +200,11 @@ bool apagarVinculos(Database& db, qint64 fornecedor, const QString& codigoItem, 
     // Under the write lock: links added or deleted on another machine since they were counted
     // were not in the question the operator answered.
     if (contarVinculos(db, fornecedor, codigoItem) != contados) return false;
-    const int apagados = db.execCount(
-        QStringLiteral("DELETE FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND CODIGOESPECIAL = ?"),
-        {fornecedor, codigoDoFornecedorLimpo(codigoItem)});
+    QVariantList valores{fornecedor};
+    const int apagados =
+        db.execCount(QStringLiteral("DELETE FROM CODIGODOFORNECEDOR WHERE CODIGO = ? AND ") +
+                         condicaoCodigoDoFornecedor(codigoItem, valores),
+                     valores);
     if (apagados != contados) return false;
     t.commit();
     return true;

@@ -102,8 +102,8 @@ double percentualDoGrupo(Database& db, const QString& grupo);
 // A code found: column 1 the code, "-" and the check digit, column 3 the description.
 void preencherProduto(GridModel& g, int linha, const ProdutoDigitado& p);
 
-// A supplier's item code linked to a product (CODIGODOFORNECEDOR), matched on the cleaned code
-// as text.
+// A supplier's item code linked to a product (CODIGODOFORNECEDOR), however the link stored the
+// code (condicaoCodigoDoFornecedor).
 struct Vinculo {
     QString cod_produto; // code and check digit without leading zeros
     QString pis, cofins, ipi, cfop, genero, ncm, baseIcms, valorIcms;

@@ -153,6 +153,36 @@ bool precosMantidos(const App& app) {
     return mantemVenda(app) || app.state.itemSim(93);
 }
 
+// The invoice number as posting stores it: a bonus invoice of the full typed window has
+// "(BONIF)" appended.
+QString numeroGravado(const NotaLancada& nota) {
+    QString numero = nota.cabecalho.numero.trimmed();
+    if (nota.janela == JanelaEntrada::Digitada && nota.opcoes.bonificacao &&
+        !numero.contains(QLatin1String("BONIF")))
+        numero += QStringLiteral("(BONIF)");
+    return numero;
+}
+
+// Why the invoice is posted already: its access key (XML window) or its supplier, number as
+// stored and series, through any of the windows; empty when it is not.
+QString motivoJaLancada(Database& db, const NotaLancada& nota, const QString& numero) {
+    const CabecalhoLancado& c = nota.cabecalho;
+    const bool xml = nota.janela == JanelaEntrada::Xml;
+    if (xml && leitura_nfe::chaveLancada(db, c.chave)) return QString::fromUtf8(kNotaJaLancada);
+    if (notaJaLancada(db, c.cnpj, numero, c.serie))
+        return QString::fromUtf8(xml ? kNotaXmlJaLancada : kNotaDigitadaJaLancada);
+    return {};
+}
+
+// A refusal of the posting, in the window's title.
+void mostrarRecusa(App& app, JanelaEntrada janela, const QString& motivo) {
+    const QString titulo = janela == JanelaEntrada::Xml ? QStringLiteral("Aviso")
+                           : janela == JanelaEntrada::Simplificada
+                               ? QString::fromLatin1(kTituloTorvaleQX)
+                               : QString::fromLatin1(kTituloPellaro);
+    app.dialogs().message({motivo, titulo, Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}});
+}
+
 class Lancamento {
 public:
     Lancamento(App& app, const NotaLancada& nota, AnexoMovimentacao& journal)
@@ -162,10 +192,7 @@ public:
           item93_(app.state.itemSim(93)),
           ler_(db_.prepare(
               QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(kColunasLidas))) {
-        numero_ = c_.numero.trimmed();
-        if (nota.janela == JanelaEntrada::Digitada && nota.opcoes.bonificacao &&
-            !numero_.contains(QLatin1String("BONIF")))
-            numero_ += QStringLiteral("(BONIF)");
+        numero_ = numeroGravado(nota);
     }
 
     QString numero() const { return numero_; }
@@ -533,18 +560,68 @@ QStringList precosDeVendaAlterados(App& app, const NotaLancada& nota) {
     return linhas;
 }
 
+QStringList precosAbaixoDaPromocao(App& app, const NotaLancada& nota) {
+    QStringList linhas;
+    if (precosMantidos(app)) return linhas;
+    QSqlQuery promocao = app.mercado().prepare(
+        QStringLiteral("SELECT PRECOPROMOCAO FROM PRODUTOS WHERE COD_PRODUTO = ? AND "
+                       "PROMOCAOATIVA = 1 AND PRECOPROMOCAO > 0"));
+    for (const ItemLancado& item : nota.itens) {
+        if (item.codigo.trimmed().isEmpty()) break;
+        const Money nova = item.venda.rounded(2);
+        const Money antes = item.venda_atual.rounded(2);
+        if (antes.isZero() || antes == nova) continue;
+        promocao.bindValue(0, item.codigo.trimmed().left(12));
+        runPrepared(promocao);
+        const std::optional<Money> preco =
+            proximaLinha(promocao) ? std::optional(Money::fromDb(promocao.value(0))) : std::nullopt;
+        promocao.finish();
+        if (preco && nova < preco->rounded(2))
+            linhas << QString::fromUtf8(kLinhaAbaixoDaPromocao)
+                          .arg(item.descricao.trimmed(), nova.toString(2),
+                               preco->rounded(2).toString(2));
+    }
+    return linhas;
+}
+
 bool confirmarPrecosDeVenda(App& app, const NotaLancada& nota) {
     const QStringList precos = precosDeVendaAlterados(app, nota);
     if (precos.isEmpty()) return true;
+    QStringList abaixo;
+    try {
+        abaixo = precosAbaixoDaPromocao(app, nota);
+    } catch (const DbError& e) {
+        app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                               QString::fromLatin1(kTituloPellaro));
+        return false;
+    }
     // Capped so that the question fits the screen; the grid shows every one.
     constexpr qsizetype kMostrados = 15;
     QString texto = QString::fromUtf8(kPrecosAlterados).arg(precos.size());
     texto += precos.mid(0, kMostrados).join(QLatin1Char('\n'));
     if (precos.size() > kMostrados)
         texto += QStringLiteral("\n... e mais %1.").arg(precos.size() - kMostrados);
+    // Named in full: the checkouts would sell these above their normal price.
+    if (!abaixo.isEmpty())
+        texto += QStringLiteral("\n\n") + QString::fromUtf8(kAbaixoDaPromocao) +
+                 abaixo.join(QLatin1Char('\n'));
     texto += QStringLiteral("\n\nLançar a nota assim mesmo?");
     return app.dialogs().ask(texto, QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Question,
                              Dialogs::Answer::Yes);
+}
+
+bool conferirAntesDeLancar(App& app, const NotaLancada& nota) {
+    QString motivo = motivoNotaIncompleta(nota);
+    try {
+        if (motivo.isEmpty()) motivo = motivoJaLancada(app.mercado(), nota, numeroGravado(nota));
+    } catch (const DbError& e) {
+        app.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                               QString::fromLatin1(kTituloPellaro));
+        return false;
+    }
+    if (motivo.isEmpty()) return true;
+    mostrarRecusa(app, nota.janela, motivo);
+    return false;
 }
 
 std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela) {
@@ -590,29 +667,15 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
     const auto recusar = [&](const QString& motivo) {
         r.recusada = true;
         r.erro = motivo;
-        const QString titulo = xml ? QStringLiteral("Aviso")
-                               : nota.janela == JanelaEntrada::Simplificada
-                                   ? QString::fromLatin1(kTituloTorvaleQX)
-                                   : QString::fromLatin1(kTituloPellaro);
-        app.dialogs().message(
-            {r.erro, titulo, Dialogs::Icon::Information, Dialogs::Buttons::Ok, {}});
+        mostrarRecusa(app, nota.janela, motivo);
         return r;
     };
-    // The supplier's invoice posted already, through any of the windows: its CNPJ, number (as
-    // stored, with a bonus mark) and series.
     const char* const jaLancada = xml ? kNotaXmlJaLancada : kNotaDigitadaJaLancada;
-    // Why the invoice cannot be posted: its access key or its supplier, number and series
-    // posted already; nullptr when it can.
-    const auto motivoRecusa = [&](const QString& numero) -> QString {
-        if (xml && leitura_nfe::chaveLancada(db, c.chave)) return QString::fromUtf8(kNotaJaLancada);
-        if (notaJaLancada(db, c.cnpj, numero, c.serie)) return QString::fromUtf8(jaLancada);
-        return {};
-    };
     if (const QString motivo = motivoNotaIncompleta(nota); !motivo.isEmpty())
         return recusar(motivo);
     try {
         if (xml)
-            if (const QString motivo = motivoRecusa(c.numero); !motivo.isEmpty())
+            if (const QString motivo = motivoJaLancada(db, nota, c.numero); !motivo.isEmpty())
                 return recusar(motivo);
         // The DF-e database may be new: opening it makes its tables.
         std::optional<ColunasDfe> colunas;
@@ -631,7 +694,8 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             Transaction t(db);
             // Under the write lock: a copy on another machine that posted the invoice a moment
             // ago is seen here. The marks' unique indexes refuse it besides.
-            if (const QString motivo = motivoRecusa(lancamento.numero()); !motivo.isEmpty())
+            if (const QString motivo = motivoJaLancada(db, nota, lancamento.numero());
+                !motivo.isEmpty())
                 return recusar(motivo);
             QStringList mudados;
             r.precos_relidos = lancamento.precosMudados(mudados);

@@ -164,6 +164,11 @@ inline constexpr char kNotaSemIdentificacao[] =
 // not 12 digits and its check digit, or whose quantity is negative); empty when it can.
 QString motivoNotaIncompleta(const NotaLancada& nota);
 
+// Before the questions of a posting (the sale prices it changes, who authorised them): refuses,
+// as the posting would and writing nothing, an invoice that motivoNotaIncompleta names or whose
+// access key or supplier, number and series are posted already. True when it may go on.
+bool conferirAntesDeLancar(App& app, const NotaLancada& nota);
+
 // The entry windows' refusal of a posting to an operator who may not change stock.
 inline constexpr char kSemPermissaoLancarNota[] =
     "Operador sem permissão para lançar notas fiscais.";
@@ -178,8 +183,17 @@ std::optional<QString> pedirAutorizador(App& app, JanelaEntrada janela);
 // its sale prices (item 93, DRUMAL).
 QStringList precosDeVendaAlterados(App& app, const NotaLancada& nota);
 inline constexpr char kPrecosAlterados[] = "Esta nota muda o preço de venda de %1 produto(s):\n\n";
+// Of those, the products whose new price falls below the price of their promotion running
+// (PROMOCAOATIVA 1, a price above 0), which the posting leaves as it is: one line each,
+// "DESCRIÇÃO: preço 10.80, promoção 11.99". Throws DbError.
+QStringList precosAbaixoDaPromocao(App& app, const NotaLancada& nota);
+inline constexpr char kAbaixoDaPromocao[] =
+    "O novo preço fica abaixo da promoção ativa (a promoção passaria a custar mais que o preço "
+    "normal):\n";
+inline constexpr char kLinhaAbaixoDaPromocao[] = "%1: preço %2, promoção %3";
 // Before posting, the entry windows show the sale prices the invoice changes, one line each,
-// and ask whether to post (Yes preselected). True to post; true at once when no price changes.
+// then every product whose new price falls below its running promotion, and ask whether to post
+// (Yes preselected). True to post; true at once when no price changes.
 bool confirmarPrecosDeVenda(App& app, const NotaLancada& nota);
 
 // Posts the invoice in one transaction (refusing, writing nothing, what motivoNotaIncompleta

@@ -96,18 +96,31 @@ ValorItem valorDoItem(const ItemNfe& item, const OpcoesNota& opcoes) {
     return v;
 }
 
+namespace {
+
+// The SQL of the links' condition on the item code, the same for every code.
+QString condicaoVinculo() {
+    QVariantList valores;
+    return condicaoCodigoDoFornecedor(QStringLiteral("0"), valores);
+}
+
+} // namespace
+
 CasadorItens::CasadorItens(Database& db, qint64 fornecedor)
     : fornecedor_(fornecedor),
-      vinculo_(db.prepare(QStringLiteral("SELECT COD_PRODUTO FROM CODIGODOFORNECEDOR "
-                                         "WHERE CODIGO = ? AND CODIGOESPECIAL = ? LIMIT 1"))),
+      vinculo_(db.prepare(QStringLiteral("SELECT COD_PRODUTO FROM CODIGODOFORNECEDOR WHERE "
+                                         "CODIGO = ? AND ") +
+                          condicaoVinculo() + QStringLiteral(" LIMIT 1"))),
       produto_(db.prepare(QStringLiteral(
           "SELECT COD_PRODUTO, DESCRICAO, GRUPO, UNIDADE, ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA, "
           "PERCENTUALLUCRO, SITUACAOTRIBUTARIA, PROMOCAOATIVA, PRECOPROMOCAO, CFOP, GENERO "
           "FROM PRODUTOS WHERE COD_PRODUTO = ?"))) {}
 
 std::optional<QString> CasadorItens::vinculo(const QString& codigoItem) {
-    vinculo_.bindValue(0, fornecedor_);
-    vinculo_.bindValue(1, codigoItem);
+    QVariantList valores{fornecedor_};
+    condicaoCodigoDoFornecedor(codigoItem, valores);
+    for (int i = 0; i < valores.size(); ++i)
+        vinculo_.bindValue(i, valores.at(i));
     runPrepared(vinculo_);
     std::optional<QString> produto;
     if (proximaLinha(vinculo_)) produto = vinculo_.value(0).toString().trimmed();
@@ -154,9 +167,9 @@ Casamento CasadorItens::casar(const ItemNfe& item) {
             }
             return false;
         };
-        // The code as posting stores it first, then as older links kept it.
-        QStringList formas{codigoDoFornecedorLimpo(item.cProd), limpo};
-        formas.removeDuplicates();
+        // The code however a link stored it: with or without its separators, and an all-digit
+        // code with or without its zeros.
+        const QStringList formas{codigoDoFornecedorLimpo(item.cProd)};
         if (ligadoPor(formas)) return m;
         // A registered barcode names the product surely; the link by the code's leading number
         // only guesses ("123B" is not the item "123"), so it comes after.

@@ -114,6 +114,32 @@ QString codigoDoFornecedorLimpo(const QString& codigo) {
     return codigo.trimmed();
 }
 
+QString codigoDoFornecedorComparado(const QString& codigo) {
+    QString limpo = codigo.trimmed();
+    for (QChar ch : {u'-', u' ', u'/', u'\\', u'.', u','})
+        limpo.remove(ch);
+    if (limpo.isEmpty() || somenteDigitos(limpo) != limpo) return limpo;
+    while (limpo.size() > 1 && limpo.startsWith(QLatin1Char('0')))
+        limpo.remove(0, 1);
+    return limpo;
+}
+
+QString condicaoCodigoDoFornecedor(const QString& codigo, QVariantList& valores) {
+    // The stored code without its separators, in SQL both engines read alike.
+    QString coluna = QStringLiteral("CODIGOESPECIAL");
+    for (const char* separador : {"-", " ", "/", "\\", ".", ","})
+        coluna = QStringLiteral("REPLACE(%1, '%2', '')").arg(coluna, QLatin1String(separador));
+    const QString limpo = codigoDoFornecedorComparado(codigo);
+    valores << limpo;
+    // Digits alone: a stored code of zeros and this number is this code ("000" has no number
+    // left once its zeros go). A code with letters is compared whole (NULL matches nothing).
+    if (somenteDigitos(limpo) != limpo)
+        valores << kTextoNulo;
+    else
+        valores << (limpo == QLatin1String("0") ? QStringLiteral("") : limpo);
+    return QStringLiteral("(%1 = ? OR LTRIM(%1, '0') = ?)").arg(coluna);
+}
+
 QString produtoDoFornecedor(const QString& cod_produto, const QString& digito) {
     return ficha::formasDoCodigo(cod_produto.trimmed() + digito.trimmed()).at(1).toString();
 }
@@ -121,18 +147,30 @@ QString produtoDoFornecedor(const QString& cod_produto, const QString& digito) {
 bool gravarCodigoDoFornecedor(Database& db, const CodigoFornecedor& c) {
     const QString item = codigoDoFornecedorLimpo(c.codigo_item);
     if (item.isEmpty()) return false;
-    const QVariantList impostos{c.pis.trimmed(),  c.cofins.trimmed(), c.ipi.trimmed(),
-                                c.cfop.trimmed(), c.genero.trimmed(), c.ncm.trimmed()};
-    const QVariantList chave{c.fornecedor, produtoDoFornecedor(c.cod_produto, c.digito), item};
-    if (db.execCount(QStringLiteral("UPDATE CODIGODOFORNECEDOR SET PIS = ?, COFINS = ?, IPI = ?, "
-                                    "CFOP = ?, GENERO = ?, NCM = ? WHERE CODIGO = ? "
-                                    "AND COD_PRODUTO = ? AND CODIGOESPECIAL = ?"),
-                     impostos + chave) > 0)
-        return true;
+    const QString produto = produtoDoFornecedor(c.cod_produto, c.digito);
+    QVariantList onde{c.fornecedor};
+    const QString condicao =
+        QStringLiteral("CODIGO = ? AND ") + condicaoCodigoDoFornecedor(item, onde);
+    // What posting does not write stays, the product's own row first.
+    QSqlQuery q = db.query(QStringLiteral("SELECT DESCRICAO, BASE_CALCULO_ICMS, VALOR_ICMS FROM "
+                                          "CODIGODOFORNECEDOR WHERE ") +
+                               condicao +
+                               QStringLiteral(" ORDER BY CASE WHEN COD_PRODUTO = ? THEN 0 ELSE 1 "
+                                              "END LIMIT 1"),
+                           onde + QVariantList{produto});
+    QVariantList mantidos{kTextoNulo, QVariant(QMetaType(QMetaType::LongLong)),
+                          QVariant(QMetaType(QMetaType::LongLong))};
+    if (proximaLinha(q))
+        for (int i = 0; i < 3; ++i)
+            if (!q.value(i).isNull()) mantidos[i] = q.value(i);
+    q.finish();
+    db.exec(QStringLiteral("DELETE FROM CODIGODOFORNECEDOR WHERE ") + condicao, onde);
     db.exec(QStringLiteral("INSERT INTO CODIGODOFORNECEDOR (CODIGO, COD_PRODUTO, CODIGOESPECIAL, "
-                           "PIS, COFINS, IPI, CFOP, GENERO, NCM) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            chave + impostos);
+                           "PIS, COFINS, IPI, CFOP, GENERO, NCM, DESCRICAO, BASE_CALCULO_ICMS, "
+                           "VALOR_ICMS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QVariantList{c.fornecedor, produto, item, c.pis.trimmed(), c.cofins.trimmed(),
+                         c.ipi.trimmed(), c.cfop.trimmed(), c.genero.trimmed(), c.ncm.trimmed()} +
+                mantidos);
     return true;
 }
 

@@ -101,9 +101,18 @@ bool gravarMediaVenda(Database& db, const VendaPostada& v, const QDateTime& agor
 void gravarDfornec(Database& db, qint64 fornecedor, const QString& cod_produto, Money custo,
                    const QDate& emissao);
 
-// A supplier's item code as the links store and look it up: blanks around it removed, letters,
-// signs and leading zeros kept, so that "00123-A" and "123B" stay two codes.
+// A supplier's item code as the links store it: as printed, blanks around it removed.
 QString codigoDoFornecedorLimpo(const QString& codigo);
+// A supplier's item code as the links compare it: without blanks and the separators "-", "/",
+// "\", "." and ","; a code of digits alone by its number ("0123" is "123", "000" is "0"), so
+// that one item printed with or without zeros or separators is one code; a code with letters
+// keeps its zeros and letters ("00123A" and "123B" stay two codes).
+QString codigoDoFornecedorComparado(const QString& codigo);
+
+// The condition on CODIGOESPECIAL that finds the links of the supplier item code `codigo`
+// however a link stored it, both sides compared as codigoDoFornecedorComparado has them; one
+// text for every code, its two values appended to `valores`.
+QString condicaoCodigoDoFornecedor(const QString& codigo, QVariantList& valores);
 
 // The product as CODIGODOFORNECEDOR names it: its code followed by its check digit, without
 // leading zeros.
@@ -123,9 +132,11 @@ struct CodigoFornecedor {
     QString ncm;
 };
 
-// Adds the link, or overwrites the taxes of the one the supplier, product and cleaned item code
-// already have (keeping its other columns). A blank item code writes nothing. Returns whether a
-// row was added or changed.
+// The supplier's item code names one product, the one of its last posting: the links of the
+// supplier and item code (however stored) give way to one row naming this product with this
+// posting's taxes; the columns posting does not write (description, ICMS base and value) are
+// kept, from the row of this product when there is one. A blank item code writes nothing.
+// Returns whether a row was written.
 bool gravarCodigoDoFornecedor(Database& db, const CodigoFornecedor& c);
 
 // Records the access key of a posted XML invoice; false, writing nothing, when the key is

@@ -13,7 +13,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -48,10 +50,23 @@ cfornec::cfornec(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     auto* principal = new QVBoxLayout(this);
     auto* grade = new QGridLayout;
     principal->addLayout(grade);
-    QLineEdit* ultima = montarCaixasFornecedor(this, grade, Text1);
+    montarCaixasFornecedor(this, grade, Text1);
+    // The notes take several lines: their one-line box gives way to a text editor, in its place
+    // and in Tab's order.
+    Text1_14 = new QPlainTextEdit(this);
+    Text1_14->setObjectName(QStringLiteral("Text1(14)"));
+    Text1_14->setTabChangesFocus(true);
+    Text1_14->setFixedHeight(Text1[13]->sizeHint().height() * 3);
+    for (QLabel* rotulo : findChildren<QLabel*>())
+        if (rotulo->buddy() == Text1[14]) rotulo->setBuddy(Text1_14);
+    delete grade->replaceWidget(Text1[14], Text1_14);
+    delete Text1[14];
+    Text1[14] = nullptr;
+    setTabOrder(Text1[13], Text1_14);
+    QWidget* ultima = Text1_14;
     Text1[12]->setValidator(new QuatorzeDigitos(Text1[12]));
-    for (QLineEdit* caixa : Text1)
-        caixa->installEventFilter(this);
+    for (int n = 0; n < 15; ++n)
+        caixa(n)->installEventFilter(this);
 
     auto* botoes = new QHBoxLayout;
     principal->addLayout(botoes);
@@ -96,8 +111,12 @@ void cfornec::Form_Activate() {
     focar(12);
 }
 
+QWidget* cfornec::caixa(int n) const {
+    return n == 14 ? static_cast<QWidget*>(Text1_14) : Text1[n];
+}
+
 bool cfornec::eventFilter(QObject* objeto, QEvent* evento) {
-    const int n = indiceCaixaFornecedor(Text1, objeto);
+    const int n = objeto == Text1_14 ? 14 : indiceCaixaFornecedor(Text1, objeto);
     if (n < 0) return QWidget::eventFilter(objeto, evento);
     const QEvent::Type tipo = evento->type();
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
@@ -124,7 +143,7 @@ bool cfornec::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void cfornec::entrarCaixa(int n) {
-    pintarCaixa(Text1[n], kAmareloFoco);
+    pintarCaixa(caixa(n), kAmareloFoco);
     Command1[0]->setEnabled(!Text1[1]->text().isEmpty() && podeGravarCadastros(app_.state));
     if (n != 12) return;
     // Shown only: the save takes the code again inside its transaction.
@@ -136,7 +155,7 @@ void cfornec::entrarCaixa(int n) {
 }
 
 bool cfornec::sairCaixa(int n) {
-    pintarCaixa(Text1[n], kCorJanela);
+    pintarCaixa(caixa(n), kCorJanela);
     try {
         if (n == 1) {
             const QString razao = Text1[1]->text();
@@ -192,7 +211,7 @@ void cfornec::jaCadastrado() {
 void cfornec::focar(int n) {
     {
         const QScopedValueRollback guarda(tratando_, true);
-        Text1[n]->setFocus(Qt::OtherFocusReason);
+        caixa(n)->setFocus(Qt::OtherFocusReason);
     }
     entrarCaixa(n);
 }
@@ -200,10 +219,11 @@ void cfornec::focar(int n) {
 void cfornec::LIMPAR() {
     Ampulheta ampulheta;
     // The lock of the CNPJ box is the caller's and stays.
-    for (QLineEdit* caixa : Text1) {
-        caixa->clear();
-        pintarCaixa(caixa, kCorJanela);
-    }
+    for (QLineEdit* c : Text1)
+        if (c) c->clear();
+    Text1_14->clear();
+    for (int n = 0; n < 15; ++n)
+        pintarCaixa(caixa(n), kCorJanela);
     limitarCaixasFornecedor(Text1);
     Text1[5]->setText(app_.state.item(7).trimmed());
     Text1[7]->setText(app_.state.item(8).trimmed());
@@ -235,7 +255,22 @@ void cfornec::gravar() {
     if (const QString cnpj = Text1[12]->text();
         !semSeparadoresCnpj(cnpj).isEmpty() && !cnpjCpfValido(cnpj)) {
         app_.dialogs().warning(QString::fromUtf8(kCnpjCpfInvalido), kTituloPellaro);
+        // A CNPJ the invoice handed over locked could not be mended here.
+        Text1[12]->setReadOnly(false);
         focar(12);
+        Text1[12]->selectAll();
+        return;
+    }
+    // The notes take any length; what their column cannot hold is refused, not cut.
+    const QString obs = Text1_14->toPlainText();
+    if (const int cabe = tamanhoColuna(QStringLiteral("FORNECEDORES"), colunaFornecedor(14));
+        cabe > 0 && obs.size() > cabe) {
+        app_.dialogs().warning(QStringLiteral("A observação tem %1 caracteres e cabem %2: "
+                                              "encurte-a antes de gravar.")
+                                   .arg(obs.size())
+                                   .arg(cabe),
+                               kTituloPellaro);
+        focar(14);
         return;
     }
 
@@ -243,7 +278,8 @@ void cfornec::gravar() {
     try {
         if (!semSeparadoresCnpj(Text1[12]->text()).isEmpty())
             Text1[12]->setText(mascaraCnpj(Text1[12]->text()));
-        const Fornecedor f = fornecedorDasCaixas(Text1);
+        Fornecedor f = fornecedorDasCaixas(Text1);
+        f.obs = obs.isEmpty() ? QStringLiteral(" ") : obs;
         qint64 codigo = 0;
         {
             Ampulheta ampulheta;

@@ -4,6 +4,7 @@
 #include <array>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace kv {
@@ -21,8 +22,10 @@ public:
 
     // 0 code (hidden), 1 razão social, 2 trade name, 3 address, 4 district, 5 city, 6 postcode,
     // 7 state, 8 telephone, 9 fax, 10 contact, 11 state registration, 12 CNPJ, 13 delivery
-    // days, 14 notes: column n of FORNECEDORES.
+    // days: column n of FORNECEDORES. The notes (column 14) take several lines: they are
+    // Text1_14, and Text1[14] stays null.
     std::array<QLineEdit*, 15> Text1{};
+    QPlainTextEdit* Text1_14 = nullptr;     // "OBS", object name "Text1(14)"
     std::array<QPushButton*, 2> Command1{}; // 0 "&Gravar", 1 "&Sair"
 
     // What the focus does as it enters and leaves box n; public for the callers' walks.
@@ -43,6 +46,8 @@ private:
     // "Este Fornecedor já está cadastrado!", the form cleared and the focus in the CNPJ box.
     void jaCadastrado();
     void focar(int n);
+    // Box n: Text1[n], or the notes' editor for 14.
+    QWidget* caixa(int n) const;
 
     App& app_;
     int data_1_preenchida = 0; // city

@@ -70,7 +70,7 @@ bool conferirDiasEntrega(App& app, QLineEdit* caixa, Recusado recusado) {
 Fornecedor fornecedorDasCaixas(const CaixasFornecedor& Text1) {
     Fornecedor f;
     for (int n = 1; n <= 14; ++n) {
-        const QString texto = Text1[n]->text();
+        const QString texto = Text1[n] ? Text1[n]->text() : QString();
         *campoNaPosicao(f, n) = texto.isEmpty() ? QStringLiteral(" ") : texto;
     }
     // STATUS is the count of days, as the check read it.
@@ -104,6 +104,7 @@ int indiceCaixaFornecedor(const CaixasFornecedor& Text1, const QObject* objeto) 
 
 void limitarCaixasFornecedor(const CaixasFornecedor& Text1) {
     for (int n = 0; n < 15; ++n) {
+        if (!Text1[n]) continue;
         const int tamanho = tamanhoColuna(QStringLiteral("FORNECEDORES"), colunaFornecedor(n));
         Text1[n]->setMaxLength(tamanho > 0 ? tamanho : 32767);
     }

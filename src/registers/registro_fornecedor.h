@@ -17,7 +17,9 @@ namespace kv {
 class App;
 
 // What the quick register and the record window share: their fifteen boxes Text1(0) to
-// Text1(14) stand for the columns 0 to 14 of FORNECEDORES.
+// Text1(14) stand for the columns 0 to 14 of FORNECEDORES. A box a window shows in another kind
+// of control (the quick register's notes, of several lines) is null here and left out by the
+// functions below; the window reads and writes it itself.
 using CaixasFornecedor = std::array<QLineEdit*, 15>;
 
 // The box that has the focus, and the window colour it goes back to.

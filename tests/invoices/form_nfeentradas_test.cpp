@@ -318,8 +318,7 @@ TEST_F(FormNfeEntradasJanela, PostedOnceAndRefusedTheSecondTime) {
     EXPECT_EQ(Money::fromDb(feijao.at(1)), Money::fromCents(114));
     const QStringList auditoria = this->auditoria();
     ASSERT_FALSE(auditoria.isEmpty());
-    EXPECT_TRUE(auditoria.last().startsWith(
-        QStringLiteral("Lançou a nota:1001 de Atacado Central Ltda em ")))
+    EXPECT_TRUE(auditoria.last().startsWith(QStringLiteral("Lançou a nota:1001 de CENTRAL em ")))
         << auditoria.last().toStdString();
     // Cleared and locked for the next invoice.
     EXPECT_TRUE(w->Label8[0]->text().isEmpty());
@@ -828,7 +827,25 @@ TEST_F(FormNfeEntradasJanela, SairAsksWhileAnInvoiceIsOpen) {
 }
 
 // The simplified window walked at the keyboard by the read-only operator of the stock window.
-class FormNfeEntradasOperadorTest : public FormNfeEntradasTest {};
+class FormNfeEntradasOperadorTest : public FormNfeEntradasTest {
+protected:
+    // The simplified window, as the operator walks it: the supplier "atacado" searched and picked,
+    // the header typed box by box.
+    Form_NfeEntradas* abrirComCabecalho(const QString& numero) {
+        menu(QStringLiteral("&Diversos|Nota de Entrada Di&gitada (simplificada)"));
+        auto* w = janela<Form_NfeEntradas>(QStringLiteral("Form_NfeEntradas"));
+        if (!w) return nullptr;
+        abrirJanela(w);
+        clicar(w, QStringLiteral("&Novo"));
+        digitarNaCaixa(w->Text2, QStringLiteral("atacado"), Qt::Key_unknown);
+        duploCliqueCelula(w->gridF, 1, 1);
+        const QString cabecalho[4] = {numero, QStringLiteral("1"), QStringLiteral("05/03/2026"),
+                                      QStringLiteral("30,00")};
+        for (int i = 0; i < 4; ++i)
+            digitarNaCaixa(w->Text5[i], cabecalho[i]);
+        return w;
+    }
+};
 
 TEST_F(FormNfeEntradasOperadorTest, AReadOnlyOperatorIsRefusedThePosting) {
     app().state.nivel_operador = 0;
@@ -866,6 +883,56 @@ TEST_F(FormNfeEntradasOperadorTest, AReadOnlyOperatorIsRefusedThePosting) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
     // The invoice stays on screen.
     EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("8008"));
+}
+
+// The purchase is stored under the supplier's trade name, as the other entry windows store it:
+// the product's history finds the supplier's telephone and contact, and its products, by it.
+TEST_F(FormNfeEntradasOperadorTest, ThePurchaseIsStoredUnderTheSuppliersTradeName) {
+    Form_NfeEntradas* w = abrirComCabecalho(QStringLiteral("8010"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Label8[1]->text(), QStringLiteral("Atacado Central Ltda"));
+    const std::pair<int, const char*> celulas[] = {
+        {cs::UndEmb, "1"}, {cs::Qtd, "10"}, {cs::ValorEmb, "3"}, {cs::PercLucro, "50"}};
+    digitarNaCelula(w->grid_itens, 1, cs::Codigo, kArroz);
+    for (const auto& [col, texto] : celulas)
+        digitarNaCelula(w->grid_itens, 1, col, QString::fromLatin1(texto));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiro});
+    const QStringList nome{QStringLiteral("CENTRAL")};
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT RAZAOSOCIAL FROM NFISCAL")), nome);
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT FORNECEDOR FROM MEDIACUSTO")), nome);
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT FORNECEDOR FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                          {kArroz.left(12)}),
+              nome);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MEDIACUSTO m JOIN FORNECEDORES f ON "
+                                    "f.FANTASIA = m.FORNECEDOR")),
+              1);
+}
+
+// A barcode scanner types the code and Enter: the code is looked up as Tab would, and the
+// Enter's release in the description cell it moved to searches nothing; Enter in an empty
+// description cell still lists the products.
+TEST_F(FormNfeEntradasOperadorTest, EnterAfterACodeLooksItUpAsTabDoes) {
+    Form_NfeEntradas* w = abrirComCabecalho(QStringLiteral("8011"));
+    ASSERT_NE(w, nullptr);
+    digitarNaCelula(w->grid_itens, 1, cs::Codigo, QStringLiteral("123"), Qt::Key_Return);
+    EXPECT_EQ(w->grid_itens->text(1, cs::Codigo), kArroz);
+    EXPECT_EQ(w->grid_itens->text(1, cs::Descricao), QStringLiteral("ARROZ 5KG"));
+    EXPECT_EQ(w->grid_itens->activeCol(), cs::Descricao);
+    EXPECT_FALSE(w->List1->isVisible());
+
+    // A code no product has: completed, looked up, and no list of every product.
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(w->grid_itens->maxRows(), 2);
+    digitarNaCelula(w->grid_itens, 2, cs::Codigo, QStringLiteral("999"), Qt::Key_Return);
+    EXPECT_EQ(w->grid_itens->text(2, cs::Codigo), comDigito(QStringLiteral("000000000999")));
+    EXPECT_EQ(w->grid_itens->activeCol(), cs::Descricao);
+    EXPECT_FALSE(w->List1->isVisible());
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(w->List1->isVisible());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
 }
 
 // Held at the keyboard with a typed total below the items and a profit percent of three

@@ -1,6 +1,7 @@
 #include "common/conflito.h"
 #include "invoices/dfe.h"
 #include "invoices/exclusao_nota.h"
+#include "invoices/grade_digitada.h"
 #include "invoices/lancamento.h"
 #include "invoices/lancamento_teste.h"
 #include "invoices/leitura_nfe.h"
@@ -824,6 +825,64 @@ TEST_F(LancamentoTest, ASalePriceAnotherMachineChangedSinceTheGridShowedItIsNotW
 
 // "001" and "1" are one invoice, and so are series "1" and "001": another machine's posting is
 // found whichever way either machine wrote them, by the posting and by the windows' check.
+// A supplier's item code names one product however the invoice prints it (an all-digit code by
+// its number, any code without its separators, letters kept apart), and the product it was last
+// posted as: a corrected link is the one proposed next, and one row stays per code.
+TEST_F(LancamentoTest, ASuppliersItemCodeIsOneLinkToTheProductItWasLastPostedAs) {
+    const auto postar = [&](const char* numero, const char* codigoItem, const QString& produto,
+                            double venda) {
+        NotaLancada n;
+        n.janela = JanelaEntrada::Digitada;
+        n.cabecalho.cnpj = kCnpj;
+        n.cabecalho.nome = QStringLiteral("FORNECEDOR TESTE");
+        n.cabecalho.numero = QString::fromLatin1(numero);
+        n.cabecalho.serie = QStringLiteral("1");
+        n.cabecalho.emissao = QStringLiteral("01/03/2026");
+        n.cabecalho.fornecedor = 31;
+        ItemLancado i = item(produto, 1, 1, 1, venda, venda, MarcaQuantidade::Nenhuma);
+        i.cod_fornecedor = QString::fromLatin1(codigoItem);
+        n.itens = {i};
+        EXPECT_TRUE(lancarNota(app(), n, {}).ok) << numero;
+    };
+    const auto ligado = [&](const char* impresso) {
+        ItemNfe i;
+        i.cProd = QString::fromLatin1(impresso);
+        i.cEAN = QStringLiteral("SEM GTIN");
+        leitura_nfe::CasadorItens casador(db(), 31);
+        const leitura_nfe::Casamento m = casador.casar(i);
+        // The typed windows find the same link.
+        const auto v = grade_digitada::vinculo(db(), 31, QString::fromLatin1(impresso));
+        EXPECT_EQ(v ? v->cod_produto.rightJustified(13, QLatin1Char('0')) : QString(),
+                  m.cadastrado() ? m.coluna1 : QString())
+            << impresso;
+        return m.cadastrado() ? m.codigo : QString();
+    };
+    const auto vinculos = [&] {
+        return linhas(db(), QStringLiteral("SELECT COUNT(*) FROM CODIGODOFORNECEDOR WHERE "
+                                           "CODIGO = 31"));
+    };
+
+    postar("101", "0123", kP1, 3);
+    for (const char* impresso : {"123", "0123", "000123", "12-3"})
+        EXPECT_EQ(ligado(impresso), kP1) << impresso;
+    postar("102", "123", kP1, 3);
+    EXPECT_EQ(vinculos(), 1);
+
+    postar("103", "AB-12", kP2, 6);
+    EXPECT_EQ(vinculos(), 2);
+    for (const char* impresso : {"AB 12", "AB12", "AB/12", "AB-12"})
+        EXPECT_EQ(ligado(impresso), kP2) << impresso;
+    for (const char* impresso : {"0AB12", "AB120", "B12"})
+        EXPECT_EQ(ligado(impresso), QString()) << impresso;
+
+    // Posted as rice, then corrected to beans: beans from then on.
+    postar("401", "555", kP1, 3);
+    postar("402", "555", kP2, 6);
+    EXPECT_EQ(ligado("555"), kP2);
+    EXPECT_EQ(ligado("0555"), kP2);
+    EXPECT_EQ(vinculos(), 3);
+}
+
 TEST_F(LancamentoTest, NumberAndSeriesAreComparedByValue) {
     OutraMaquina outra(store);
     ASSERT_TRUE(outra.aberta);

@@ -166,7 +166,7 @@ TEST_F(NfentrOperadorTest, ACodeRetypedLoadsTheWholeRowForTheNewProduct) {
               (QVariantList{Money::fromCents(260).toDb(), 7.9}));
 }
 
-// Keys go where the cursor is: after the code looked up (left by Enter, then Tab), the
+// Keys go where the cursor is: after the code looked up (left by Enter), the
 // highlight is on the units the cursor went to; Tab from the last cell of a row that did not open
 // the next one opens it, the focus stays in the grid and the code typed goes into it.
 TEST_F(NfentrOperadorTest, TheHighlightAndTheFocusFollowTheCursor) {
@@ -174,8 +174,8 @@ TEST_F(NfentrOperadorTest, TheHighlightAndTheFocusFollowTheCursor) {
     ASSERT_NE(w, nullptr);
     cabecalho(w, kCnpj, QStringLiteral("4013"));
     Grid* g = w->grid1;
+    // Enter after the code looks it up as Tab would.
     digitarNaCelula(g, 1, cd::Codigo, kArroz, Qt::Key_Return);
-    tecla(Qt::Key_Tab);
     ASSERT_EQ(g->activeCol(), cd::Unidades);
     EXPECT_EQ(g->selectionModel()->selectedIndexes(),
               QModelIndexList{g->cells().index(0, cd::Unidades - 1)});
@@ -560,6 +560,117 @@ TEST_F(NfentrOperadorTest, TheSalePricesAnInvoiceChangesAreShownBeforeItPosts) {
     EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 2);
     EXPECT_EQ(Money::fromDb(db().scalar(venda)), Money::fromCents(1250));
+}
+
+// Missing its supplier's CNPJ or its number, the invoice is refused before any question: the
+// price question, which would have been asked, is not.
+TEST_F(NfentrOperadorTest, AnInvoiceWithoutSupplierOrNumberIsRefusedBeforeThePriceQuestion) {
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
+              {Money::fromCents(1250).toDb(), kArroz.left(12)});
+    const struct {
+        const char* cnpj;
+        const char* numero;
+    } casos[] = {{"12.345.678/0001-95", ""}, {"", "777"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cnpj) + "/" + c.numero);
+        NFENTR* w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        if (*c.cnpj) digitarNaCaixa(w->Text1[0], QString::fromLatin1(c.cnpj));
+        if (*c.numero) digitarNaCaixa(w->Text1[2], QString::fromLatin1(c.numero));
+        arroz(w);
+        ASSERT_NE(w->grid1->text(1, cd::PSugerido), w->grid1->text(1, cd::PAtual));
+        dialogos().clear();
+        dialogos().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kNotaSemIdentificacao)});
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
+}
+
+// A new sale price below the price of the product's running promotion is named in the question
+// before posting (the checkouts would sell the promotion above the normal price); an inactive
+// promotion, or one below the new price, is not.
+TEST_F(NfentrOperadorTest, ANewPriceBelowARunningPromotionIsNamedBeforeItPosts) {
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
+              {Money::fromCents(1250).toDb(), kArroz.left(12)});
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("7109"));
+    arroz(w);
+    ASSERT_EQ(w->grid1->text(1, cd::PSugerido), QStringLiteral("3.90"));
+    const QString descricao = w->grid1->text(1, cd::Descricao).trimmed();
+    const QString precos =
+        QString::fromUtf8(kPrecosAlterados).arg(1) + descricao + QStringLiteral(": 12.50 → 3.90");
+    const QString fim = QStringLiteral("\n\nLançar a nota assim mesmo?");
+    const struct {
+        int ativa;
+        int promocao; // cents
+        bool nomeado;
+    } casos[] = {{1, 1199, true}, {0, 1199, false}, {1, 350, false}, {1, 390, false}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.promocao);
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET PROMOCAOATIVA = ?, PRECOPROMOCAO = ? WHERE "
+                                 "COD_PRODUTO = ?"),
+                  {k.ativa, Money::fromCents(k.promocao).toDb(), kArroz.left(12)});
+        dialogos().clear();
+        dialogos().answer(Dialogs::Answer::No);
+        clicar(w, QStringLiteral("&Gravar"));
+        const QString abaixo =
+            QStringLiteral("\n\nO novo preço fica abaixo da promoção ativa (a promoção passaria "
+                           "a custar mais que o preço normal):\n") +
+            descricao + QStringLiteral(": preço 3.90, promoção 11.99");
+        EXPECT_EQ(dialogos().texts(), QStringList{precos + (k.nomeado ? abaixo : QString()) + fim});
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+    }
+}
+
+// A barcode scanner types the code and Enter: the code is looked up as Tab would, the cursor
+// going on to the next cell; Enter elsewhere only finishes the typing.
+TEST_F(NfentrOperadorTest, EnterAfterACodeLooksItUpAsTabDoes) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("3004"));
+    digitarNaCelula(w->grid1, 1, cd::Codigo, kArroz, Qt::Key_Return);
+    EXPECT_EQ(w->grid1->text(1, cd::Codigo), kArroz.left(12) + QLatin1Char('-') + kArroz.right(1));
+    EXPECT_FALSE(w->grid1->text(1, cd::Descricao).isEmpty());
+    EXPECT_EQ(w->grid1->activeCol(), cd::Unidades);
+    teclar(QStringLiteral("10"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(w->grid1->text(1, cd::Unidades), QStringLiteral("10"));
+    EXPECT_EQ(w->grid1->activeCol(), cd::Unidades);
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+}
+
+// Tab from the header's last box passes through the supplier picker: the supplier chosen stays;
+// one picked there replaces it.
+TEST_F(NfentrOperadorTest, TabThroughTheSupplierPickerKeepsTheSupplier) {
+    db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) "
+                             "VALUES (31, 'DOCE LAR COMERCIO LTDA', 'DOCE LAR', "
+                             "'13.581.356/0001-08')"));
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, QStringLiteral("13.581.356/0001-08"), QStringLiteral("3005"));
+    ASSERT_EQ(w->Text1[1]->text(), QStringLiteral("DOCE LAR"));
+    ASSERT_EQ(w->codigo_fornecedor, 31);
+    digitarNaCaixa(w->Text1[8], QStringLiteral("48"));
+    for (int i = 0; i < 3 && foco() != w->Combo1; ++i)
+        tecla(Qt::Key_Tab);
+    ASSERT_EQ(foco(), w->Combo1);
+    EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("13.581.356/0001-08"));
+    EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("DOCE LAR"));
+    EXPECT_EQ(w->codigo_fornecedor, 31);
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("DOCE LAR"));
+
+    QString alfa;
+    for (int i = 1; i < w->Combo1->count(); ++i)
+        if (w->Combo1->itemText(i).startsWith(QStringLiteral("ALFA")))
+            alfa = w->Combo1->itemText(i);
+    escolherNaCaixa(w->Combo1, alfa);
+    EXPECT_EQ(w->Text1[0]->text(), kCnpj);
+    EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("ALFA"));
+    EXPECT_EQ(w->codigo_fornecedor, 5);
 }
 
 } // namespace

@@ -319,6 +319,32 @@ TEST_F(NfentrJanelaTest, TheSuppliersItemCodeFillsTheRowAndANegativeOneDeletesIt
     EXPECT_TRUE(w->grid1->text(2, cd::CodFornecedor).isEmpty());
 }
 
+// Links stored as older postings kept the supplier's code (with its zeros, with a separator) are
+// found by the code as this invoice prints it; a code with letters is not its leading number.
+TEST_F(NfentrJanelaTest, TheSuppliersItemCodeFindsItsLinkWithOrWithoutZerosAndSeparators) {
+    db().exec(QStringLiteral("INSERT INTO CODIGODOFORNECEDOR (CODIGO, CODIGOESPECIAL, COD_PRODUTO) "
+                             "VALUES (5, '0123', ?), (5, 'AB-12', ?)"),
+              {produtoDoFornecedor(kArroz.left(12), kArroz.right(1)),
+               produtoDoFornecedor(kFeijao.left(12), kFeijao.right(1))});
+    NFENTR* w = abrir();
+    cabecalho(w, QStringLiteral("4005"));
+    const struct {
+        const char* digitado;
+        QString produto; // empty: none linked
+    } casos[] = {
+        {"123", comTraco(kArroz)},   {"00123", comTraco(kArroz)},  {"123.", comTraco(kArroz)},
+        {"AB12", comTraco(kFeijao)}, {"AB 12", comTraco(kFeijao)}, {"0AB12", QString()},
+    };
+    int linha = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.digitado);
+        if (++linha > 1) grade_digitada::adicionarLinha(w->grid1->cells());
+        digitar(w, linha, cd::CodFornecedor, QString::fromLatin1(k.digitado));
+        irPara(w, linha, cd::Descricao);
+        EXPECT_EQ(w->grid1->text(linha, cd::Codigo), k.produto);
+    }
+}
+
 // Another machine deletes the link of "-25", or links the code once more, while the question
 // is shown: Yes deletes nothing, says so; asked again, what is there now goes.
 TEST_F(NfentrJanelaTest, ANegativeCodeDeletesOnlyTheLinksItAskedAbout) {

@@ -1,3 +1,4 @@
+#include "invoices/registros_nota.h"
 #include "invoices/schema.h"
 
 #include "platform/db.h"
@@ -103,6 +104,15 @@ TEST(EsquemaNotas, PostingLookUpsUseTheirIndexes) {
         EXPECT_TRUE(plano.indices.contains(c.indice)) << plano.texto.toStdString();
         EXPECT_TRUE(plano.varreduras.isEmpty()) << plano.texto.toStdString();
     }
+    // A supplier's item code, however a link stored it, is looked for among that supplier's
+    // links only.
+    QVariantList valores{7};
+    const QString vinculo = QStringLiteral("SELECT COD_PRODUTO FROM CODIGODOFORNECEDOR WHERE "
+                                           "CODIGO = ? AND ") +
+                            condicaoCodigoDoFornecedor(QStringLiteral("00123"), valores);
+    const PlanoConsulta plano = db.plano(vinculo, valores);
+    EXPECT_TRUE(plano.indices.contains("CODIGODOFORNECEDOR_CODIGO")) << plano.texto.toStdString();
+    EXPECT_TRUE(plano.varreduras.isEmpty()) << plano.texto.toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -65,6 +66,11 @@ protected:
         return w;
     }
 
+    // The "OBS" box, whatever control shows it.
+    static QWidget* observacao(cfornec* w) {
+        return w->findChild<QWidget*>(QStringLiteral("Text1(14)"));
+    }
+
     static void digitar(cfornec* w, int caixa, const QString& texto) {
         entrar(w->Text1[caixa]);
         w->Text1[caixa]->setText(texto);
@@ -77,7 +83,7 @@ protected:
         digitar(w, 1, razao);
         digitar(w, 2, QStringLiteral("FANTASIA ") + razao);
         digitar(w, 13, dias);
-        entrar(w->Text1[14]);
+        entrar(observacao(w));
     }
 
     // Runs `passo` once the register shows (a caller opens it modally).
@@ -247,6 +253,68 @@ TEST_F(CfornecTest, ACnpjOrCpfWithWrongDigitsIsRefusedWithTheCursorInItsBox) {
         << store.dialogs().texts().join('|').toStdString();
     EXPECT_EQ(linhasDaConsulta(db(), QStringLiteral("SELECT RAZAOSOC, CGC FROM FORNECEDORES")),
               QStringList{QStringLiteral("ALFA LTDA|12.345.678/0001-95")});
+}
+
+// A CNPJ handed over locked by the invoice, with a wrong check digit: refused by "&Gravar" with
+// the box unlocked, the cursor in it and its text selected, so that the operator types it right.
+TEST_F(CfornecTest, AWrongCnpjHandedOverLockedCanBeMended) {
+    app().state.modo_fornecedor_nota = 1;
+    cfornec* w = abrir(QStringLiteral("12345678000199"));
+    abrirJanela(w);
+    ASSERT_TRUE(w->Text1[12]->isReadOnly());
+    digitarNaCaixa(w->Text1[1], QStringLiteral("ALFA LTDA"));
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(kCnpjCpfInvalido)});
+    EXPECT_EQ(foco(), w->Text1[12]);
+    EXPECT_FALSE(w->Text1[12]->isReadOnly());
+    EXPECT_EQ(w->Text1[12]->selectedText(), w->Text1[12]->text());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 0);
+
+    teclar(QStringLiteral("12345678000195"));
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("12345678000195"));
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(linhasDaConsulta(db(), QStringLiteral("SELECT RAZAOSOC, CGC FROM FORNECEDORES")),
+              QStringList{QStringLiteral("ALFA LTDA|12.345.678/0001-95")});
+    EXPECT_EQ(janela(), nullptr);
+}
+
+// "OBS" takes several lines: Enter starts the next one, Tab leaves the box; the lines are
+// stored as typed.
+TEST_F(CfornecTest, TheNotesKeepSeveralLines) {
+    cfornec* w = abrir();
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[1], QStringLiteral("ALFA LTDA"));
+    QWidget* obs = observacao(w);
+    ASSERT_NE(obs, nullptr);
+    digitarNaCaixa(obs, QStringLiteral("entrega terça"), Qt::Key_Return);
+    teclar(QStringLiteral("pedido mínimo 500"));
+    tecla(Qt::Key_Tab);
+    EXPECT_NE(foco(), obs);
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT OBS FROM FORNECEDORES")).toString(),
+              QStringLiteral("entrega terça\npedido mínimo 500"));
+}
+
+// The notes' column holds 255 characters: more is refused, not cut, the cursor in the notes.
+TEST_F(CfornecTest, NotesLongerThanTheirColumnAreRefused) {
+    cfornec* w = abrir();
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[1], QStringLiteral("BETA LTDA"));
+    auto* obs = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1(14)"));
+    ASSERT_NE(obs, nullptr);
+    obs->setPlainText(QString(256, QLatin1Char('x')));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral(
+                  "A observação tem 256 caracteres e cabem 255: encurte-a antes de gravar.")});
+    EXPECT_EQ(foco(), obs);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 0);
 }
 
 TEST_F(CfornecTest, SavesBlanksForEmptyBoxesAndStaysOpenUntilClosedWhenNotFromAnInvoice) {
