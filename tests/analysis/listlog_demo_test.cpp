@@ -447,7 +447,7 @@ protected:
     void SetUp() override {
         FinanceiroFixture::SetUp();
         if (HasFatalFailure()) return;
-        registrarJanelasAnalise(app());
+        registrarJanelasAnalise(app(), processos);
         mesPequeno(store, gerador::TipoPdv::SuiteAntigo, kAntigo, 2, 3, 15, 4242);
         mesPequeno(store, gerador::TipoPdv::SuiteNovo, kNovo, 2, 3, 15, 4346);
         caminho = caminhoMesLogs(app().paths(), mesAnoArquivo(kAntigo));

@@ -140,9 +140,10 @@ TEST_F(ListagensDeNotas, ListingWithoutBothDatesAsksForThem) {
             // A date that does not exist is said so as the box is left.
             const bool inexistente = QLatin1String(c.de) == QLatin1String("31/02/2026");
             ASSERT_EQ(store.dialogs().messages.size(), inexistente ? 2 : 1);
-            if (inexistente)
+            if (inexistente) {
                 EXPECT_EQ(store.dialogs().messages.first().text,
                           QString::fromUtf8(kDataInexistente).arg(c.de));
+            }
             const Dialogs::Message& m = store.dialogs().messages.last();
             EXPECT_EQ(m.text, "Digite uma data!");
             EXPECT_EQ(m.title, "Pellaro Sistemas");
