@@ -353,9 +353,11 @@ std::optional<QDate> emvales::conferir(QString* pagamento) {
         return std::nullopt;
     }
     if (grid1->text(1, ValeDescricao).trimmed().isEmpty()) return std::nullopt;
-    // A first line whose balance is nothing holds no salary to account for.
+    // A month whose only line balances to nothing (a salary of 0 listed) has nothing to store.
+    // With entries below it the month is saved: its lines end at the first without a
+    // description, so an employee without a salary may still have vouchers.
     if (const NumeroDigitado c = valorVale(1, ValeCreditos), d = valorVale(1, ValeDebitos);
-        c.ok() && d.ok() && c.dinheiro == d.dinheiro)
+        fimDasLinhas() == 2 && c.ok() && d.ok() && c.dinheiro == d.dinheiro)
         return std::nullopt;
     *pagamento = converter_data(Text2->text().trimmed());
     if (pagamento->isEmpty()) {

@@ -302,6 +302,11 @@ void PFORNEC::gravar() {
     }
     Fornecedor f = fornecedorDasCaixas(Text1);
     f.codigo = lido.codigo;
+    // A box left as shown keeps what is stored: an empty one is no blank typed over a NULL.
+    Fornecedor guardado = lido;
+    for (int n = 1; n <= 14; ++n)
+        if (Text1[n]->text() == *campoNaPosicao(guardado, n))
+            *campoNaPosicao(f, n) = *campoNaPosicao(guardado, n);
     GravacaoFornecedor desfecho = GravacaoFornecedor::Gravada;
     try {
         // The audit file cannot join the transaction: written just before the commit, and a

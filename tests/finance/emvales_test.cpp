@@ -48,7 +48,6 @@ protected:
         funcionario(7, "JOSÉ DA SILVA", 150000000, 1);
         funcionario(9, "ANA LIMA", 20000000, 1);
         funcionario(11, "DEMITIDO", 10000000, 0);
-        funcionario(13, "ESTAGIÁRIO SEM SALÁRIO", 0, 1);
     }
 
     void TearDown() override {
@@ -714,9 +713,10 @@ TEST_F(EmvalesTest, AMonthSavedUnchangedStaysAsStored) {
     EXPECT_EQ(auditoria().size(), 3);
 }
 
-// An employee without salary: the month's first line balances to nothing, and "&Gravar" stores
+// An employee without salary: the month's only line balances to nothing, and "&Gravar" stores
 // nothing and says nothing.
 TEST_F(EmvalesTest, AFirstLineWithoutBalanceIsNotSaved) {
+    funcionario(13, "ESTAGIÁRIO SEM SALÁRIO", 0, 1);
     emvales* w = abrir();
     test::abrirJanela(w);
     test::escolherNaCaixa(

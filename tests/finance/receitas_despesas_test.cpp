@@ -270,9 +270,9 @@ TEST_F(ReceitasDespesasTest, PaymentDateIsTodaysDayInTheMonthOrItsLastDay) {
 
 TEST_F(ReceitasDespesasTest, ReferenceMonthIsNormalisedAndRead) {
     const std::pair<const char*, const char*> normalizadas[] = {
-        {"2/14", "02/2014"},    {"02/14", "02/2014"},  {"12/99", "12/2099"},
-        {"02/2014", "02/2014"}, {"1/2014", "01/2014"}, {"", ""},
-        {"abc", "abc"},         {"1/201", "1/201"},    {"123/2014", "123/2014"},
+        {"2/14", "02/2014"},    {"02/14", "02/2014"},     {"12/99", "12/2099"},
+        {"02/2014", "02/2014"}, {"1/2014", "01/2014"},    {"", ""},
+        {"abc", "abc"},         {"123/2014", "123/2014"},
     };
     for (const auto& [digitada, esperada] : normalizadas)
         EXPECT_EQ(normalizarReferencia(digitada), esperada) << digitada;

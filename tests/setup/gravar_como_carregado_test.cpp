@@ -148,9 +148,10 @@ protected:
             EXPECT_TRUE(diferencas.isEmpty())
                 << diferencas.join('\n').toStdString()
                 << "\nmessages: " << dialogos().texts().join('|').toStdString();
-            if (semAuditoria)
+            if (semAuditoria) {
                 EXPECT_EQ(textosAuditoria(store_).mid(auditadas.size()).join('|').toStdString(),
                           "");
+            }
             // A save refused (another machine's change, a rule) changes nothing either: the
             // save must have gone through.
             for (const Dialogs::Message& m : dialogos().messages)
@@ -475,10 +476,10 @@ TEST_F(GravarComoCarregadoTest, ReceivableTitles) {
     };
     const auto cliente = [&](const char* chave) {
         return [&, chave] {
-            titulo = financeiro().linha("SELECT INDICE, TITULO FROM CONTA_RECEBER "
+            titulo = financeiro().linha("SELECT INDICE, TITULO FROM N_CONTAS_RECEBER "
                                         "WHERE STATUS IN ('ABERTO', 'ATRASADO') ORDER BY INDICE");
             ASSERT_EQ(titulo.size(), 2);
-            financeiro().exec("UPDATE CONTA_RECEBER SET CLIENTE_ID = ?, CLIENTE_DESCRICAO = "
+            financeiro().exec("UPDATE N_CONTAS_RECEBER SET CLIENTE_ID = ?, CLIENTE_DESCRICAO = "
                               "'CLIENTE ANTIGO' WHERE INDICE = ?",
                               {QString::fromLatin1(chave), titulo[0]});
         };
@@ -881,6 +882,11 @@ TEST_F(GravarComoCarregadoTest, CountByListing) {
         clicar(w, QStringLiteral("Somente os &Contados"));
         dialogos().answer(Dialogs::Answer::Yes);
         clicar(w, QStringLiteral("&Gravar"));
+        // The window's own question, with its stop icon, and nothing else.
+        ASSERT_EQ(dialogos().texts(),
+                  QStringList{QStringLiteral("ATENÇÃO, VOCÊ ESTÁ PRESTES A MUDAR AS QUANTIDADES "
+                                             "JÁ EXISTENTES NO ESTOQUE, DEVO PROSSEGUIR? ")});
+        dialogos().clear();
     };
     conferirCasos(caminho,
                   {{"stocks of three decimals and none",
