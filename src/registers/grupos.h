@@ -50,10 +50,11 @@ struct Resultado {
 // The one insert of a group behind every window that adds one: the next code (1 in an empty
 // table), taken inside the insert's transaction so that two machines never store one code, the
 // description trimmed and the profit percentage (NULL without one). Duplicado, with the code of
-// the group that has the description (letter case aside), Vazio for a blank one, SemDireito for
-// a read-only operator: nothing stored. `auditar` gets the description as stored and writes the
-// audit record just before the commit, as the audit file cannot join the transaction; false
-// from it undoes the insert (SemAuditoria). Throws DbError, having stored nothing.
+// the group that has the description (letter case and blanks around it aside), Vazio for a
+// blank one, SemDireito for a read-only operator: nothing stored. `auditar` gets the description as
+// stored and writes the audit record just before the commit, as the audit file cannot join the
+// transaction; false from it undoes the insert (SemAuditoria). Throws DbError, having stored
+// nothing.
 Resultado incluir(App& app, const QString& descricao, std::optional<double> percentual,
                   const std::function<bool(const QString&)>& auditar);
 // The payment-form window's group: the description in upper case, no percentage. Audited
