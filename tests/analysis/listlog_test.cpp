@@ -221,7 +221,7 @@ TEST_F(ListLogTest, CompetitorsSavedByAnotherMachineAreNotOverwritten) {
     w->SSTab1->setCurrentIndex(listLOG::CurvaAbc);
     OutraMaquina outra(store);
     ASSERT_TRUE(outra.aberta);
-    listLOG w2(outra.app);
+    listLOG w2(outra.app, processos);
     w2.SSTab1->setCurrentIndex(listLOG::CurvaAbc);
     w->Command8->click();
     w->Grid_mercados->setText(2, 1, QStringLiteral("ATACADÃO"));
