@@ -153,8 +153,8 @@ void fluxcx::LIMPAR() {
 
 void fluxcx::normalizarPeriodo(int indice) {
     QLineEdit* campo = Text1[size_t(indice)];
-    // A refused date is typed again; only a box left empty takes the first or last date.
-    if (!converterDataDaCaixa(app_.dialogs(), campo) || !campo->text().isEmpty()) return;
+    converterDataDaCaixa(app_.dialogs(), campo);
+    if (!campo->text().isEmpty()) return;
     const std::optional<QDate> d =
         indice == 0 ? primeiraDataFluxo(app_.mercado()) : ultimaDataFluxo(app_.mercado());
     if (d) campo->setText(d->toString(kTelaFluxcx));

@@ -288,8 +288,8 @@ bool lstcpag::eventFilter(QObject* objeto, QEvent* evento) {
 
 void lstcpag::normalizarPeriodo(int indice) {
     QLineEdit* campo = Text1[size_t(indice)];
-    // A refused date is typed again; only a box left empty takes the first or last due date.
-    if (!converterDataDaCaixa(app_.dialogs(), campo) || !campo->text().isEmpty()) return;
+    converterDataDaCaixa(app_.dialogs(), campo);
+    if (!campo->text().isEmpty()) return;
     const std::optional<QDate> d =
         indice == 0 ? primeiroVencimento(app_.mercado()) : ultimoVencimento(app_.mercado());
     if (d) campo->setText(d->toString(kTelaLstcpag));

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
 
 namespace kv {
@@ -634,7 +635,8 @@ bool Form_Produtos::sairCampo(int indice) {
         if (indice == 0 && !codigo.isEmpty() && valorNumerico(codigo) <= 0) {
             aviso(mensagemCodigoZero(Text1[0]->text()));
             devolverFoco(Text1[0]);
-            Text1[0]->selectAll();
+            // Selected to be typed over once the box has been left: leaving clears a selection.
+            QTimer::singleShot(0, Text1[0], [caixa = Text1[0]] { caixa->selectAll(); });
             return false;
         }
         std::optional<ItemLista> dono;

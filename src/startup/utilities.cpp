@@ -137,7 +137,6 @@ bool converterDataDaCaixa(Dialogs& dialogos, QLineEdit* campo) {
         // The date is typed again where it was refused, wherever the key or click that left the
         // box was taking the cursor.
         campo->setFocus(Qt::OtherFocusReason);
-        campo->selectAll();
         return false;
     }
     return true;

@@ -205,7 +205,8 @@ bool NFSAIDA::eventFilter(QObject* objeto, QEvent* evento) {
             break;
         case QEvent::FocusOut:
             campo->setStyleSheet({});
-            if (i >= 4) sairDaData(i);
+            // A message box taking the activation and giving it back is no leaving of the box.
+            if (i >= 4 && focoDoOperador(evento)) sairDaData(i);
             break;
         case QEvent::KeyPress: {
             const int tecla = static_cast<QKeyEvent*>(evento)->key();

@@ -1,4 +1,5 @@
 #include "finance/lscreceb.h"
+#include "platform/numero_digitado.h"
 
 #include "finance/financeiro_fixture.h"
 #include "finance/recebimento.h"
@@ -426,7 +427,8 @@ TEST_F(LscrecebTest, TheExportRefusesAPeriodThatIsNoPeriod) {
         digitarNaCaixa(w->Text1[0], de);
         clicar(w, "Enviar para o e&xcel");
         EXPECT_EQ(dialogos().texts(),
-                  QStringList({QString::fromUtf8(kDataInexistente).arg(de), "Digite uma data!"}));
+                  QStringList({QString::fromUtf8(kDataInexistente).arg(digitadoNaMensagem(de)),
+                               "Digite uma data!"}));
         EXPECT_TRUE(processos.opened.isEmpty()) << processos.opened.join('|').toStdString();
     }
     dialogos().clear();

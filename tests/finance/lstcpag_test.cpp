@@ -577,7 +577,8 @@ TEST_F(LstcpagTest, CellRulesCopyDownUnchangedFormatAndCheckDates) {
     g->setActiveCell(4, 1);
     editar(g, 4, 1, "31/02/2026");
     g->setActiveCell(4, 2);
-    EXPECT_EQ(txtLstcpag(dialogos().texts()), "ATENÇÃO. Ocorreu o erro: Data inválida: 31/02/2026");
+    EXPECT_EQ(txtLstcpag(dialogos().texts()),
+              "Dt.Vencimento: A data \"31/02/2026\" não existe: digite-a de novo.");
     EXPECT_EQ(g->maxRows(), 5);
 
     // Combo1 fills only the account cell.

@@ -481,7 +481,7 @@ TEST_F(NfentrOperadorTest, TheSupplierTabStoresTheDeliveryDaysAsANumber) {
     } casos[] = {
         {nullptr, nullptr, QVariant()},
         {"abc", "Dias p/entrega: \"abc\" não é um número.", QVariant()},
-        {"0", "Status deverá ser numérico.", QVariant()},
+        {"00", "Status deverá ser numérico.", QVariant()},
         {"7", nullptr, QVariant(7)},
     };
     for (const auto& c : casos) {

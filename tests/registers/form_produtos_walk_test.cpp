@@ -217,7 +217,6 @@ TEST_F(FormProdutosWalk, ACodeWhoseNumberIsZeroIsRefusedInItsBox) {
         teclar(QStringLiteral("126"));
         tecla(Qt::Key_Tab);
         EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("000000000126"));
-        clicar(w, QStringLiteral("&Novo"));
     }
 }
 

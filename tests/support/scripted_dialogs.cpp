@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace kv::test {
 
@@ -20,7 +21,8 @@ void caixaSobreAJanela(const Dialogs::Message& m) {
         caixa.setWindowTitle(m.title);
         caixa.show();
         caixa.activateWindow();
-        QTest::qWaitForWindowActive(&caixa);
+        if (!QTest::qWaitForWindowActive(&caixa))
+            ADD_FAILURE() << "the message box over the window never took the activation";
     }
     if (ativa)
         QTimer::singleShot(0, ativa, [ativa] {
