@@ -79,18 +79,17 @@ bool gravarMediaVenda(Database& db, const VendaPostada& v, const QDateTime& agor
     const QString codigo = v.cod_produto.trimmed();
     // DATA and AGORA are ISO, so their text order is the order in time; ID breaks a tie within
     // one second. The rows of both forms of the code count, as the record shows them together.
-    QVariantList params = ficha::formasDoCodigo(codigo);
+    // A product past ten rows (the record adds rows without a cap) loses its oldest one per
+    // row added, not all its rows beyond ten.
+    const QVariantList params = ficha::formasDoCodigo(codigo);
     const int linhas =
         db.scalar(QStringLiteral("SELECT count(*) FROM MEDIAVENDA WHERE COD_PRODUTO IN (?, ?)"),
                   params)
             .toInt();
-    constexpr int kMaximo = 10;
-    if (linhas >= kMaximo) {
-        params << linhas - (kMaximo - 1);
+    if (linhas > 9)
         db.exec(QStringLiteral("DELETE FROM MEDIAVENDA WHERE ID IN (SELECT ID FROM MEDIAVENDA "
-                               "WHERE COD_PRODUTO IN (?, ?) ORDER BY DATA, AGORA, ID LIMIT ?)"),
+                               "WHERE COD_PRODUTO IN (?, ?) ORDER BY DATA, AGORA, ID LIMIT 1)"),
                 params);
-    }
     ficha::historicoVenda(db, codigo, v.guarda_anterior ? v.anterior : v.nova, agora);
     return true;
 }

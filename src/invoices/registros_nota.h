@@ -92,8 +92,8 @@ struct VendaPostada {
 };
 
 // Appends a MEDIAVENDA row when the new price differs from the stored one and is above 0. A
-// product keeps its ten latest rows: the oldest by day and time make room first. Returns whether
-// a row was written.
+// product that already has ten rows or more loses its oldest one (by day and time) for it, so it
+// keeps ten once it has reached them. Returns whether a row was written.
 bool gravarMediaVenda(Database& db, const VendaPostada& v, const QDateTime& agora);
 
 // The supplier's link to the product (XML and full typed windows): its cost at this step and the

@@ -247,22 +247,12 @@ void imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela, const Etiqu
 
 bool imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
                             const std::vector<LinhaEtiqueta>& linhas) {
-    // The batch tab prints the prices its grid shows, edited or not: all read before the first
-    // label goes, so that one refused prints nothing.
-    std::vector<Money> precosDaGrade;
-    if (janela == PedidoEtiqueta::Janela::pproduto) {
-        for (const LinhaEtiqueta& linha : linhas) {
-            const std::optional<Money> preco = precoDaLinha(app, linha);
-            if (!preco) return false;
-            precosDaGrade.push_back(*preco);
-        }
-    }
+    // Every label carries the product as stored: the batch tab prints after its save.
     return naRodadaDatamax(app, [&] {
         const LayoutTermica layout = layoutEmUso(app);
         const PortaDatamax porta(app, layout);
         Database& mercado = app.mercado();
-        for (std::size_t i = 0; i < linhas.size(); ++i) {
-            const LinhaEtiqueta& linha = linhas[i];
+        for (const LinhaEtiqueta& linha : linhas) {
             const std::optional<int> contagem = janela == PedidoEtiqueta::Janela::GERALPRD
                                                     ? contagemListagem(linha.contagem)
                                                     : std::optional<int>(1);
@@ -270,10 +260,9 @@ bool imprime_direto_datamax(App& app, PedidoEtiqueta::Janela janela,
             const std::optional<ProdutoEtiqueta> produto =
                 lerProdutoEtiqueta(mercado, linha.codigo);
             if (!produto) continue;
-            const Money preco = precosDaGrade.empty() ? produto->preco() : precosDaGrade[i];
             const QByteArray fluxo = fluxoDatamax(
                 layout, etiquetaProdutoDatamax(layout, produto->codigo, produto->digito,
-                                               produto->descricao.trimmed(), preco));
+                                               produto->descricao.trimmed(), produto->preco()));
             porta.enviar(fluxo, *contagem);
             // The count is stored once its labels went out: the store's write lock is not held
             // while a slow printer takes them.

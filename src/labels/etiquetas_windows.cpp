@@ -458,31 +458,19 @@ void datamax2(App& app, const EtiquetaTela& tela) {
 
 bool DATAMAX2_3_MAIS(App& app, LoteEtiquetas origem, const std::vector<LinhaEtiqueta>& linhas) {
     const VarianteLote v = variante(origem);
-    // The batch tab's labels go before its edits are saved: they carry the prices and the
-    // promotion its grid shows, which the save then stores. All read before the first label
-    // goes, so that one refused prints nothing.
-    std::vector<Money> precosDaGrade;
-    if (origem == LoteEtiquetas::pproduto) {
-        for (const LinhaEtiqueta& linha : linhas) {
-            const std::optional<Money> preco = precoDaLinha(app, linha);
-            if (!preco) return false;
-            precosDaGrade.push_back(*preco);
-        }
-    }
+    // Every label carries the product as stored: the batch tab prints after its save.
     return naRodadaWindows(app, Rotina::Lote, [&](Impressao& s) -> std::optional<Dialogs::Message> {
-        for (std::size_t i = 0; i < linhas.size(); ++i) {
-            const LinhaEtiqueta& linha = linhas[i];
+        for (const LinhaEtiqueta& linha : linhas) {
             const std::optional<ProdutoEtiqueta> produto =
                 lerProdutoEtiqueta(app.mercado(), linha.codigo);
             if (!produto) continue;
-            const bool daGrade = !precosDaGrade.empty();
-            const QString preco = campoPreco(daGrade ? precosDaGrade[i] : produto->preco());
+            const QString preco = campoPreco(produto->preco());
             CamposEtiqueta c{campoCodigo(produto->codigo, produto->digito),
                              campoEsquerda(antesDaArroba(produto->descricao), 30),
                              campoEsquerda(produto->unidade, 12),
                              v.precoSemBrancos ? preco.trimmed() : preco};
-            const bool promocao = (daGrade ? promocaoNaLinha(linha) : produto->emPromocao()) &&
-                                  (!v.le71 || app.item(71) == QLatin1String("S"));
+            const bool promocao =
+                produto->emPromocao() && (!v.le71 || app.item(71) == QLatin1String("S"));
             s.p.copias(1);
             if (promocao)
                 etiquetaPromocao(s, c, v.cabecalho);

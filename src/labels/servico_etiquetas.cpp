@@ -109,21 +109,15 @@ bool EtiquetasKavron::imprimir(const PedidoEtiqueta& p) {
         avisarSemImpressora();
         return p.janela != Janela::PRECALT;
     }
-    // After the label file or a direct printer the batch tab's click ends unsaved.
+    // After the label file or a direct printer the batch tab's click ends: its search is not
+    // repeated.
     const bool loteSegue = !(p.janela == Janela::pproduto && p.botao == Botao::Termica);
     // The changed-price listing releases its products only after labels that went out.
     const auto seguir = [&](bool impressas, bool segue) {
         return segue && (impressas || p.janela != Janela::PRECALT);
     };
     if (config.tipo == QLatin1Char('1')) return seguir(noArquivo(app_, p), loteSegue);
-    if (config.tipo == QLatin1Char('2')) {
-        // A batch-tab price that does not read is told once and ends the click: its labels
-        // print nothing and the save would refuse it again.
-        if (p.janela == Janela::pproduto && p.botao == Botao::Termica)
-            for (const LinhaEtiqueta& linha : p.linhas)
-                if (!precoDaLinha(app_, linha)) return false;
-        return seguir(naImpressoraWindows(app_, p), true);
-    }
+    if (config.tipo == QLatin1Char('2')) return seguir(naImpressoraWindows(app_, p), true);
     if (config.tipo == QLatin1Char('3') || config.tipo == QLatin1Char('4'))
         return seguir(direto(app_, p, config.tipo == QLatin1Char('3')), loteSegue);
     return true;

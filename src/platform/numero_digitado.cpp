@@ -1,5 +1,7 @@
 #include "platform/numero_digitado.h"
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -144,7 +146,9 @@ NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {
             QStringLiteral("tem mais de %1 casas decimais").arg(decimaisPermitidas(regra.tipo)));
     // In ten-thousandths; a whole part of more than 14 digits is beyond every limit, and
     // fewer always fit.
-    const Money limite = limiteDigitado(regra.tipo);
+    const Money limite = regra.maximo > 0
+                             ? std::min(limiteDigitado(regra.tipo), Money::fromReais(regra.maximo))
+                             : limiteDigitado(regra.tipo);
     QString inteiro = ponto < 0 ? *numero : numero->left(ponto);
     while (inteiro.size() > 1 && inteiro.front() == u'0')
         inteiro.remove(0, 1);

@@ -25,6 +25,7 @@ struct RegraNumero {
     TipoNumero tipo = TipoNumero::Dinheiro;
     bool negativo = false; // a negative value means something in this field
     bool vazio = true;     // an empty field (blanks only) reads as zero
+    qint64 maximo = 0;     // above 0: a smaller limit than the kind's, in whole units
 };
 
 // A typed number read, or why not.

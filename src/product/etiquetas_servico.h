@@ -37,8 +37,9 @@ struct EtiquetaTela {
 struct LinhaEtiqueta {
     QString codigo;   // the 12-digit product code
     QString contagem; // the general listing's label count as typed; empty elsewhere
-    // The product record's batch tab: the prices as its grid shows them, edited or not, and
-    // its promotion column ("1": the promotional price holds).
+    // The product record's batch tab, for its shelf tags: the prices as its grid shows them and
+    // its promotion column ("1": the promotional price holds). Its thermal labels print the
+    // stored product.
     QString precoVenda{};
     QString precoPromocao{};
     QString promocao{};
@@ -75,9 +76,10 @@ class EtiquetasServico {
 public:
     virtual ~EtiquetasServico() = default;
     // Runs the button's label routine. Returns whether the button goes on with its own steps
-    // afterwards: the batch tab's "Et.Térm." only does after labels on the Windows printer or
-    // when no label printer is configured, the changed-price listing's button not at all when
-    // none is, the shelf tags only when they printed; every other button always does.
+    // afterwards: the batch tab's "Et.Térm." (which prints after its save) searches again only
+    // after labels on the Windows printer or when no label printer is configured, the changed-price
+    // listing's button not at all when none is, the shelf tags only when they printed; every other
+    // button always does.
     virtual bool imprimir(const PedidoEtiqueta& pedido) = 0;
     // Sends a label document still open on the current printer (the product record closing).
     virtual void encerrarDocumento() = 0;

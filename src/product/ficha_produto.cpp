@@ -237,14 +237,16 @@ bool historicoComprasCompleto(const RunState& s) {
     return s.item(103).toUpper() == QLatin1String("N");
 }
 
+void apagarComprasSemProduto(Database& db) {
+    if (db.scalar(QStringLiteral("SELECT 1 FROM MEDIACUSTO WHERE COD_PRODUTO IS NULL LIMIT 1"))
+            .isValid())
+        db.exec(QStringLiteral("DELETE FROM MEDIACUSTO WHERE COD_PRODUTO IS NULL"));
+}
+
 std::vector<LinhaCompra> historicoCompras(Database& db, const QString& codigo, int linhasGrade,
                                           bool completo) {
     std::vector<LinhaCompra> linhas;
     if (linhasGrade < 2) return linhas;
-    if (db.scalar(QStringLiteral("SELECT 1 FROM MEDIACUSTO WHERE COD_PRODUTO IS NULL LIMIT 1"))
-            .isValid())
-        db.exec(QStringLiteral("DELETE FROM MEDIACUSTO WHERE COD_PRODUTO IS NULL"));
-
     QVariantList params = formasDoCodigo(codigo);
     params << linhasGrade - 1;
     const QString filtro =
@@ -347,39 +349,50 @@ namespace {
 // The first value of the column, in order without regard to case, that contains the text
 // case-sensitively, as the fields' look-ups compare. REPLACE compares that way on both engines
 // (LIKE ignores case on SQLite only); an empty text contains nothing.
-QVariant primeiroQueContem(Database& db, const QString& tabela, const QString& coluna,
-                           const QString& texto) {
-    if (texto.isEmpty()) return {};
-    return db.scalar(QStringLiteral("SELECT %2 FROM %1 WHERE REPLACE(%2, ?, '') <> %2 "
-                                    "ORDER BY UPPER(%2), %2 LIMIT 1")
-                         .arg(tabela, coluna),
-                     {texto});
+// The first row, in the order of `coluna`, whose `coluna` contains the text (case-sensitively):
+// that column and `guardada`, the name products store.
+std::optional<NomeCadastro> primeiroQueContem(Database& db, const QString& tabela,
+                                              const QString& coluna, const QString& guardada,
+                                              const QString& texto) {
+    if (texto.isEmpty()) return std::nullopt;
+    const QVariantList linha =
+        db.linha(QStringLiteral("SELECT %2, %3 FROM %1 WHERE REPLACE(%2, ?, '') <> %2 "
+                                "ORDER BY UPPER(%2), %2 LIMIT 1")
+                     .arg(tabela, coluna, guardada),
+                 {texto});
+    if (linha.isEmpty()) return std::nullopt;
+    return NomeCadastro{linha[0].toString().trimmed(), linha[1].toString().trimmed()};
+}
+
+// The row of that code (a number above 0 typed), or none.
+std::optional<NomeCadastro> peloCodigo(Database& db, const QString& tabela, const QString& coluna,
+                                       const QString& guardada, const QString& texto) {
+    const QVariantList linha =
+        db.linha(QStringLiteral("SELECT %2, %3 FROM %1 WHERE CODIGO = ? LIMIT 1")
+                     .arg(tabela, coluna, guardada),
+                 {static_cast<qlonglong>(valorNumerico(texto))});
+    if (linha.isEmpty()) return std::nullopt;
+    return NomeCadastro{linha[0].toString().trimmed(), linha[1].toString().trimmed()};
 }
 
 } // namespace
 
-std::optional<QString> procurarFornecedor(Database& db, const QString& texto) {
-    if (valorNumerico(texto) > 0) {
-        const QVariant nome = db.scalar(QStringLiteral("SELECT RAZAOSOC FROM FORNECEDORES "
-                                                       "WHERE CODIGO = ? LIMIT 1"),
-                                        {static_cast<qlonglong>(valorNumerico(texto))});
-        if (nome.isValid()) return nome.toString().trimmed();
-        return std::nullopt;
-    }
-    for (const char* coluna : {"RAZAOSOC", "FANTASIA"}) {
-        const QVariant nome =
-            primeiroQueContem(db, QStringLiteral("FORNECEDORES"), QLatin1String(coluna), texto);
-        if (nome.isValid()) return nome.toString().trimmed();
-    }
-    return std::nullopt;
+std::optional<NomeCadastro> procurarFornecedor(Database& db, const QString& texto) {
+    const QString tabela = QStringLiteral("FORNECEDORES");
+    const QString fantasia = QStringLiteral("FANTASIA");
+    if (valorNumerico(texto) > 0)
+        return peloCodigo(db, tabela, QStringLiteral("RAZAOSOC"), fantasia, texto);
+    if (auto f = primeiroQueContem(db, tabela, QStringLiteral("RAZAOSOC"), fantasia, texto))
+        return f;
+    return primeiroQueContem(db, tabela, fantasia, fantasia, texto);
 }
 
-std::optional<QString> procurarGrupo(Database& db, const QString& texto) {
-    if (valorNumerico(texto) > 0) return texto;
-    const QVariant nome =
-        primeiroQueContem(db, QStringLiteral("GRUPOS"), QStringLiteral("DESCRICAO"), texto);
-    if (nome.isValid()) return nome.toString().trimmed();
-    return std::nullopt;
+std::optional<NomeCadastro> procurarGrupo(Database& db, const QString& texto) {
+    const QString tabela = QStringLiteral("GRUPOS");
+    const QString descricao = QStringLiteral("DESCRICAO");
+    if (valorNumerico(texto) > 0)
+        if (auto g = peloCodigo(db, tabela, descricao, descricao, texto)) return g;
+    return primeiroQueContem(db, tabela, descricao, descricao, texto);
 }
 
 // --- Look-ups ---------------------------------------------------------------------------------

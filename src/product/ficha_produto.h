@@ -130,10 +130,12 @@ struct LinhaCompra {
 };
 // The purchase panel for a grid of `linhasGrade` rows: at most linhasGrade - 1 rows, the last
 // grid row staying empty. Rows with an empty invoice number are left out unless `completo`
-// (configuration item 103 is "N"); rows without one (null) always show. Rows without a product
-// code are cleaned away first.
+// (configuration item 103 is "N"); rows without one (null) always show. Reads only.
 std::vector<LinhaCompra> historicoCompras(Database& db, const QString& codigo, int linhasGrade,
                                           bool completo);
+// Deletes the purchase rows that name no product: the product record's clean-up before it shows
+// a product's purchases.
+void apagarComprasSemProduto(Database& db);
 // Whether the purchase panel lists every row: configuration item 103 in upper case is "N".
 bool historicoComprasCompleto(const RunState& s);
 
@@ -163,13 +165,20 @@ VendasDiarias vendasPorDia(Database& db, const QString& codigo, const QDate& hoj
 // DESCRICAO in that order, without the leading blank entry the window adds).
 QStringList listaFornecedores(Database& db);
 QStringList listaGrupos(Database& db);
-// The supplier field's look-up: a number above 0 is a supplier code and gives its legal name;
+// A supplier or group a look-up found: the name its field shows, and the name a product
+// stores (the supplier's trade name, the group's description), which its choice list holds.
+struct NomeCadastro {
+    QString mostrado;
+    QString guardado;
+};
+// The supplier field's look-up: a number above 0 is a supplier code and shows its legal name;
 // otherwise the first legal name (in RAZAOSOC order), then the first trade name (in FANTASIA
 // order), that contains the text, case-sensitively, trimmed. None when nothing matches.
-std::optional<QString> procurarFornecedor(Database& db, const QString& texto);
-// The group field's look-up: a number above 0 stays as typed; otherwise the first group
-// description, in order, that contains the text, case-sensitively. None when nothing matches.
-std::optional<QString> procurarGrupo(Database& db, const QString& texto);
+std::optional<NomeCadastro> procurarFornecedor(Database& db, const QString& texto);
+// The group field's look-up: a number above 0 is a group code and shows its description; any
+// other text (or a code no group has) finds the first group description, in order, that contains
+// it, case-sensitively. None when nothing matches.
+std::optional<NomeCadastro> procurarGrupo(Database& db, const QString& texto);
 
 // --- Look-ups ---------------------------------------------------------------------------------
 

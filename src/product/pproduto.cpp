@@ -92,17 +92,13 @@ void pproduto::Form_Load() {
     passo(5, [&] { carregarGradeCartaz(db, *GRID_CARTAZ); });
 
     passo(6, [&] {
-        // A count below 1 becomes the default and is stored.
-        const auto contagem = [&](const QString& rotina, const QString& padrao) {
-            QString v = ler_padronizacao(db, rotina, s.nome_operador, QString());
-            if (valorNumerico(v) < 1) {
-                v = padrao;
-                gravar_padronizacao(db, rotina, s.nome_operador, v);
-            }
-            return v;
+        // A count below 1, or beyond what the box and its grid take, becomes the default and is
+        // stored.
+        const auto contagem = [&](const QString& rotina, int padrao) {
+            return QString::number(ler_contagem_padronizacao(db, rotina, s.nome_operador, padrao));
         };
-        Text13->setText(contagem(QStringLiteral("GRID_VENDIDOS"), QStringLiteral("20")));
-        Text14->setText(contagem(QStringLiteral("GRID1"), QStringLiteral("11")));
+        Text13->setText(contagem(QStringLiteral("GRID_VENDIDOS"), 20));
+        Text14->setText(contagem(QStringLiteral("GRID1"), 11));
     });
 
     passo(9, [&] {

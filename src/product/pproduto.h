@@ -141,6 +141,7 @@ private:
     void Command30_Click();
     void pesqfor(int indice);
     void PESQGRU(int indice);
+    void escolherNaLista(int lista, const QString& nome);
 
     // pproduto_gravar.cpp: saving, deleting, deactivating, labels, the product sheet.
     // A number the operator typed into a box or a cell, read by the one reader; on a refusal the

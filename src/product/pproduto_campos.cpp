@@ -144,7 +144,10 @@ bool pproduto::sairCampo(int indice) {
     if (indice == 0) pesquisarCodigoDoCampo();
     if (indice == 2 && s.modo_pesquisa == 0) pesquisarDescricao();
     if (indice == 3 || indice == 4) {
-        if (!Text1[indice]->text().isEmpty()) indice == 3 ? pesqfor(3) : PESQGRU(4);
+        if (!Text1[indice]->text().isEmpty())
+            indice == 3 ? pesqfor(3) : PESQGRU(4);
+        else
+            escolherNaLista(indice - 3, QString());
         data_1_preenchida = false;
     }
     if (indice == 9 || indice == 10 || indice == 17) {
@@ -175,14 +178,15 @@ bool pproduto::campoAceito(int indice) {
 }
 
 void pproduto::pesqfor(int indice) {
-    std::optional<QString> nome;
+    std::optional<NomeCadastro> achado;
     try {
-        nome = procurarFornecedor(app_.mercado(), Text1[indice]->text());
+        achado = procurarFornecedor(app_.mercado(), Text1[indice]->text());
     } catch (const DbError&) {
         return;
     }
-    if (nome) {
-        Text1[indice]->setText(*nome);
+    if (achado) {
+        Text1[indice]->setText(achado->mostrado);
+        escolherNaLista(0, achado->guardado);
         return;
     }
     app_.dialogs().warning(QStringLiteral("Este fornecedor não está cadastrado!"), kTituloPellaro);
@@ -191,19 +195,39 @@ void pproduto::pesqfor(int indice) {
 }
 
 void pproduto::PESQGRU(int indice) {
-    std::optional<QString> nome;
+    std::optional<NomeCadastro> achado;
     try {
-        nome = procurarGrupo(app_.mercado(), Text1[indice]->text());
+        achado = procurarGrupo(app_.mercado(), Text1[indice]->text());
     } catch (const DbError&) {
         return;
     }
-    if (nome) {
-        Text1[indice]->setText(*nome);
+    if (achado) {
+        Text1[indice]->setText(achado->mostrado);
+        escolherNaLista(1, achado->guardado);
         return;
     }
     app_.dialogs().warning(QStringLiteral("Este grupo não está cadastrado!"), kTituloPellaro);
     Text1[indice]->clear();
     devolverFoco(Text1[indice]);
+}
+
+// The save stores the entries chosen in the lists: a name the operator typed and the look-up
+// found, or a field emptied, becomes the list's choice, so that what the field shows is stored.
+void pproduto::escolherNaLista(int lista, const QString& nome) {
+    QComboBox* combo = Combo1[lista];
+    int escolha = -1;
+    if (!nome.isEmpty()) {
+        for (int i = 0; escolha < 0 && i < combo->count(); ++i)
+            if (combo->itemText(i).trimmed() == nome) escolha = i;
+        if (escolha < 0) {
+            combo->addItem(nome);
+            escolha = combo->count() - 1;
+        }
+    } else if (lista == 1) {
+        escolha = 0; // the group list's blank entry
+    }
+    const QSignalBlocker bloqueio(combo);
+    combo->setCurrentIndex(escolha);
 }
 
 void pproduto::Check2_Click() {

@@ -7,6 +7,7 @@
 #include "product/ficha_interno.h"
 #include "product/lote.h"
 #include "startup/app.h"
+#include "startup/preferences.h"
 #include "startup/utilities.h"
 
 #include <QCheckBox>
@@ -43,7 +44,7 @@ QString pproduto::textoQuantidade(double valor) const {
 
 RegraNumero pproduto::regraVista(const QLineEdit* campo) const {
     return {campo == Text13 ? QStringLiteral("Dias") : QStringLiteral("Compras"),
-            TipoNumero::Contagem};
+            TipoNumero::Contagem, false, true, kMaiorContagemPadronizacao};
 }
 
 int pproduto::contagemVista(const QLineEdit* campo) const {
@@ -181,6 +182,11 @@ void pproduto::preencherHistoricos() {
     const auto quantidade = [peso](std::optional<double> v) {
         return v ? QString::number(*v, 'f', peso ? 3 : 2) : QString();
     };
+    try {
+        apagarComprasSemProduto(app_.mercado());
+    } catch (const DbError&) {
+        // Rows that name no product never show: the purchases below are read all the same.
+    }
     try {
         Database& db = app_.mercado();
         int r = 0;

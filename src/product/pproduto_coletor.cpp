@@ -265,6 +265,7 @@ void pproduto::Command13_Click() {
         if (r.recarregar) List3_Click(linha);
         return;
     }
+    acompanharMudancaPropria({c.codigo});
     // The view shows what is stored now, its new sale price among the latest.
     List3_Click(linha);
 }

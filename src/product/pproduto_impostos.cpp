@@ -151,6 +151,10 @@ void pproduto::Command20_Click(int indice) {
         // The products another machine changed are named; the list is read again either way.
         mostrarRecusa(resultado);
         if (!resultado) return;
+        QStringList codigos;
+        for (const MarcaSupervisor& m : marcas)
+            codigos << m.codigo.left(12);
+        acompanharMudancaPropria(codigos);
         // Products whose mark was cleared leave the list.
         listar_superv();
         break;
@@ -256,6 +260,10 @@ void pproduto::gravarSemImpostos() {
     const ResultadoFicha r = gravarImpostos(app_, linhas);
     ampulheta.desligar();
     if (!gravacaoDoLote(r, [this] { listarImpostos(impostosForaDaTabela_); })) return;
+    QStringList codigos;
+    for (int l = 1; l <= GRID_NCM->maxRows(); ++l)
+        codigos << GRID_NCM->text(l, kColunaCodigoNcm).left(12);
+    acompanharMudancaPropria(codigos);
     GRID_NCM->clear();
     GRID_NCM->setMaxRows(0);
     app_.dialogs().message(

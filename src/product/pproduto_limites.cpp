@@ -140,6 +140,10 @@ void pproduto::gravarQtLimite() {
     const ResultadoFicha r = gravarLimites(app_, linhas);
     ampulheta.desligar();
     if (!gravacaoDoLote(r, [this] { listarQtLimite(); })) return;
+    QStringList codigos;
+    for (const LimiteDigitado& l : linhas)
+        codigos << l.codigo;
+    acompanharMudancaPropria(codigos);
     // The cells show what was stored.
     for (int l = 1; l <= grid_qt_limite->maxRows(); ++l)
         grid_qt_limite->setText(

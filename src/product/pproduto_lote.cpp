@@ -453,6 +453,7 @@ bool pproduto::GRAVA_EM_LOTE() {
     g.abreviada = coluna_descricao_lote == QLatin1String("DESCRICAOABREVIADA");
     g.sazonalidade = grid7->text(1, kSazonalidade);
     std::vector<std::pair<int, int>> linhas; // result row, copy row
+    QStringList codigos;
     for (int linha = 1; linha <= total; ++linha) {
         if (marcadas && grid4->text(linha, kEt).trimmed().isEmpty()) continue;
         const int copia = linhaCopia(linha);
@@ -463,6 +464,7 @@ bool pproduto::GRAVA_EM_LOTE() {
                             grid4->isChecked(linha, kDesativar),
                             grid4->isChecked(linha, kExcluir)});
         linhas.emplace_back(linha, copia);
+        codigos << grid4->text(linha, kCodigoLote).left(12);
     }
 
     Ampulheta ampulheta;
@@ -490,6 +492,7 @@ bool pproduto::GRAVA_EM_LOTE() {
         GRID6->setRowTexts(copia, textos, 1);
     }
     Label5->setNum(grid4->maxRows());
+    acompanharMudancaPropria(codigos);
 
     if (auto* estoque = janelaEstoque(app_)) estoque->atualizarTitulo();
     // The products another machine changed meanwhile, read again above.
@@ -573,12 +576,17 @@ void pproduto::Command16_Click(int indice) {
     // without the rows marked.
     p.linhas = linhasMarcadas();
     const bool comLinhas = grid4->maxRows() > 0;
-    // The thermal labels print the stored products first; after labels on a direct printer
-    // or the label file the click ends there, unsaved.
-    if (p.botao == PedidoEtiqueta::Botao::Termica && !etiquetas_.imprimir(p)) return;
     if (!GRAVA_EM_LOTE()) return;
+    if (p.botao == PedidoEtiqueta::Botao::Termica) {
+        // The thermal labels carry what the save stored (or what another machine had stored,
+        // for a row the save left out), never a price the save refused.
+        for (LinhaEtiqueta& l : p.linhas)
+            l = {l.codigo, {}};
+        if (etiquetas_.imprimir(p)) iniciar_pesquisa();
+        return;
+    }
     iniciar_pesquisa();
-    if (p.botao == PedidoEtiqueta::Botao::Termica || !comLinhas) return;
+    if (!comLinhas) return;
     if (!etiquetas_.imprimir(p)) return;
     liberarLote(app_, p.linhas);
 }

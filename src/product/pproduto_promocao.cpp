@@ -14,6 +14,7 @@
 #include "startup/app.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,16 +195,53 @@ void pproduto::acompanharMudancaPropria(const QStringList& codigos) {
     } catch (const DbError&) {
         return; // the save's own check then tells the operator
     }
-    if (!f) return;
+    // Deactivated or deleted by this window: there is no product left to show.
+    if (!f) {
+        LIMPAR();
+        return;
+    }
     // The copy as read is the row as this window's change left it: the save takes it for no
-    // other machine's change. The promotion boxes show it; the boxes typed in stay as typed.
+    // other machine's change. A box that shows what was loaded shows the stored value; a box
+    // typed in stays as typed.
+    const FichaProduto antes = *carregada_;
     carregada_ = *f;
-    {
+    const auto seguir = [](QLineEdit* caixa, const QString& carregado, const QString& gravado) {
+        if (caixa->text() == carregado) caixa->setText(gravado);
+    };
+    seguir(Text1[2], antes.descricao, f->descricao);
+    seguir(Text1[6], antes.situacao_tributaria, f->situacao_tributaria);
+    seguir(Text1[7], textoQuantidade(antes.estoque_atual), textoQuantidade(f->estoque_atual));
+    seguir(Text1[9], textoValorLote(antes.preco_compra), textoValorLote(f->preco_compra));
+    seguir(Text1[10], textoValorLote(antes.preco_venda), textoValorLote(f->preco_venda));
+    seguir(Text1[11], antes.descricao_abreviada, f->descricao_abreviada);
+    seguir(Text1[17], textoValorLote(antes.preco_promocao), textoValorLote(f->preco_promocao));
+    seguir(Text1[18], antes.aliq_nac.toString(), f->aliq_nac.toString());
+    seguir(Text1[19], antes.aliq_imp.toString(), f->aliq_imp.toString());
+    seguir(Text1[22], textoNumero(antes.salao), textoNumero(f->salao));
+    seguir(Text1[23], textoNumero(antes.deposito), textoNumero(f->deposito));
+    seguir(Text11, textoNumero(antes.limite_por_venda), textoNumero(f->limite_por_venda));
+    for (QLineEdit* caixa : Text7)
+        seguir(caixa, antes.sazonalidade, f->sazonalidade);
+    if (Combo1[1]->currentText().trimmed() == antes.grupo.trimmed()) {
+        seguir(Text1[4], antes.grupo, f->grupo);
+        escolherNaLista(1, f->grupo.trimmed());
+    }
+    const QString impostosAntes[] = {antes.pis,  antes.cofins, antes.ipi,
+                                     antes.cfop, antes.genero, antes.ncm};
+    const QString impostos[] = {f->pis, f->cofins, f->ipi, f->cfop, f->genero, f->ncm};
+    for (int r = 1; r <= 6; ++r)
+        if (GRID_IMPOSTO->text(r, 2) == impostosAntes[r - 1])
+            GRID_IMPOSTO->setText(r, 2, impostos[r - 1]);
+    if (GRID_IMPOSTO->text(5, 3) == antes.cest) GRID_IMPOSTO->setText(5, 3, f->cest);
+    if (Check6->isChecked() == antes.pede_supervisor) Check6->setChecked(f->pede_supervisor);
+    if (Check2->isChecked() == antes.promocao_ativa) {
         const QSignalBlocker bloqueio(Check2);
         Check2->setChecked(f->promocao_ativa);
     }
-    Text1[17]->setText(textoValorLote(f->preco_promocao));
     mostrarPromocao();
+    atualizarMarkup();
+    Label8->setText(Label8->text() + QStringLiteral(" %"));
+    atualizarGrid3();
 }
 
 void pproduto::imprimir_promocao() {

@@ -260,6 +260,10 @@ void pproduto::EFETUAR_ALTERACOES() {
         return;
     }
     if (linhas.empty()) return;
+    QStringList codigos;
+    for (const LinhaTroca& l : linhas)
+        codigos << l.codigo.left(12);
+    acompanharMudancaPropria(codigos);
     grid10->clear();
     grid10->setMaxRows(0);
     Text3->setFocus();

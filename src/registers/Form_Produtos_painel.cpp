@@ -5,6 +5,7 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/retorno_janela.h"
 #include "product/ficha_produto.h"
 #include "product/historico_fornecedores.h"
 #include "registers/impostos_simplificados.h"
@@ -45,6 +46,13 @@ QString textoQuantidadePainel(double q) {
 
 void Form_Produtos::ligarEventosPainel() {
     connect(Command2, &QPushButton::clicked, this, &Form_Produtos::Command2_Click);
+    // Back from another window (the invoice viewer, another register) the panel is closed: it
+    // may show what that window changed since.
+    new RetornoJanela(*this, [this] {
+        if (!Frame_mais->isVisible()) return;
+        fecharPainel();
+        AjustaPosicao();
+    });
     connect(grid1, &Grid::cellDoubleClicked, this,
             [this](int linha, int) { grid1_DblClick(linha); });
     // The daily sales under their "TOTAL:" row and the profit row keep their order.

@@ -479,12 +479,10 @@ void cprodut::Form_Load() {
                            static_cast<QWidget*>(Label_salao_deposito[0]),
                            static_cast<QWidget*>(Label_salao_deposito[1])})
             w->setVisible(dividido);
-        QString vazios = ler_padronizacao(app_, QStringLiteral("NUM_VAZIOS"));
-        if (valorNumerico(vazios) < 1) {
-            vazios = QStringLiteral("50");
-            gravar_padronizacao(app_, QStringLiteral("NUM_VAZIOS"), vazios);
-        }
-        Text2->setText(vazios);
+        // A count beyond what the list can show would keep the window from opening: the
+        // default takes its place, as for one below 1.
+        Text2->setText(QString::number(ler_contagem_padronizacao(
+            app_.mercado(), QStringLiteral("NUM_VAZIOS"), s.nome_operador, 50)));
     } catch (const DbError& e) {
         registrarErroCarga(e.message());
     }

@@ -180,8 +180,9 @@ void cprodut::Check2_Click() {
 // --- Free codes -------------------------------------------------------------------------------
 
 std::optional<int> cprodut::limiteVazios() {
-    const NumeroDigitado n = lerNumeroDigitado(
-        Text2->text(), {QStringLiteral("Max>"), TipoNumero::Contagem, false, true});
+    const NumeroDigitado n =
+        lerNumeroDigitado(Text2->text(), {QStringLiteral("Max>"), TipoNumero::Contagem, false, true,
+                                          kMaiorContagemPadronizacao});
     if (n.ok()) return static_cast<int>(n.inteiro());
     avisar(n.erro, Dialogs::Icon::Warning);
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "startup/app.h"
+#include "startup/utilities.h"
 
 namespace kv {
 
@@ -34,6 +35,14 @@ void gravar_padronizacao(Database& db, const QString& rotina, const QString& ope
                                "VALUES (?, ?, ?)"),
                 {rotina, operador, valor});
     t.commit();
+}
+
+int ler_contagem_padronizacao(Database& db, const QString& rotina, const QString& operador,
+                              int padrao, int maximo) {
+    const double valor = valorNumerico(ler_padronizacao(db, rotina, operador, QString()));
+    if (valor >= 1 && valor <= maximo) return static_cast<int>(valor);
+    gravar_padronizacao(db, rotina, operador, QString::number(padrao));
+    return padrao;
 }
 
 QString ler_padronizacao(App& app, const QString& rotina, const QString& padrao) {

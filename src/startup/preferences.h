@@ -23,6 +23,16 @@ QString ler_padronizacao(Database& db, const QString& rotina, const QString& ope
 void gravar_padronizacao(Database& db, const QString& rotina, const QString& operador,
                          const QString& valor);
 
+// The largest row count the count preferences take: their boxes hold four digits, and their
+// grids and lists are filled row by row.
+inline constexpr int kMaiorContagemPadronizacao = 9999;
+
+// A row count kept as a preference ("GRID1", "NUM_VAZIOS" …): the stored count when it is from 1
+// to `maximo`; otherwise (none stored, below 1, beyond what the window can show, no number)
+// `padrao`, which is stored in its place. Throws DbError.
+int ler_contagem_padronizacao(Database& db, const QString& rotina, const QString& operador,
+                              int padrao, int maximo = kMaiorContagemPadronizacao);
+
 // The same for the operator of the run (`nome_operador`) in the main database.
 QString ler_padronizacao(App& app, const QString& rotina, const QString& padrao = QString());
 void gravar_padronizacao(App& app, const QString& rotina, const QString& valor);

@@ -317,6 +317,21 @@ TEST_F(RegistrosNotaTest, SalePriceHistoryKeepsTheTenLatestByDayAndTime) {
     EXPECT_EQ(horas().size(), 11);
 }
 
+// Twelve rows left by the product record, which adds without a cap: a posting removes the
+// oldest one for the row it adds, and the product still has twelve.
+TEST_F(RegistrosNotaTest, SalePriceHistoryLongerThanTenLosesOneRowPerRowAdded) {
+    for (int i = 0; i < 12; ++i)
+        db.exec("INSERT INTO MEDIAVENDA (COD_PRODUTO, PRECO, DATA, AGORA) VALUES (?, ?, ?, ?)",
+                {"000000001234", (100 + i) * 100,
+                 QDate(2026, 1, 1).addDays(i).toString(Qt::ISODate), "09:00:00"});
+    ASSERT_TRUE(gravarMediaVenda(db, {"000000001234", Money::fromCents(500), Money::fromCents(600)},
+                                 kAgora));
+    const QStringList dias = db.textos("SELECT DATA FROM MEDIAVENDA ORDER BY DATA, AGORA");
+    ASSERT_EQ(dias.size(), 12);
+    EXPECT_EQ(dias.first(), "2026-01-02");
+    EXPECT_EQ(dias.last(), "2026-03-14");
+}
+
 TEST_F(RegistrosNotaTest, SupplierLinkIsOnePerSupplierAndProduct) {
     gravarDfornec(db, 7, "000000001234", Money::fromCents(437), QDate(2026, 3, 2));
     gravarDfornec(db, 7, "000000001234", Money::fromCents(450), QDate(2026, 3, 9));

@@ -318,8 +318,9 @@ TEST_F(DatamaxTest, NoProductOnScreenIsSaidAndNothingAsked) {
     }
 }
 
-TEST_F(DatamaxTest, BatchTabPrintsThePricesItsGridShows) {
-    // Grid prices edited away from the stored ones; the promotion column decides.
+// The batch tab prints after its save: each label carries the product as stored, whatever its
+// grid row shows.
+TEST_F(DatamaxTest, BatchTabPrintsTheStoredProducts) {
     imprime_direto_datamax(
         app(), Janela::pproduto,
         {{kArrozDatamax.codigo,
@@ -328,18 +329,12 @@ TEST_F(DatamaxTest, BatchTabPrintsThePricesItsGridShows) {
           QStringLiteral("19.90"),
           QStringLiteral("0")},
          {kSemProdutoDatamax, {}, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
-         {kFeijaoDatamax.codigo,
-          {},
-          QStringLiteral("8.50"),
-          QStringLiteral("6,49"),
-          QStringLiteral("1")},
-         {kLeiteDatamax.codigo, {}, QStringLiteral("4.99"), QStringLiteral("3.99"), {}}});
+         {kFeijaoDatamax.codigo, {}},
+         {kLeiteDatamax.codigo, {}, QStringLiteral("abc"), QStringLiteral("3.99"), {}}});
 
     // The stored description without surrounding blanks.
-    EXPECT_EQ(saida(),
-              etiqueta("ARROZ AGULHINHA TIPO 1 5", {}, "R$ 23,50", "7891000000014") +
-                  etiqueta("FEIJAO CARIOCA TIPO 1 PA", "COTE 1", "R$ 6,49", "7891000000021") +
-                  etiqueta("LEITE INTEGRAL 1L", {}, "R$ 4,99", "7891000000038"));
+    EXPECT_EQ(saida(), kArrozVenda + kFeijaoPromocao +
+                           etiqueta("LEITE INTEGRAL 1L", {}, "R$ 4,99", "7891000000038"));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
     EXPECT_EQ(etiquetasGravadas(kArrozDatamax.codigo), 7);
 }

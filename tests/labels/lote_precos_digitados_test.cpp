@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "labels/layouts_termica.h"
 #include "labels/schema.h"
 #include "labels/servico_etiquetas.h"
@@ -20,7 +21,8 @@ namespace kv::test {
 namespace {
 
 // The product record's batch tab on the real label service, its thermal labels going straight
-// to a Datamax printer whose port is a file: they print the prices the grid shows, as typed.
+// to a Datamax printer whose port is a file: the batch is saved first, and they print the prices
+// it stored.
 class LotePrecosDigitadosTest : public PprodutoFixture {
 protected:
     void SetUp() override {
@@ -56,21 +58,21 @@ protected:
     Grid* grid4 = nullptr;
 };
 
-TEST_F(LotePrecosDigitadosTest, ThermalLabelsPrintThePriceTypedInTheGridOrNothing) {
+TEST_F(LotePrecosDigitadosTest, ThermalLabelsPrintThePriceTheSaveStoredOrNothing) {
     const Produto p = produto(5);
     digitarNaCelula(grade(QStringLiteral("grid5")), 1, 1, p.codigo);
     botaoDaLegenda(QStringLiteral("Iniciar Pesquisa"))->click();
     ASSERT_GE(grid4->maxRows(), 1);
     ASSERT_EQ(grid4->text(1, 2).left(12), p.codigo);
-    const QVariant vendaGravada = coluna(p.codigo, QStringLiteral("PRECOVENDA"));
 
     struct Caso {
         const char* digitado; // in "Venda"
         const char* impresso; // on the label; nullptr: refused
         const char* mensagem;
+        qint64 centavos = 0; // PRECOVENDA stored
     } casos[] = {
-        {"12,5", "R$ 12,50", nullptr},
-        {"1.234,56", "R$ 1234,56", nullptr},
+        {"12,5", "R$ 12,50", nullptr, 1250},
+        {"1.234,56", "R$ 1234,56", nullptr, 123456},
         {"abc", nullptr, "Venda: \"abc\" não é um número."},
         {"-3", nullptr, "Venda: \"-3\" não pode ser negativo."},
         {"1,23456", nullptr, "Venda: \"1,23456\" tem mais de 4 casas decimais."},
@@ -82,24 +84,26 @@ TEST_F(LotePrecosDigitadosTest, ThermalLabelsPrintThePriceTypedInTheGridOrNothin
         digitarNaCelula(grid4, 1, 1, QStringLiteral("1"));  // "Et"
         digitarNaCelula(grid4, 1, 10, QStringLiteral("0")); // "Ativ": the sale price holds
         digitarNaCelula(grid4, 1, 8, QString::fromUtf8(c.digitado));
+        const QVariant antes = coluna(p.codigo, QStringLiteral("PRECOVENDA"));
         botaoDaLegenda(QStringLiteral("Et.Térm."))->click();
-        // The labels go before any save, and after a direct printer the click ends there.
-        EXPECT_EQ(coluna(p.codigo, QStringLiteral("PRECOVENDA")), vendaGravada);
         if (c.impresso) {
             EXPECT_TRUE(store.dialogs().messages.isEmpty())
                 << store.dialogs().texts().join('\n').toStdString();
+            EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))),
+                      Money::fromCents(c.centavos));
             EXPECT_TRUE(saida().contains(QByteArray(c.impresso))) << saida().toStdString();
             continue;
         }
+        // Refused by the save: nothing stored, nothing printed.
+        EXPECT_EQ(coluna(p.codigo, QStringLiteral("PRECOVENDA")), antes);
         EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
         EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
         EXPECT_TRUE(saida().isEmpty());
     }
 }
 
-// The same batch tab with the Windows label printer: its labels go first and the batch is saved
-// after them, so a label must carry the price typed in the grid, which the save then stores,
-// not the price the product had before.
+// The same batch tab with the Windows label printer: the batch is saved first and its labels
+// carry what the save stored, not the price the product had before.
 class LoteImpressoraWindowsTest : public PprodutoFixture {
 protected:
     void SetUp() override {
@@ -144,7 +148,7 @@ protected:
     Grid* grid4 = nullptr;
 };
 
-TEST_F(LoteImpressoraWindowsTest, TheLabelCarriesThePriceTypedInTheGridThatTheSaveStores) {
+TEST_F(LoteImpressoraWindowsTest, TheLabelCarriesThePriceTheSaveStored) {
     const Produto p = produto(5);
     db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ?, PRECOPROMOCAO = ?, "
                              "PROMOCAOATIVA = 0 WHERE COD_PRODUTO = ?"),
@@ -191,6 +195,52 @@ TEST_F(LoteImpressoraWindowsTest, TheLabelCarriesThePriceTypedInTheGridThatTheSa
               QStringList{QStringLiteral("Venda: \"abc\" não é um número.")});
     EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))),
               Money::fromCents(1250));
+}
+
+// A label is printed only after the save: another machine's price stored meanwhile is the one on
+// the label (the save leaves the row out and says so), and a promotion switched on without a price
+// is refused by the save and prints nothing.
+TEST_F(LoteImpressoraWindowsTest, NoLabelGoesOutWithAPriceTheSaveDidNotStore) {
+    const Produto p = produto(5);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ?, PRECOPROMOCAO = 0, "
+                             "PROMOCAOATIVA = 0 WHERE COD_PRODUTO = ?"),
+              {Money::fromCents(1000).toDb(), p.codigo});
+    digitarNaCelula(grade(QStringLiteral("grid5")), 1, 1, p.codigo);
+    botaoDaLegenda(QStringLiteral("Iniciar Pesquisa"))->click();
+    ASSERT_GE(grid4->maxRows(), 1);
+    ASSERT_EQ(grid4->text(1, 2).left(12), p.codigo);
+
+    // Another machine stores 11.90 after the listing; 12,50 typed here.
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
+              {Money::fromCents(1190).toDb(), p.codigo});
+    digitarNaCelula(grid4, 1, 1, QStringLiteral("1"));
+    digitarNaCelula(grid4, 1, 8, QStringLiteral("12,50"));
+    store.dialogs().clear();
+    botaoDaLegenda(QStringLiteral("Et.Térm."))->click();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages[0].text.startsWith(mensagemOutraMaquinaProdutos()))
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))),
+              Money::fromCents(1190));
+    ASSERT_EQ(impressora->documentos.size(), 1u) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains(QStringLiteral("R$ 11.90"))) << impresso().toStdString();
+    EXPECT_FALSE(impresso().contains(QStringLiteral("12.50"))) << impresso().toStdString();
+
+    // The promotion switched on ("Ativ" 1) with no promotional price.
+    impressora->documentos.clear();
+    store.dialogs().clear();
+    ASSERT_EQ(grid4->text(1, 2).left(12), p.codigo);
+    digitarNaCelula(grid4, 1, 1, QStringLiteral("1"));
+    digitarNaCelula(grid4, 1, 9, QStringLiteral("0"));
+    digitarNaCelula(grid4, 1, 10, QStringLiteral("1"));
+    botaoDaLegenda(QStringLiteral("Et.Térm."))->click();
+    EXPECT_TRUE(impressora->documentos.empty()) << impresso().toStdString();
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().messages[0].text.contains(p.codigo));
+    EXPECT_TRUE(store.dialogs().messages[0].text.endsWith(
+        QStringLiteral("Promoção ativada sem preço! Ajuste para gravar.")))
+        << store.dialogs().messages[0].text.toStdString();
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("PROMOCAOATIVA")).toInt(), 0);
 }
 
 // "Etiq.  &M" of the product on screen: the sale price typed "12,50", the count asked and

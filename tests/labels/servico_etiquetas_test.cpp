@@ -85,7 +85,7 @@ TEST_F(ServicoEtiquetasTest, EachButtonRunsTheRoutineOfItsPrinterKind) {
         {Janela::pproduto, Botao::EtiqM, "C:\\ 3", Tsc, true},
         {Janela::pproduto, Botao::EtiqM, "C:\\ 4", Datamax, true},
         {Janela::pproduto, Botao::EtiqM, "C:\\ 2 ", Nada, true},
-        // The batch tab's "Et.Térm." goes on to save and search only after the Windows printer
+        // The batch tab's "Et.Térm." (saved before) searches again only after the Windows printer
         // or with no label printer.
         {Janela::pproduto, Botao::Termica, "", Nada, true},
         {Janela::pproduto, Botao::Termica, "C:\\1", Arquivo, false},

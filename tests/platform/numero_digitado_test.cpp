@@ -151,4 +151,12 @@ TEST(NumeroDigitado, ACountReadsAsAWholeNumber) {
     EXPECT_EQ(n.inteiro(), 1500000);
 }
 
+// A box whose grid or list shows a few thousand rows at most takes no more than that.
+TEST(NumeroDigitado, AFieldsOwnLimitIsBelowItsKinds) {
+    const RegraNumero regra{QStringLiteral("Compras"), TipoNumero::Contagem, false, true, 9999};
+    EXPECT_EQ(lerNumeroDigitado(u"9999", regra).inteiro(), 9999);
+    EXPECT_EQ(lerNumeroDigitado(u"99999999", regra).erro,
+              QStringLiteral("Compras: \"99999999\" passa do maior valor aceito (9999)."));
+}
+
 } // namespace

@@ -215,16 +215,35 @@ TEST_F(FichaConsultaTest, SupplierAndGroupFieldsLookUpTheRegisters) {
     EXPECT_EQ(listaFornecedores(db()),
               (QStringList{"ALFA", "BETA", "GENEROS ALIMENTICIOS DO VALE"}));
     EXPECT_EQ(listaGrupos(db()), (QStringList{"BEBIDAS", "LIMPEZA", "MERCEARIA"}));
-    EXPECT_EQ(procurarFornecedor(db(), QStringLiteral("2")), QStringLiteral("BETA ALIMENTOS SA"));
-    EXPECT_EQ(procurarFornecedor(db(), QStringLiteral("ALIMENTOS")),
-              QStringLiteral("BETA ALIMENTOS SA"));
-    EXPECT_EQ(procurarFornecedor(db(), QStringLiteral("VALE")),
-              QStringLiteral("COMERCIAL DE GENEROS ALIMENTICIOS DO VALE"));
-    EXPECT_FALSE(procurarFornecedor(db(), QStringLiteral("alfa"))); // case-sensitive
-    EXPECT_FALSE(procurarFornecedor(db(), QStringLiteral("9")));
-    EXPECT_EQ(procurarGrupo(db(), QStringLiteral("BEB")), QStringLiteral("BEBIDAS"));
-    EXPECT_EQ(procurarGrupo(db(), QStringLiteral("7")), QStringLiteral("7"));
-    EXPECT_FALSE(procurarGrupo(db(), QStringLiteral("FRIOS")));
+    // What the field shows, and the name a product stores.
+    const auto nomes = [](const std::optional<NomeCadastro>& n) {
+        return n ? n->mostrado + QLatin1Char('|') + n->guardado : QString();
+    };
+    struct Caso {
+        bool grupo;
+        const char* digitado;
+        const char* achado; // empty: none
+    };
+    const Caso casos[] = {
+        {false, "2", "BETA ALIMENTOS SA|BETA"},
+        {false, "ALIMENTOS", "BETA ALIMENTOS SA|BETA"},
+        {false, "VALE", "COMERCIAL DE GENEROS ALIMENTICIOS DO VALE|GENEROS ALIMENTICIOS DO VALE"},
+        {false, "BETA", "BETA ALIMENTOS SA|BETA"}, // the legal names first
+        {false, "alfa", ""},                       // case-sensitive
+        {false, "9", ""},
+        {true, "BEB", "BEBIDAS|BEBIDAS"},
+        // A number is the group's code, as the supplier's; a code no group has finds none.
+        {true, "3", "LIMPEZA|LIMPEZA"},
+        {true, "7", ""},
+        {true, "FRIOS", ""},
+    };
+    for (const Caso& c : casos) {
+        const QString digitado = QString::fromUtf8(c.digitado);
+        EXPECT_EQ(
+            nomes(c.grupo ? procurarGrupo(db(), digitado) : procurarFornecedor(db(), digitado)),
+            QString::fromUtf8(c.achado))
+            << c.digitado;
+    }
 }
 
 TEST_F(FichaConsultaTest, LoadingRepairsNullTaxesInTheRow) {
@@ -273,6 +292,9 @@ TEST_F(FichaHistoricoTest, PurchasePanelKeepsItsLastRowEmptyAndFiltersByItem103)
     EXPECT_EQ(historicoCompras(db(), codigo, 11, false).size(), 1u);
     EXPECT_EQ(historicoCompras(db(), codigo, 11, true).size(), 2u);
     EXPECT_FALSE(historicoCompras(db(), codigo, 11, true).front().quantidade.has_value());
+    // Reading writes nothing: the row that names no product stays until the record's clean-up.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM MEDIACUSTO WHERE COD_PRODUTO IS NULL"), 1);
+    apagarComprasSemProduto(db());
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MEDIACUSTO WHERE COD_PRODUTO IS NULL"), 0);
 
     item(103, QStringLiteral("n"));

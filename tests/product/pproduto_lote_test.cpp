@@ -7,6 +7,7 @@
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -219,6 +220,47 @@ TEST_F(PprodutoLoteTest, TypedAmountsAreReadAsTheOperatorWritesThemOrRefused) {
     }
 }
 
+// Walked by keys: the product on the record has its promotion switched on in the batch tab and
+// saved there; back on the record, the promotion shows as stored, and the record's next save is
+// no other machine's change.
+TEST_F(PprodutoLoteTest, TheRecordFollowsAPromotionSavedInTheBatchTab) {
+    const Produto p = produto(0);
+    db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0, PRECOPROMOCAO = 0, PRECOVENDA = ? "
+              "WHERE COD_PRODUTO = ?",
+              {Money::fromCents(1250).toDb(), p.codigo});
+    pproduto* w = janela();
+    abrirJanela(w);
+    clicarAba(w, QStringLiteral("&Pesquisar/Alterar"));
+    digitarNaCaixa(campo(0), p.codigo, Qt::Key_Return);
+    ASSERT_EQ(campo(2)->text(), p.descricao);
+    ASSERT_FALSE(filho<QCheckBox>(QStringLiteral("Check2"))->isChecked());
+
+    clicarAba(w, QStringLiteral("Lote"));
+    digitarNaCelula(grid5, 1, 1, p.codigo);
+    test::clicar(w, QStringLiteral("Iniciar Pesquisa"));
+    ASSERT_GE(grid4->maxRows(), 1);
+    ASSERT_EQ(codigo(1), p.codigo);
+    digitarNaCelula(grid4, 1, 9, QStringLiteral("11,99"));
+    digitarNaCelula(grid4, 1, 10, QStringLiteral("1"));
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("Gravar alterações"));
+    ASSERT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    ASSERT_EQ(coluna(p.codigo, "PROMOCAOATIVA").toInt(), 1);
+
+    clicarAba(w, QStringLiteral("&Pesquisar/Alterar"));
+    EXPECT_TRUE(filho<QCheckBox>(QStringLiteral("Check2"))->isChecked());
+    EXPECT_EQ(campo(17)->text(), QStringLiteral("11.99"));
+    EXPECT_EQ(campo(10)->text(), QStringLiteral("12.50"));
+    digitarNaCaixa(campo(16), QStringLiteral("Gôndola 4"));
+    test::clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(coluna(p.codigo, "APLICACAO").toString().trimmed(), QStringLiteral("Gôndola 4"));
+    EXPECT_EQ(coluna(p.codigo, "PROMOCAOATIVA").toInt(), 1);
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, "PRECOPROMOCAO")), Money::fromCents(1199));
+}
+
 TEST_F(PprodutoLoteTest, AProductAnotherMachineChangedIsLeftOutNamedAndReadAgain) {
     pesquisarGrupo();
     ASSERT_GE(grid4->maxRows(), 2);
@@ -289,30 +331,35 @@ TEST_F(PprodutoLoteTest, ThePrintoutAndTheSearchRefuseANumberTheyCannotRead) {
     }
 }
 
-TEST_F(PprodutoLoteTest, ThermalLabelsPrintTheMarkedRowsBeforeTheBatchIsSaved) {
+TEST_F(PprodutoLoteTest, ThermalLabelsPrintTheMarkedRowsOnceTheBatchIsSaved) {
     pesquisarGrupo();
     botao(QStringLiteral("Command17(0)"))->click();
     grid4->setText(2, 1, QStringLiteral("0"));
     const QString editado = codigo(1);
     const Money custo = custoGravado(editado);
     grid4->setText(1, 7, (custo + Money::fromCents(100)).toString());
-    // After the label file or a direct printer the click ends: nothing saved.
+    // Whatever the printer, the marked rows are saved before their labels are asked for.
     etiquetas_.segue = false;
     botao(QStringLiteral("Command16(2)"))->click();
+    EXPECT_EQ(custoGravado(editado), custo + Money::fromCents(100));
     ASSERT_EQ(etiquetas_.pedidos.size(), 1u);
     const PedidoEtiqueta& p = etiquetas_.pedidos[0];
     EXPECT_EQ(p.botao, PedidoEtiqueta::Botao::Termica);
     ASSERT_EQ(static_cast<int>(p.linhas.size()), grid4->maxRows() - 1);
     EXPECT_EQ(p.linhas[0].codigo, editado);
-    // The grid's prices as shown, for the labels that print them.
-    EXPECT_EQ(p.linhas[0].precoVenda, grid4->text(1, 8));
-    EXPECT_EQ(p.linhas[0].precoPromocao, grid4->text(1, 9));
-    EXPECT_EQ(p.linhas[0].promocao, grid4->text(1, 10));
-    EXPECT_EQ(custoGravado(editado), custo);
-    // After the Windows printer the batch is saved and searched again.
-    etiquetas_.segue = true;
+    // The codes only: the labels print the products as stored.
+    EXPECT_TRUE(p.linhas[0].precoVenda.isEmpty());
+    EXPECT_TRUE(p.linhas[0].precoPromocao.isEmpty());
+    EXPECT_TRUE(p.linhas[0].promocao.isEmpty());
+
+    // A row the save refuses: no label is asked for.
+    digitarNaCelula(grid4, 1, 1, QStringLiteral("1"));
+    digitarNaCelula(grid4, 1, 7, QStringLiteral("abc"));
+    store.dialogs().clear();
     botao(QStringLiteral("Command16(2)"))->click();
-    EXPECT_EQ(etiquetas_.pedidos.size(), 2u);
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Custo: \"abc\" não é um número.")});
+    EXPECT_EQ(etiquetas_.pedidos.size(), 1u);
     EXPECT_EQ(custoGravado(editado), custo + Money::fromCents(100));
 }
 

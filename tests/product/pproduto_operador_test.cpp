@@ -145,6 +145,53 @@ TEST_F(PprodutoOperadorTest, TheShelfLifeShownIsTheShelfLifeStored) {
     EXPECT_EQ(mostrada, QStringLiteral("45"));
 }
 
+// The supplier and the group typed into their fields and found by the look-up are what the save
+// stores (the supplier under its trade name), and what the record shows after it; an emptied
+// group field stores no group.
+TEST_F(PprodutoOperadorTest, TheSupplierAndGroupTypedAreTheOnesStored) {
+    const Produto p = produto(2);
+    struct Caso {
+        const char* fornecedor; // typed; nullptr: not touched
+        const char* grupo;      // typed; "": emptied
+        const char* mostradoFornecedor;
+        const char* mostradoGrupo;
+        const char* gravadoFornecedor; // PRODUTOS.FORNECEDOR
+        const char* gravadoGrupo;      // PRODUTOS.GRUPO
+    };
+    const Caso casos[] = {
+        {"3", "BAZAR", "GELAR BEBIDAS E REFRIGERANTES LTDA", "BAZAR", "GELAR", "BAZAR"},
+        {nullptr, "", "GELAR", "", "GELAR", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mostradoFornecedor);
+        store.dialogs().clear();
+        pproduto* w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        chamar(p);
+        if (c.fornecedor) digitarNaCaixa(campo(3), QString::fromUtf8(c.fornecedor));
+        if (*c.grupo) {
+            digitarNaCaixa(campo(4), QString::fromUtf8(c.grupo));
+        } else {
+            digitarNaCaixa(campo(4), QString(), Qt::Key_unknown);
+            test::tecla(Qt::Key_Delete);
+            test::tecla(Qt::Key_Tab);
+        }
+        EXPECT_EQ(campo(3)->text(), QString::fromUtf8(c.mostradoFornecedor));
+        EXPECT_EQ(campo(4)->text(), QString::fromUtf8(c.mostradoGrupo));
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('|').toStdString();
+        EXPECT_EQ(coluna(p.codigo, QStringLiteral("FORNECEDOR")).toString().trimmed(),
+                  QString::fromUtf8(c.gravadoFornecedor));
+        EXPECT_EQ(coluna(p.codigo, QStringLiteral("GRUPO")).toString().trimmed(),
+                  QString::fromUtf8(c.gravadoGrupo));
+        // The record loaded again after the save shows what was stored.
+        EXPECT_EQ(campo(3)->text(), QString::fromUtf8(c.gravadoFornecedor));
+        EXPECT_EQ(campo(4)->text(), QString::fromUtf8(c.gravadoGrupo));
+        app().windows().unload(QStringLiteral("pproduto"));
+    }
+}
+
 // A product opened and saved with nothing typed stays as stored: prices of four decimals are
 // shown whole and written back unchanged, NULL columns stay NULL, and no history, mark, margin or
 // new promotion date is written. (Opening repairs a NULL CEST, as loading does by design.)

@@ -10,6 +10,7 @@
 #include "setup/loja.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
+#include "startup/preferences.h"
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
 #include "support/paginas_abertas.h"
@@ -871,7 +872,10 @@ TEST_F(PprodutoTest, TheCountOfPurchasesShownIsACountOrRefused) {
         {"1 5", nullptr, "Compras: \"1 5\" não é um número."},
         {"2,5", nullptr, "Compras: \"2,5\" não é um número inteiro."},
         {"-3", nullptr, "Compras: \"-3\" não pode ser negativo."},
+        // The box holds four digits, and its grid would take as many rows as typed.
+        {"99999999", nullptr, "Compras: \"99999999\" passa do maior valor aceito (9999)."},
         {"15", "15", nullptr},
+        {"9999", "9999", nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -893,6 +897,24 @@ TEST_F(PprodutoTest, TheCountOfPurchasesShownIsACountOrRefused) {
         EXPECT_EQ(padrao(), antes);
         EXPECT_TRUE(compras->hasFocus());
     }
+}
+
+// Counts stored beyond what the panels can show (an older version took any number) give way to
+// the defaults, which are stored, so that loading a product stays quick.
+TEST_F(PprodutoTest, StoredCountsBeyondThePanelsOpenWithTheDefaults) {
+    for (const char* rotina : {"GRID1", "GRID_VENDIDOS"})
+        gravar_padronizacao(db(), QString::fromLatin1(rotina), app().state.nome_operador,
+                            QStringLiteral("999999999"));
+    abrir();
+    ASSERT_EQ(filho<QLineEdit>(QStringLiteral("Text14"))->text(), QStringLiteral("11"));
+    ASSERT_EQ(filho<QLineEdit>(QStringLiteral("Text13"))->text(), QStringLiteral("20"));
+    EXPECT_EQ(ler_padronizacao(db(), QStringLiteral("GRID1"), app().state.nome_operador),
+              QStringLiteral("11"));
+    EXPECT_EQ(ler_padronizacao(db(), QStringLiteral("GRID_VENDIDOS"), app().state.nome_operador),
+              QStringLiteral("20"));
+    digitarCodigo(produto(3).codigo);
+    EXPECT_EQ(campo(2)->text(), produto(3).descricao);
+    EXPECT_EQ(grade(QStringLiteral("grid1"))->maxRows(), 11);
 }
 
 TEST_F(PprodutoTest, AnOperatorWhoMayNotSaveWritesByNoButton) {

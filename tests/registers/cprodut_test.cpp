@@ -846,6 +846,9 @@ TEST_F(CprodutTest, TheFreeCodeLimitIsACountOrIsRefused) {
         {" 5 ", "", "5", "3|7|9|11|13"},
         {"2,5", "Max>: \"2,5\" não é um número inteiro.", "5", ""},
         {"-1", "Max>: \"-1\" não pode ser negativo.", "5", ""},
+        // The box holds four digits, and its list would take as many numbers as typed.
+        {"10000", "Max>: \"10000\" passa do maior valor aceito (9999).", "5", ""},
+        {"9999", "", "9999", "3|7|9|11|13|15|17|19|21|23|25|27|29"},
     };
     cprodut* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -870,6 +873,16 @@ TEST_F(CprodutTest, TheFreeCodeLimitIsACountOrIsRefused) {
             lista << w->List2->item(i)->text();
         EXPECT_EQ(lista.join('|'), QString::fromLatin1(c.lista));
     }
+}
+
+// A count stored beyond what the list can show (an older version took any number) gives way to
+// the default, which is stored, so that the register opens at once.
+TEST_F(CprodutTest, AStoredFreeCodeCountBeyondTheListOpensWithTheDefault) {
+    gravar_padronizacao(app(), QStringLiteral("NUM_VAZIOS"), QStringLiteral("999999999"));
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text2->text(), QStringLiteral("50"));
+    EXPECT_EQ(ler_padronizacao(app(), QStringLiteral("NUM_VAZIOS")), QStringLiteral("50"));
 }
 
 TEST_F(CprodutTest, SeasonsAndSpecialPricesAreSavedWithTheProduct) {

@@ -4,6 +4,7 @@
 #include "startup/utilities.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
+#include "support/outra_janela.h"
 
 #include <QFrame>
 #include <QRadioButton>
@@ -484,6 +485,30 @@ TEST_F(FormProdutosWalk, KitchenUseTwiceMakesOneAccountAndTwoPaidPayables) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CPAGAR WHERE DATAPAGAMENTO IS NOT NULL")),
               2);
     EXPECT_DOUBLE_EQ(coluna(QStringLiteral("ESTOQUEATUAL")).toDouble(), -1.0);
+}
+
+// The detail panel only reads: a purchase row that names no product stays. Once the operator has
+// been in another window of the program, the register comes back with the panel closed.
+TEST_F(FormProdutosWalk, TheDetailPanelReadsOnlyAndClosesOnReturnFromAnotherWindow) {
+    leite();
+    db().exec("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, PRECO) "
+              "VALUES (NULL, '2026-03-03', '08:00:00', 100)");
+    const auto semProduto = [this] {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM MEDIACUSTO WHERE COD_PRODUTO IS NULL"));
+    };
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirFicha(kLeiteWalk);
+    test::abrirJanela(w);
+    test::clicar(w, QStringLiteral("Mais >>>>"));
+    ASSERT_FALSE(w->Frame_mais->isHidden());
+    EXPECT_EQ(semProduto(), 1);
+
+    test::voltarDeOutraJanela(w);
+    EXPECT_TRUE(w->Frame_mais->isHidden());
+    EXPECT_EQ(w->Command2->text(), QStringLiteral("Mais >>>>"));
+    EXPECT_EQ(w->larguraTwips(), 9210);
+    EXPECT_EQ(semProduto(), 1);
 }
 
 TEST_F(FormProdutosWalk, DeletesTheProductShown) {
