@@ -339,6 +339,40 @@ TEST_F(PprodutoTest, EnterInTheDescriptionSearches) {
     EXPECT_EQ(campo(2)->text(), QStringLiteral("ZZFEIJAO CARIOCA 1KG"));
 }
 
+// Catalogues hold both spellings and clerks type either: the search finds the product whatever
+// the accents and the letter case, typed or stored.
+TEST_F(PprodutoTest, TheDescriptionSearchSetsAccentsAndCaseAside) {
+    const struct {
+        const char* guardada;
+        const char* digitada;
+    } casos[] = {
+        {"ZZPAO FRANCES KG", "zzpão"},
+        {"ZZPÃO DE QUEIJO", "ZZPAO DE"},
+        {"zzPão caseiro", "ZZPAO CAS"},
+        {"ZZÁGUA SANITÁRIA 1L", "zzagua sanit"},
+    };
+    const Produto p = produto(7);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitada);
+        const QString guardada = QString::fromUtf8(c.guardada);
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
+                  {guardada, p.codigo});
+        abrir();
+        entrar(campo(0));
+        QTest::keyClick(campo(0), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), campo(2));
+        QTest::keyClicks(campo(2), QString::fromUtf8(c.digitada));
+        QTest::keyClick(campo(2), Qt::Key_Return);
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('\n').toStdString();
+        ASSERT_EQ(lista()->count(), 1);
+        EXPECT_EQ(campo(0)->text(), p.codigo);
+        EXPECT_EQ(campo(2)->text(), guardada);
+        app().windows().unload(QStringLiteral("pproduto"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(PprodutoTest, PreviousAndNextStepThroughTheResultList) {
     for (int i = 0; i < 3; ++i)
         db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
