@@ -1,6 +1,7 @@
 #include "registers/form_produtos_fixture.h"
 
 #include "startup/utilities.h"
+#include "support/operador.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -392,6 +393,28 @@ TEST_F(FormProdutosTest, DeleteAsksFirst) {
     store.dialogs().clear();
     w->Command1[4]->click();
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+// The look-up frame covers the record, not the button row under it: the operator reaches
+// "E&tiqueta", "&Excel", "&Novo" and "&Sair" with the mouse in Search mode.
+TEST_F(FormProdutosTest, TheLookUpFrameLeavesTheButtonRowToTheMouse) {
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
+    for (const char* legenda : {"E&tiqueta", "&Excel"}) {
+        SCOPED_TRACE(legenda);
+        store.dialogs().clear();
+        test::clicar(w, QString::fromUtf8(legenda));
+        // With no search made both say so, which shows that the click reached them.
+        EXPECT_EQ(store.dialogs().messages.size(), 1);
+    }
+    test::clicar(w, QStringLiteral("&Novo"));
+    EXPECT_EQ(w->modo(), Form_Produtos::Modo::Novo);
+    test::clicar(w, QStringLiteral("&Listar"));
+    ASSERT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
+    test::clicar(w, QStringLiteral("&Sair"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_Produtos")), nullptr);
 }
 
 TEST_F(FormProdutosTest, LabelsAndExcelWorkOnTheLookUpGrid) {

@@ -30,8 +30,9 @@ namespace {
 
 // The layout of every window the registry knows, on the screens the stores' machines have: the
 // window opens inside the screen's free area, no control lies beyond the edge of what holds it,
-// no box, caption, button, list or column heading cuts its text, no number in a grid is cut, and
-// a grid wider than its view scrolls. Widths are measured with each control's own font, so the
+// no control lies under another where the mouse would reach it, no box, caption, button, list or
+// column heading cuts its text, no number in a grid is cut, and a grid wider than its view
+// scrolls. Widths are measured with each control's own font, so the
 // check holds whatever fonts the machine has. CTest runs it once on a 1600 × 1000 screen and once
 // on a 1366 × 768 one (KAVRON_TELA names the screen); other runs skip it.
 
@@ -98,6 +99,17 @@ void conferirGrade(const QTableView* g, QStringList& faltas) {
         if (h->isSectionHidden(c) || h->sectionSize(c) <= 0) continue;
         const int largura = h->sectionSize(c);
         const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+        // A product's code, typed or shown, has 13 digits with its check digit: the column
+        // holds them before any is there, in its cells' editor too.
+        if (titulo.trimmed() == QLatin1String("Código") &&
+            fmCelula.horizontalAdvance(QString(13, QLatin1Char('0'))) + margemCelula + 4 +
+                    2 * g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, g) >
+                largura)
+            faltas << QStringLiteral("%1: um código de 13 dígitos não cabe na coluna %2 "
+                                     "\"Código\" (%3 pixels)")
+                          .arg(nomeDe(g))
+                          .arg(c + 1)
+                          .arg(largura);
         if (h->isVisible() && larguraDoTexto(fmCabecalho, titulo) + margemCabecalho > largura)
             faltas << QStringLiteral("%1: o título da coluna %2 \"%3\" não cabe em %4 pixels")
                           .arg(nomeDe(g))
@@ -122,6 +134,44 @@ void conferirGrade(const QTableView* g, QStringList& faltas) {
         faltas << QStringLiteral("%1: as colunas passam da grade, que não rola").arg(nomeDe(g));
 }
 
+// The caption on the box's left, on its line: the nearest label whose middle lies within the
+// box's height.
+const QLabel* legendaDe(const QWidget* janela, const QLineEdit* caixa) {
+    const QRect r(caixa->mapTo(janela, QPoint(0, 0)), caixa->size());
+    const QLabel* melhor = nullptr;
+    int distancia = 0;
+    for (const QLabel* l : janela->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(janela)) continue;
+        const QRect rl(l->mapTo(janela, QPoint(0, 0)), l->size());
+        if (rl.right() > r.left() || rl.center().y() < r.top() || rl.center().y() > r.bottom())
+            continue;
+        if (!melhor || r.left() - rl.right() < distancia) {
+            melhor = l;
+            distancia = r.left() - rl.right();
+        }
+    }
+    return melhor;
+}
+
+// Whether another widget lies over the middle of the control, where the operator clicks it: the
+// widget the window finds there is neither the control nor a part of it. A point its holders cut
+// away (a scroll area's content out of view) is no fault.
+bool coberto(const QWidget* janela, const QWidget* w) {
+    const QPoint meio = w->mapTo(janela, w->rect().center());
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (!p->rect().contains(p->mapFrom(janela, meio))) return false;
+    const QWidget* alcancado = janela->childAt(meio);
+    return alcancado && alcancado != w && !w->isAncestorOf(alcancado);
+}
+
+bool controleClicavel(const QWidget* w) {
+    return qobject_cast<const QPushButton*>(w) || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QTableView*>(w) ||
+           (qobject_cast<const QLineEdit*>(w) &&
+            !qobject_cast<const QComboBox*>(w->parentWidget()));
+}
+
 // What the window cuts of its controls as it stands now.
 void conferirControles(const QWidget* janela, QStringList& faltas) {
     for (const QWidget* w : janela->findChildren<QWidget*>()) {
@@ -139,9 +189,21 @@ void conferirControles(const QWidget* janela, QStringList& faltas) {
                           .arg(w->height())
                           .arg(pai->width())
                           .arg(pai->height());
+        if (controleClicavel(w) && coberto(janela, w)) {
+            const QWidget* alcancado = janela->childAt(w->mapTo(janela, w->rect().center()));
+            faltas << QStringLiteral("%1 está coberto por %2").arg(nomeDe(w), nomeDe(alcancado));
+        }
         const QFontMetrics fm(w->font());
         if (const auto* c = qobject_cast<const QLineEdit*>(w)) {
             const int util = larguraUtil(c);
+            // A CNPJ box holds "00.000.000/0000-00" before any is there.
+            const QLabel* legenda = legendaDe(janela, c);
+            if (legenda &&
+                (legenda->text().startsWith(QLatin1String("CNPJ")) ||
+                 legenda->text().startsWith(QLatin1String("CGC"))) &&
+                fm.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) > util)
+                faltas << QStringLiteral("%1 (%2): um CNPJ não cabe na caixa")
+                              .arg(nomeDe(w), legenda->text());
             if (fm.horizontalAdvance(c->displayText()) > util)
                 faltas << QStringLiteral("%1: \"%2\" não cabe na caixa")
                               .arg(nomeDe(w), c->displayText());
