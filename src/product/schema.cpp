@@ -163,10 +163,12 @@ void criarEsquemaProdutos(Database& db) {
         // The batch tab searches and lists by either description.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_ABREVIADA ON PRODUTOS (%1)")
             .arg(chaveTexto(QStringLiteral("DESCRICAOABREVIADA"))),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO ON PRODUTOS (UPPER(GRUPO), %1)")
+        // A group's or a supplier's products in description order, the key's ties by the text.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO "
+                       "ON PRODUTOS (UPPER(GRUPO), %1, DESCRICAO)")
             .arg(chaveTexto(QStringLiteral("DESCRICAO"))),
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_FORNECEDOR "
-                       "ON PRODUTOS (UPPER(FORNECEDOR), %1)")
+                       "ON PRODUTOS (UPPER(FORNECEDOR), %1, DESCRICAO)")
             .arg(chaveTexto(QStringLiteral("DESCRICAO"))),
         // The stock window asks every half minute whether any promotion runs.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_PROMOCAO ON PRODUTOS (PROMOCAOATIVA) "

@@ -170,7 +170,9 @@ TEST_F(FichaConsultaTest, DescriptionSearchMatchesTheTextLiterally) {
         {"sabão", BuscaDescricao::Inicio, {"789100000003"}},
         {"FEIJÃO", BuscaDescricao::Contem, {"789100000005"}},
         {"feijão", BuscaDescricao::Inicio, {"789100000005"}},
-        {"FEIJAO", BuscaDescricao::Contem, {}},
+        // And accents aside: the plain spelling finds the accented one.
+        {"FEIJAO", BuscaDescricao::Contem, {"789100000005"}},
+        {"sabao", BuscaDescricao::Inicio, {"789100000003"}},
         {"NADA ASSIM", BuscaDescricao::Contem, {}},
         {"", BuscaDescricao::Contem, {}},
     };

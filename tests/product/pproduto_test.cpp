@@ -12,6 +12,7 @@
 #include "startup/journal.h"
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 #include "support/paginas_abertas.h"
 #include "support/pdf_texto.h"
 #include "support/test_store.h"
@@ -361,7 +362,8 @@ TEST_F(PprodutoTest, TheDescriptionSearchSetsAccentsAndCaseAside) {
         entrar(campo(0));
         QTest::keyClick(campo(0), Qt::Key_Return);
         ASSERT_EQ(QApplication::focusWidget(), campo(2));
-        QTest::keyClicks(campo(2), QString::fromUtf8(c.digitada));
+        // Typed key by key, accented letters too, into the box that has the focus.
+        test::teclar(QString::fromUtf8(c.digitada));
         QTest::keyClick(campo(2), Qt::Key_Return);
         EXPECT_TRUE(store.dialogs().messages.isEmpty())
             << store.dialogs().texts().join('\n').toStdString();

@@ -401,13 +401,12 @@ TEST_F(FormProdutosTest, TheLookUpFrameLeavesTheButtonRowToTheMouse) {
     Form_Produtos* w = abrir(kPesquisa);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
-    for (const char* legenda : {"E&tiqueta", "&Excel"}) {
-        SCOPED_TRACE(legenda);
-        store.dialogs().clear();
-        test::clicar(w, QString::fromUtf8(legenda));
-        // With no search made both say so, which shows that the click reached them.
-        EXPECT_EQ(store.dialogs().messages.size(), 1);
-    }
+    // The look-up lists every product: the clicks reach the label run and the export.
+    w->setDestinoExcel(store.programFolder() + QStringLiteral("/pesquisa.xlsx"));
+    test::clicar(w, QStringLiteral("E&tiqueta"));
+    EXPECT_EQ(etiquetas.pedidos.size(), 1u);
+    test::clicar(w, QStringLiteral("&Excel"));
+    EXPECT_EQ(processos.opened.size(), 1);
     test::clicar(w, QStringLiteral("&Novo"));
     EXPECT_EQ(w->modo(), Form_Produtos::Modo::Novo);
     test::clicar(w, QStringLiteral("&Listar"));

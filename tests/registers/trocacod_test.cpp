@@ -10,18 +10,18 @@
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QApplication>
 #include <gtest/gtest.h>
 #include <map>
 
 using namespace kv;
-using kv::test::OutraMaquina;
 using kv::test::abrirJanela;
 using kv::test::digitarNaCelula;
+using kv::test::OutraMaquina;
 
 namespace {
 
@@ -298,8 +298,9 @@ TEST_F(TrocacodTest, AProductChangedOrGoneSinceTheListWasReadRefusesTheBatch) {
          "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, METODO) "
          "VALUES ('000000004567', '', 'DA OUTRA', 1)",
          QString::fromUtf8(kCodigoJaExiste)},
-        {"renames the product", "UPDATE PRODUTOS SET DESCRICAO = 'ARROZ DA OUTRA' "
-                                "WHERE COD_PRODUTO = '000000000123'",
+        {"renames the product",
+         "UPDATE PRODUTOS SET DESCRICAO = 'ARROZ DA OUTRA' "
+         "WHERE COD_PRODUTO = '000000000123'",
          mensagemOutraMaquina()},
         {"gives the product another code",
          "UPDATE PRODUTOS SET COD_PRODUTO = '000000000321' WHERE COD_PRODUTO = '000000000123'",
@@ -459,7 +460,8 @@ TEST_F(TrocacodTest, AStoredCodeThatIsNoCodeIsNamedWithItsRow) {
     digitarNaCelula(w->grid1, azeite, 2, QStringLiteral("4567"));
     store.dialogs().clear();
     clicar(w, QStringLiteral("&Gravar"));
-    EXPECT_TRUE(store.dialogs().messages.isEmpty()) << store.dialogs().texts().join('|').toStdString();
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
     EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS WHERE "
                                            "DESCRICAO LIKE 'AZEITE%' OR DESCRICAO LIKE 'BOLACHA%' "
                                            "ORDER BY DESCRICAO"),
