@@ -118,6 +118,11 @@ QString colunasIndiceDescricao(const Database& db) {
                                                   "ESTOQUEATUAL");
 }
 
+QString colunasDaDescricaoNoGrupo(const Database& db) {
+    const QString chave = chaveTexto(QStringLiteral("DESCRICAO"));
+    return db.onServer() ? chave : chave + QStringLiteral(", DESCRICAO");
+}
+
 // The room each page of PRODUTOS keeps on the server for the new versions of its rows: a change
 // of every stock at once rewrites each row beside the old one, which goes at the next read of
 // the page.
@@ -163,13 +168,14 @@ void criarEsquemaProdutos(Database& db) {
         // The batch tab searches and lists by either description.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_ABREVIADA ON PRODUTOS (%1)")
             .arg(chaveTexto(QStringLiteral("DESCRICAOABREVIADA"))),
-        // A group's or a supplier's products in description order, the key's ties by the text.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO "
-                       "ON PRODUTOS (UPPER(GRUPO), %1, DESCRICAO)")
-            .arg(chaveTexto(QStringLiteral("DESCRICAO"))),
+        // A group's or a supplier's products in description order. In a file the key's ties
+        // go by the text too, so that no sort is needed; the server sorts the few rows found,
+        // and a description there would draw its planner to these indexes for other reads.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO ON PRODUTOS (UPPER(GRUPO), %1)")
+            .arg(colunasDaDescricaoNoGrupo(db)),
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_FORNECEDOR "
-                       "ON PRODUTOS (UPPER(FORNECEDOR), %1, DESCRICAO)")
-            .arg(chaveTexto(QStringLiteral("DESCRICAO"))),
+                       "ON PRODUTOS (UPPER(FORNECEDOR), %1)")
+            .arg(colunasDaDescricaoNoGrupo(db)),
         // The stock window asks every half minute whether any promotion runs.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_PROMOCAO ON PRODUTOS (PROMOCAOATIVA) "
                        "WHERE PROMOCAOATIVA > 0"),

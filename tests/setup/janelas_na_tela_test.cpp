@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,17 +100,6 @@ void conferirGrade(const QTableView* g, QStringList& faltas) {
         if (h->isSectionHidden(c) || h->sectionSize(c) <= 0) continue;
         const int largura = h->sectionSize(c);
         const QString titulo = m->headerData(c, Qt::Horizontal).toString();
-        // A product's code, typed or shown, has 13 digits with its check digit: the column
-        // holds them before any is there, in its cells' editor too.
-        if (titulo.trimmed() == QLatin1String("Código") &&
-            fmCelula.horizontalAdvance(QString(13, QLatin1Char('0'))) + margemCelula + 4 +
-                    2 * g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, g) >
-                largura)
-            faltas << QStringLiteral("%1: um código de 13 dígitos não cabe na coluna %2 "
-                                     "\"Código\" (%3 pixels)")
-                          .arg(nomeDe(g))
-                          .arg(c + 1)
-                          .arg(largura);
         if (h->isVisible() && larguraDoTexto(fmCabecalho, titulo) + margemCabecalho > largura)
             faltas << QStringLiteral("%1: o título da coluna %2 \"%3\" não cabe em %4 pixels")
                           .arg(nomeDe(g))
@@ -273,6 +263,42 @@ void conferirPaginas(QWidget* janela, QStringList& faltas) {
             if (!janela->isVisible()) return;
             if (abas->currentIndex() == i) conferirControles(janela, faltas);
         }
+    }
+}
+
+// The check itself: a frame laid over a button row and a CNPJ box too narrow for what it will
+// hold are faults, the box even while empty; the same window laid out right is not.
+TEST(JanelasNaTela, TheCheckSeesCoveredControlsAndNarrowCodeFields) {
+    for (const bool errada : {true, false}) {
+        SCOPED_TRACE(errada ? "wrong" : "right");
+        QWidget janela;
+        janela.resize(600, 300);
+        auto* sair = new QPushButton(QStringLiteral("&Sair"), &janela);
+        sair->setGeometry(10, 250, 100, 30);
+        auto* quadro = new QFrame(&janela);
+        quadro->setAutoFillBackground(true);
+        quadro->setGeometry(0, 0, 600, errada ? 290 : 240);
+        auto* legenda = new QLabel(QStringLiteral("CNPJ"), &janela);
+        legenda->setGeometry(10, 10, 40, 24);
+        auto* cnpj = new QLineEdit(&janela);
+        cnpj->setGeometry(60, 10, errada ? 60 : 220, 24);
+        auto* grade = new Grid(&janela);
+        grade->setGeometry(10, 50, 400, 150);
+        grade->setMaxCols(2);
+        grade->setText(0, 1, QStringLiteral("Código"));
+        grade->setText(0, 2, QStringLiteral("Descrição"));
+        grade->setColWidth(1, 160);
+        for (QWidget* w : std::initializer_list<QWidget*>{legenda, cnpj, grade})
+            w->raise();
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        QStringList faltas;
+        conferirControles(&janela, faltas);
+        const QString todas = faltas.join(QLatin1Char('\n'));
+        EXPECT_EQ(todas.contains(QStringLiteral("\"&Sair\" está coberto")), errada)
+            << todas.toStdString();
+        EXPECT_EQ(todas.contains(QStringLiteral("um CNPJ não cabe")), errada)
+            << todas.toStdString();
     }
 }
 
