@@ -2,6 +2,7 @@
 
 #include "analysis/logs_mes.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -15,10 +16,7 @@ QStringList linhasProdutosSalao(Database& mercado) {
     QSqlQuery q = mercado.stream(QStringLiteral("SELECT DESCRICAO, COD_PRODUTO FROM PRODUTOS"));
     while (proximaLinha(q))
         linhas << q.value(0).toString().leftJustified(35, u' ', true) + q.value(1).toString();
-    std::sort(linhas.begin(), linhas.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(linhas.begin(), linhas.end(), antesNaOrdem);
     linhas.prepend(kTodosProdutos);
     return linhas;
 }

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/fonte_fixa.h"
 #include "platform/grid.h"
+#include "platform/pesquisa_texto.h"
 #include "product/sazonalidade.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -530,7 +531,8 @@ void listLOG::iniciar() {
     try {
         QStringList entradas;
         QSqlQuery q = app_.mercado().query(
-            QStringLiteral("SELECT DESCRICAO, COD_PRODUTO FROM PRODUTOS ORDER BY DESCRICAO"));
+            QStringLiteral("SELECT DESCRICAO, COD_PRODUTO FROM PRODUTOS ORDER BY ") +
+            ordemTexto(QStringLiteral("DESCRICAO")));
         while (proximaLinha(q))
             entradas << q.value(0).toString().leftJustified(26, QLatin1Char(' '), true) +
                             q.value(1).toString().trimmed();
@@ -540,8 +542,9 @@ void listLOG::iniciar() {
     }
     Combo1->addItem(QStringLiteral("(todos os setores)"));
     try {
-        Combo1->addItems(app_.mercado().textos(
-            QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY DESCRICAO")));
+        Combo1->addItems(
+            app_.mercado().textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY ") +
+                                  ordemTexto(QStringLiteral("DESCRICAO"))));
     } catch (const DbError&) {
         // The search then offers every group only.
     }

@@ -76,8 +76,10 @@ ResultadoMovimento recusa(const QString& mensagem) {
 
 QStringList entradasProdutosMovimento(Database& db) {
     QStringList lista{kTodosMovimento};
-    QSqlQuery q = db.stream(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
-                                           "ORDER BY UPPER(DESCRICAO), COD_PRODUTO"));
+    QSqlQuery q =
+        db.stream(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
+                                 "ORDER BY ") +
+                  ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", COD_PRODUTO"));
     while (proximaLinha(q))
         lista << ItemLista{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                            q.value(2).toString().trimmed()}
@@ -87,13 +89,14 @@ QStringList entradasProdutosMovimento(Database& db) {
 
 QStringList gruposMovimento(Database& db) {
     return QStringList{kTodosMovimento} +
-           db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY DESCRICAO"));
+           db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY ") +
+                     ordemTexto(QStringLiteral("DESCRICAO")));
 }
 
 QStringList fornecedoresMovimento(Database& db) {
     QStringList lista{kTodosFornecedores};
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT FANTASIA, CGC FROM FORNECEDORES ORDER BY FANTASIA"));
+    QSqlQuery q = db.query(QStringLiteral("SELECT FANTASIA, CGC FROM FORNECEDORES ORDER BY ") +
+                           ordemTexto(QStringLiteral("FANTASIA")));
     while (proximaLinha(q))
         lista << q.value(0).toString().leftJustified(25, QLatin1Char(' '), true) +
                      q.value(1).toString().trimmed().rightJustified(19, QLatin1Char(' '));

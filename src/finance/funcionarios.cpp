@@ -5,6 +5,7 @@
 #include "finance/lancamento.h"
 #include "finance/receitas_despesas.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -290,9 +291,10 @@ QString textoPesquisaFuncionario(const QString& nome, qint64 numero) {
 
 std::vector<EntradaPesquisaFuncionario> pesquisaFuncionarios(Database& db) {
     std::vector<EntradaPesquisaFuncionario> entradas;
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT NOMEDOFUNCIONARIO, NUMEROINTERNO FROM FUNCIONARIOS "
-                                "ORDER BY NOMEDOFUNCIONARIO, NUMEROINTERNO"));
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT NOMEDOFUNCIONARIO, NUMEROINTERNO FROM FUNCIONARIOS "
+                       "ORDER BY ") +
+        ordemTexto(QStringLiteral("NOMEDOFUNCIONARIO")) + QStringLiteral(", NUMEROINTERNO"));
     while (proximaLinha(q)) {
         const qint64 numero = q.value(1).toLongLong();
         entradas.push_back({textoPesquisaFuncionario(q.value(0).toString(), numero), numero});
@@ -309,7 +311,10 @@ ListagemSalarios listagemSalarios(Database& db, SituacaoFuncionarios situacao, c
         sql += QStringLiteral(" WHERE EM_ATIVIDADE = ?");
         p << (situacao == SituacaoFuncionarios::EmAtividade ? 1 : 0);
     }
-    QSqlQuery q = db.query(sql + QStringLiteral(" ORDER BY NOMEDOFUNCIONARIO, NUMEROINTERNO"), p);
+    QSqlQuery q = db.query(sql + QStringLiteral(" ORDER BY ") +
+                               ordemTexto(QStringLiteral("NOMEDOFUNCIONARIO")) +
+                               QStringLiteral(", NUMEROINTERNO"),
+                           p);
     ListagemSalarios l;
     while (proximaLinha(q)) {
         LinhaSalario linha;

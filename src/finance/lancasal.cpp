@@ -6,6 +6,7 @@
 #include "platform/db.h"
 #include "platform/fonte_fixa.h"
 #include "platform/grid.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -210,7 +211,7 @@ void lancasal::Form_Activate() {
         legendaQuinzena();
         QStringList entradas =
             entradasFuncionariosAtivos(app_.mercado(), OrdemFuncionarios::Numero);
-        entradas.sort();
+        std::sort(entradas.begin(), entradas.end(), antesNaOrdem);
         Combo1->clear();
         Combo1->addItem(kPrompt);
         Combo1->addItems(entradas);

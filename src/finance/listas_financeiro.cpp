@@ -1,6 +1,7 @@
 #include "finance/listas_financeiro.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 
 #include <QSqlQuery>
 
@@ -69,7 +70,8 @@ QString promptDaParte(titulos::Familia f) {
 QStringList planos(Database& financeiro, titulos::Familia f) {
     return itens(financeiro,
                  QStringLiteral("SELECT CODIGO, DESCRICAO FROM PLANO_CONTAS WHERE INATIVO = 0 "
-                                "AND TIPO IN (?, 0) ORDER BY DESCRICAO"),
+                                "AND TIPO IN (?, 0) ORDER BY ") +
+                     ordemTexto(QStringLiteral("DESCRICAO")),
                  {f == titulos::Familia::Pagar ? 1 : 2});
 }
 
@@ -77,21 +79,24 @@ QStringList subContas(Database& financeiro, qint64 plano) {
     if (plano > 0)
         return itens(financeiro,
                      QStringLiteral("SELECT CODIGO, DESCRICAO FROM SUB_CONTAS WHERE INATIVO = 0 "
-                                    "AND PLANO_CONTAS = ? ORDER BY DESCRICAO"),
+                                    "AND PLANO_CONTAS = ? ORDER BY ") +
+                         ordemTexto(QStringLiteral("DESCRICAO")),
                      {plano});
     return itens(financeiro, QStringLiteral("SELECT CODIGO, DESCRICAO FROM SUB_CONTAS "
-                                            "WHERE INATIVO = 0 ORDER BY DESCRICAO"));
+                                            "WHERE INATIVO = 0 ORDER BY ") +
+                                 ordemTexto(QStringLiteral("DESCRICAO")));
 }
 
 QStringList formasPagamento(Database& financeiro) {
     return itens(financeiro, QStringLiteral("SELECT INDICE, DESCRICAO FROM TIPO_PAGAMENTO "
-                                            "WHERE INATIVO = 0 ORDER BY DESCRICAO"));
+                                            "WHERE INATIVO = 0 ORDER BY ") +
+                                 ordemTexto(QStringLiteral("DESCRICAO")));
 }
 
 QStringList fornecedores(Database& mercado) {
     QStringList lista;
-    QSqlQuery q =
-        mercado.query(QStringLiteral("SELECT FANTASIA, CGC FROM FORNECEDORES ORDER BY FANTASIA"));
+    QSqlQuery q = mercado.query(QStringLiteral("SELECT FANTASIA, CGC FROM FORNECEDORES ORDER BY ") +
+                                ordemTexto(QStringLiteral("FANTASIA")));
     while (proximaLinha(q))
         lista << itemFornecedor(q.value(0).toString().trimmed(), q.value(1).toString());
     return lista;
@@ -99,8 +104,8 @@ QStringList fornecedores(Database& mercado) {
 
 QStringList clientes(Database& clientes) {
     QStringList lista;
-    QSqlQuery q =
-        clientes.query(QStringLiteral("SELECT ID, cliente FROM clientes ORDER BY cliente"));
+    QSqlQuery q = clientes.query(QStringLiteral("SELECT ID, cliente FROM clientes ORDER BY ") +
+                                 ordemTexto(QStringLiteral("cliente")));
     while (proximaLinha(q))
         lista << itemCliente(q.value(1).toString().trimmed(), q.value(0).toLongLong());
     return lista;

@@ -1,6 +1,7 @@
 #include "finance/plano_contas.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 
@@ -173,7 +174,8 @@ std::vector<Conta> contas(Database& financeiro) {
     std::vector<Conta> lista;
     QSqlQuery q =
         financeiro.query(QStringLiteral("SELECT CODIGO, DESCRICAO, TIPO FROM PLANO_CONTAS "
-                                        "WHERE INATIVO = 0 ORDER BY DESCRICAO, CODIGO"));
+                                        "WHERE INATIVO = 0 ORDER BY ") +
+                         ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", CODIGO"));
     while (proximaLinha(q))
         lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt()});
     return lista;
@@ -181,10 +183,11 @@ std::vector<Conta> contas(Database& financeiro) {
 
 std::vector<SubConta> subContas(Database& financeiro, qint64 plano) {
     std::vector<SubConta> lista;
-    QSqlQuery q = financeiro.query(
-        QStringLiteral("SELECT CODIGO, DESCRICAO, PLANO_CONTAS FROM SUB_CONTAS "
-                       "WHERE INATIVO = 0 AND PLANO_CONTAS = ? ORDER BY DESCRICAO, CODIGO"),
-        {plano});
+    QSqlQuery q =
+        financeiro.query(QStringLiteral("SELECT CODIGO, DESCRICAO, PLANO_CONTAS FROM SUB_CONTAS "
+                                        "WHERE INATIVO = 0 AND PLANO_CONTAS = ? ORDER BY ") +
+                             ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", CODIGO"),
+                         {plano});
     while (proximaLinha(q))
         lista.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()});
     return lista;

@@ -6,6 +6,7 @@
 #include "platform/controles.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/janela_na_tela.h"
 #include "platform/numero_digitado.h"
 #include "registers/cfornec.h"
 #include "startup/app.h"
@@ -62,6 +63,8 @@ LSNFENTR::LSNFENTR(App& app, ProcessRunner& processos, QWidget* parent)
                        (i / 5) * 2);
         cab->addWidget(Text1[i], i % 5, (i / 5) * 2 + 1);
     }
+    // The supplier's CNPJ, "00.000.000/0000-00", shows whole.
+    caberDigitos(*Text1[0], 18);
     cab->addWidget(new QLabel(QStringLiteral("Digitada por:"), this), 4, 2);
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));

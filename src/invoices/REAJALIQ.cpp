@@ -7,6 +7,7 @@
 #include "invoices/reajaliq_dados.h"
 #include "platform/fonte_fixa.h"
 #include "platform/grid.h"
+#include "platform/pesquisa_texto.h"
 #include "startup/app.h"
 
 #include <QCloseEvent>
@@ -125,7 +126,7 @@ void REAJALIQ::Form_Load() {
         QStringList grupos = gruposDaLista(db);
         grupos << QString::fromLatin1(kTodosGrupos);
         // A sorted list.
-        std::sort(grupos.begin(), grupos.end());
+        std::sort(grupos.begin(), grupos.end(), antesNaOrdem);
         Combo1->addItems(grupos);
         Combo1->setCurrentText(QString::fromLatin1(kTodosGrupos));
         Combo2->addItems(entradasSituacoes(db));

@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 #include "platform/janela_na_tela.h"
 #include "platform/numero_digitado.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_produto.h"
 #include "registers/cfornec.h"
 #include "registers/fornecedores.h"
@@ -284,7 +285,8 @@ QStringList linhasProdutos(Database& db, const QString& inicio) {
     if (inicio.trimmed().isEmpty()) {
         // The whole catalogue, read as the rows arrive.
         QSqlQuery q = db.stream(QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO FROM "
-                                               "PRODUTOS ORDER BY UPPER(DESCRICAO)"));
+                                               "PRODUTOS ORDER BY ") +
+                                ordemTexto(QStringLiteral("DESCRICAO")));
         while (proximaLinha(q))
             linhas << linhaList1(q.value(0).toString().trimmed(),
                                  q.value(1).toString().trimmed() + q.value(2).toString().trimmed());

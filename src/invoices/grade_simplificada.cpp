@@ -223,8 +223,8 @@ QList<FornecedorListado> fornecedoresPorInicio(Database& db, const QString& inic
     QVariantList valores;
     const QString condicao = condicaoTexto(coluna, inicio.trimmed(), true, valores);
     QSqlQuery q = db.query(QStringLiteral("SELECT CGC, RAZAOSOC, FANTASIA FROM FORNECEDORES "
-                                          "WHERE %1 ORDER BY UPPER(%2), CODIGO")
-                               .arg(condicao, coluna),
+                                          "WHERE %1 ORDER BY %2, CODIGO")
+                               .arg(condicao, ordemTexto(coluna)),
                            valores);
     QList<FornecedorListado> lista;
     while (proximaLinha(q))

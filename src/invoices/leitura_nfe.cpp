@@ -195,7 +195,8 @@ Casamento CasadorItens::casar(const ItemNfe& item) {
 
 QStringList grupos(Database& db) {
     return db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE DESCRICAO IS NOT NULL "
-                                    "ORDER BY DESCRICAO"));
+                                    "ORDER BY ") +
+                     ordemTexto(QStringLiteral("DESCRICAO")));
 }
 
 std::vector<int> preencherItens(NotaTrabalho& nota, Database& db, const NfeLida& nfe,
@@ -427,8 +428,8 @@ std::optional<Fornecedor> fornecedorPorFantasia(Database& db, const QString& ini
         condicaoTexto(QStringLiteral("FANTASIA"), inicio.trimmed(), true, valores);
     return primeiroFornecedor(
         db.query(QStringLiteral("SELECT CODIGO, CGC, FANTASIA FROM FORNECEDORES WHERE %1 "
-                                "ORDER BY UPPER(FANTASIA), CODIGO LIMIT 1")
-                     .arg(condicao),
+                                "ORDER BY %2, CODIGO LIMIT 1")
+                     .arg(condicao, ordemTexto(QStringLiteral("FANTASIA"))),
                  valores));
 }
 
@@ -436,7 +437,8 @@ QStringList linhasFornecedores(Database& db) {
     QStringList linhas{QStringLiteral("  ")};
     QSqlQuery q =
         db.query(QStringLiteral("SELECT FANTASIA, RAZAOSOC, CGC, CODIGO FROM FORNECEDORES "
-                                "ORDER BY UPPER(COALESCE(FANTASIA, '')), CODIGO"));
+                                "ORDER BY ") +
+                 ordemTexto(QStringLiteral("COALESCE(FANTASIA, '')")) + QStringLiteral(", CODIGO"));
     const auto campo = [](const QVariant& v, int largura) {
         return v.toString().left(largura).leftJustified(largura);
     };

@@ -27,7 +27,8 @@ QString textoGravado(const QString& nova) {
 } // namespace
 
 QStringList gruposDaLista(Database& db) {
-    return db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY DESCRICAO"));
+    return db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY ") +
+                     ordemTexto(QStringLiteral("DESCRICAO")));
 }
 
 QString entradaSituacao(int sequencia, const QString& descricao) {
@@ -54,7 +55,7 @@ std::vector<ProdutoAliquota> listarProdutosAliquota(Database& db, const QString&
     QVariantList params;
     if (!descricao.isEmpty()) {
         sql += QStringLiteral(" AND ") +
-               condicaoTexto(QStringLiteral("DESCRICAO"), descricao, false, params);
+               condicaoSemAcento(QStringLiteral("DESCRICAO"), descricao, false, params);
     }
     if (grupo != QLatin1String(kTodosGrupos)) {
         sql += QStringLiteral(" AND GRUPO = ?");

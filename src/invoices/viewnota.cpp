@@ -4,6 +4,7 @@
 #include "common/ver_nota.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -97,8 +98,9 @@ QVBoxLayout* JanelaListaNotas::layoutPrincipal() const {
 void JanelaListaNotas::preencherGrupos() {
     Combo1->addItem(QStringLiteral("(Escolha o Grupo)"));
     try {
-        Combo1->addItems(app_.mercado().textos(
-            QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY DESCRICAO")));
+        Combo1->addItems(
+            app_.mercado().textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY ") +
+                                  ordemTexto(QStringLiteral("DESCRICAO"))));
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
     }

@@ -8,6 +8,7 @@
 #include "platform/db.h"
 #include "platform/fonte_fixa.h"
 #include "platform/grid.h"
+#include "platform/pesquisa_texto.h"
 #include "product/grade_cartaz.h"
 #include "product/pproduto_dados.h"
 #include "startup/app.h"
@@ -149,12 +150,12 @@ void CARTAZ::Form_Load() {
         ampulheta.desligar();
         mostrarErro(e.message());
     }
-    // The list keeps itself sorted, as the operator reads it, whatever the case: each line's
-    // upper-case key is made once, not at every comparison.
+    // The list keeps itself sorted, as the operator reads it, accents and case aside: each
+    // line's key is made once, not at every comparison.
     std::vector<std::pair<QString, QString>> ordem;
     ordem.reserve(linhas.size());
     for (QString& l : linhas)
-        ordem.emplace_back(l.toUpper(), std::move(l));
+        ordem.emplace_back(chaveDoTexto(l), std::move(l));
     std::sort(ordem.begin(), ordem.end());
     QStringList ordenadas;
     ordenadas.reserve(qsizetype(ordem.size()));

@@ -1,5 +1,7 @@
 #include "platform/janela_na_tela.h"
 
+#include "platform/grid.h"
+
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
@@ -140,6 +142,16 @@ int larguraParaTexto(const QLineEdit& caixa, const QString& texto) {
 void caberDigitos(QLineEdit& caixa, int quantos) {
     const int largura = larguraParaTexto(caixa, QString(quantos, QLatin1Char('0')));
     if (caixa.minimumWidth() < largura) caixa.setMinimumWidth(largura);
+}
+
+void caberDigitos(Grid& grade, int coluna, int quantos) {
+    // The cell's focus frame on both sides, and the frame of the editor that opens in it.
+    const int margem =
+        2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1) +
+        2 * grade.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &grade) + 4;
+    const int largura =
+        grade.fontMetrics().horizontalAdvance(QString(quantos, QLatin1Char('0'))) + margem;
+    if (grade.colWidth(coluna) < largura) grade.setColWidth(coluna, largura);
 }
 
 } // namespace kv

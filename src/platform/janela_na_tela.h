@@ -7,6 +7,8 @@ class QWidget;
 
 namespace kv {
 
+class Grid;
+
 // Fits a window about to be shown into the free area of its screen, less the frame a window
 // manager puts around it. The first time, a window its code did not size takes the size its
 // content asks for, in the middle of the screen; a window whose content cannot shrink to the
@@ -21,5 +23,8 @@ int larguraParaTexto(const QLineEdit& caixa, const QString& texto);
 
 // Keeps the box at least as wide as `quantos` digits, what its code or number needs.
 void caberDigitos(QLineEdit& caixa, int quantos);
+// Keeps the grid's column (1-based) at least as wide as `quantos` digits and the margins of a
+// cell, so that a code typed or shown there is whole, in the editor too.
+void caberDigitos(Grid& grade, int coluna, int quantos);
 
 } // namespace kv

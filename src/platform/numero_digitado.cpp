@@ -130,7 +130,10 @@ NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {
         negativo = t.front() == u'-';
         t = t.mid(1);
     }
-    const auto numero = normalizar(t);
+    // A count has no decimals: its "." can only group thousands, "1.000" is a thousand.
+    const std::optional<QString> agrupado =
+        regra.tipo == TipoNumero::Contagem && !t.contains(u',') ? inteiroAgrupado(t) : std::nullopt;
+    const auto numero = agrupado ? agrupado : normalizar(t);
     if (!numero) return recusar(QStringLiteral("não é um número"));
     const qsizetype ponto = numero->indexOf(u'.');
     // Zeros closing the decimals add nothing: "2,50" has the decimals of "2,5"; except in cents,

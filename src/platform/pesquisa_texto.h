@@ -24,8 +24,32 @@ QStringList formasMaiusculas(const QString& texto);
 QString condicaoTexto(const QString& coluna, const QString& texto, bool inicio,
                       QVariantList& valores);
 
+// Accents and case set aside: the key of a text that a person reads in order or looks up by what
+// it says, whichever spelling the catalogue or the operator used ("Pão", "PAO", "pão"). The
+// key is the same on both engines: SQLite's UPPER folds a to z only, so the accented letters are
+// replaced in both cases, with built-in functions alone, so that an index on the key serves every
+// reader of the file.
+
+// The key of the column (a name from the code), an SQL expression that an index may hold.
+QString chaveTexto(const QString& coluna);
+// The key of a text, as chaveTexto gives it for a stored one.
+QString chaveDoTexto(const QString& texto);
+// An ORDER BY list that sorts the column as a person reads it: by the key, then by the text
+// itself, so that spellings of one key keep one order on both engines.
+QString ordemTexto(const QString& coluna);
+// The order of two texts as ordemTexto sorts them, for lists sorted in the code.
+bool antesNaOrdem(const QString& a, const QString& b);
+// The condition of a search by the text's start (`inicio`: a range of an index on the column's
+// key) or by any part, with accents and case set aside; its values are appended.
+QString condicaoSemAcento(const QString& coluna, const QString& texto, bool inicio,
+                          QVariantList& valores);
+
 // The condition of the column (a name from the code) equal to the text regardless of case,
 // accented letters included, served by an UPPER(column) index; its values are appended.
 QString condicaoIgual(const QString& coluna, const QString& texto, QVariantList& valores);
+
+// condicaoIgual on a column whose index holds its key rather than UPPER(column): the same rows,
+// found through that index.
+QString condicaoIgualPelaChave(const QString& coluna, const QString& texto, QVariantList& valores);
 
 } // namespace kv

@@ -6,6 +6,7 @@
 #include "common/periodo.h"
 #include "platform/ampulheta.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "pricing/alteracao_lote.h"
 #include "product/etiquetas_servico.h"
 #include "product/ficha_produto.h"
@@ -201,7 +202,8 @@ void Form_ClientesEspeciais::carregarListas() {
     // A list that cannot be read stays with its blank entry.
     try {
         QSqlQuery q = app_.mercado().query(
-            QStringLiteral("SELECT FANTASIA FROM FORNECEDORES ORDER BY FANTASIA, CODIGO"));
+            QStringLiteral("SELECT FANTASIA FROM FORNECEDORES ORDER BY ") +
+            ordemTexto(QStringLiteral("FANTASIA")) + QStringLiteral(", CODIGO"));
         while (proximaLinha(q))
             fornecedores << q.value(0).toString().trimmed();
     } catch (const DbError&) {

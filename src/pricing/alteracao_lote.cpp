@@ -52,7 +52,7 @@ Consulta consulta(const Filtro& f) {
     const QString descricao = f.descricao.trimmed();
     if (!descricao.isEmpty()) {
         c.sql += QStringLiteral(" AND ") +
-                 condicaoTexto(QStringLiteral("DESCRICAO"), descricao, false, c.valores);
+                 condicaoSemAcento(QStringLiteral("DESCRICAO"), descricao, false, c.valores);
     }
     const QString fornecedor = f.fornecedor.trimmed();
     if (!fornecedor.isEmpty()) {
@@ -72,7 +72,8 @@ Consulta consulta(const Filtro& f) {
         c.sql += QStringLiteral(" AND CLIENTE_MAIS > 0");
     else if (f.clienteMais == Marca::Desmarcada)
         c.sql += QStringLiteral(" AND COALESCE(CLIENTE_MAIS, 0) = 0");
-    c.sql += QStringLiteral(" ORDER BY DESCRICAO, COD_PRODUTO");
+    c.sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO")) +
+             QStringLiteral(", COD_PRODUTO");
     return c;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/numero_digitado.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/retorno_janela.h"
 #include "platform/window_registry.h"
 #include "pricing/cotacao.h"
@@ -202,10 +203,7 @@ void estcot2::lerfornecedores() {
             QStringLiteral("SELECT FANTASIA FROM FORNECEDORES WHERE FANTASIA IS NOT NULL"));
         while (proximaLinha(q))
             if (!q.value(0).toString().trimmed().isEmpty()) nomes << q.value(0).toString();
-        // Sorted here: the engines order texts differently.
-        std::stable_sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(nomes.begin(), nomes.end(), antesNaOrdem);
         Combo1->addItems(nomes);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());

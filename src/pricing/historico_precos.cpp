@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 
 #include <QDate>
@@ -29,8 +30,8 @@ QString precoHistorico(const QVariant& v) {
 } // namespace
 
 QString consultaListaProdutos() {
-    return QStringLiteral("SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS "
-                          "ORDER BY DESCRICAO, COD_PRODUTO");
+    return QStringLiteral("SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS ORDER BY ") +
+           ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", COD_PRODUTO");
 }
 
 std::optional<QString> descricaoProduto(Database& db, const QString& codigo) {

@@ -2,6 +2,7 @@
 
 #include "common/periodo.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/flags.h"
 #include "product/lote.h"
@@ -17,12 +18,6 @@ namespace {
 // A supplier column's title: the name as the sorted list held it, in a field of 40 characters.
 QString tituloFornecedor(const QString& fornecedor) {
     return fornecedor.trimmed().left(40).trimmed();
-}
-
-// The order of the sorted lists: letter case ignored, then as typed so that the order is fixed.
-bool antesNaLista(const QString& a, const QString& b) {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
 }
 
 QDate dataIso(const QVariant& v) {
@@ -68,7 +63,7 @@ MelhoresPrecos melhorPreco(Database& db, const QString& modelo, const OpcoesMelh
     QStringList titulos;
     for (const QString& f : db.textos(QString::fromLatin1(kSqlFornecedoresDoModelo), {modelo}))
         if (const QString t = tituloFornecedor(f); !titulos.contains(t)) titulos << t;
-    std::sort(titulos.begin(), titulos.end(), antesNaLista);
+    std::sort(titulos.begin(), titulos.end(), antesNaOrdem);
     m.fornecedores = titulos;
     QHash<QString, int> coluna;
     for (int i = 0; i < titulos.size(); ++i)
@@ -204,7 +199,7 @@ OfertasAgrupadas melhoresOfertasPorFornecedor(Database& db, const QString& model
     };
     std::stable_sort(o.linhas.begin(), o.linhas.end(),
                      [&item](const OfertaAgrupada& a, const OfertaAgrupada& b) {
-                         return antesNaLista(item(a), item(b));
+                         return antesNaOrdem(item(a), item(b));
                      });
     return o;
 }

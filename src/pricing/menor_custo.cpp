@@ -5,6 +5,7 @@
 
 #include "common/periodo.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 
 #include <QSqlQuery>
 
@@ -22,7 +23,10 @@ const QString kConsulta = QStringLiteral(
     "ROW_NUMBER() OVER (PARTITION BY p.COD_PRODUTO ORDER BY m.PRECO, m.DATA DESC, "
     "COALESCE(m.AGORA, '') DESC) AS ORDEM FROM PRODUTOS p JOIN MEDIACUSTO m "
     "ON m.COD_PRODUTO = p.COD_PRODUTO WHERE m.DATA >= ? AND m.DATA <= ? AND m.PRECO > 0 "
-    "AND TRIM(m.NOTAFISCAL) <> ''%1) menor WHERE ORDEM = 1 ORDER BY DESCRICAO, COD_PRODUTO");
+    "AND TRIM(m.NOTAFISCAL) <> ''%1) menor WHERE ORDEM = 1 ORDER BY %2, COD_PRODUTO");
+
+// The products as a person reads them.
+const QString kOrdemMenorCusto = ordemTexto(QStringLiteral("DESCRICAO"));
 
 // Up to this many groups, a statement each reaches their products through PRODUTOS_GRUPO.
 constexpr qsizetype kGruposPorConsulta = 3;
@@ -56,18 +60,19 @@ ConsultaMenorCusto consultaMenorCustoDoGrupo(const PeriodoCusto& periodo, const 
     QVariantList p = dias(periodo);
     p << grupo << grupo << grupo;
     return {kConsulta.arg(
-                QStringLiteral(" AND UPPER(p.GRUPO) = UPPER(?) AND p.GRUPO >= ? AND p.GRUPO <= ?")),
+                QStringLiteral(" AND UPPER(p.GRUPO) = UPPER(?) AND p.GRUPO >= ? AND p.GRUPO <= ?"),
+                kOrdemMenorCusto),
             p};
 }
 
 ConsultaMenorCusto consultaMenorCustoDoProduto(const PeriodoCusto& periodo, const QString& codigo) {
     QVariantList p = dias(periodo);
     p << codigo;
-    return {kConsulta.arg(QStringLiteral(" AND p.COD_PRODUTO = ?")), p};
+    return {kConsulta.arg(QStringLiteral(" AND p.COD_PRODUTO = ?"), kOrdemMenorCusto), p};
 }
 
 ConsultaMenorCusto consultaMenorCustoDeTodos(const PeriodoCusto& periodo) {
-    return {kConsulta.arg(QString()), dias(periodo)};
+    return {kConsulta.arg(QString(), kOrdemMenorCusto), dias(periodo)};
 }
 
 MenorCusto lerMenorCusto(const QSqlQuery& r) {

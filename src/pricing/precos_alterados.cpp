@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 
 namespace kv {
@@ -17,7 +18,8 @@ ConsultaAlterados consultaAlterados(int metodo, const QString& grupo) {
     }
     // The code settles the order of products of one description, so that every rebuild and
     // both engines agree.
-    c.sql += QStringLiteral(" ORDER BY DESCRICAO, COD_PRODUTO");
+    c.sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO")) +
+             QStringLiteral(", COD_PRODUTO");
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include "pricing/margem.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 
 #include <QSqlQuery>
@@ -36,10 +37,7 @@ QStringList fantasiasFornecedores(Database& db) {
     QStringList nomes = db.textos(QStringLiteral(
         "SELECT DISTINCT TRIM(FANTASIA) FROM FORNECEDORES WHERE TRIM(FANTASIA) <> ''"));
     nomes.removeDuplicates();
-    std::sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(nomes.begin(), nomes.end(), antesNaOrdem);
     return nomes;
 }
 
@@ -63,9 +61,10 @@ std::vector<ProdutoFornecedor> produtosDoFornecedor(Database& db, const QString&
     QSqlQuery q =
         db.query(QStringLiteral("SELECT P.COD_PRODUTO, P.DIGITO, P.DESCRICAO, P.ESTOQUEATUAL, "
                                 "P.PRECOVENDA, P.ESTOQUEMINIMO, D.PRECOCUSTO, D.DATA") +
-                     de +
-                     QStringLiteral(" ORDER BY COALESCE(P.DESCRICAO, ''), P.COD_PRODUTO, "
-                                    "COALESCE(D.DATA, ''), COALESCE(D.PRECOCUSTO, 0)"),
+                     de + QStringLiteral(" ORDER BY ") +
+                     ordemTexto(QStringLiteral("COALESCE(P.DESCRICAO, '')")) +
+                     QStringLiteral(", P.COD_PRODUTO, COALESCE(D.DATA, ''), "
+                                    "COALESCE(D.PRECOCUSTO, 0)"),
                  parametros);
     QString ultimoCodigo;
     while (proximaLinha(q)) {

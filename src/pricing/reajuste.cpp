@@ -1,6 +1,7 @@
 #include "pricing/reajuste.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
 #include "product/regras_produto.h"
@@ -25,7 +26,8 @@ ConsultaReajuste consultaReajuste(const FiltroReajuste& f) {
     if (f.zerados)
         c.sql += f.custo ? QStringLiteral(" AND COALESCE(PRECOCOMPRA, 0) <= 0")
                          : QStringLiteral(" AND COALESCE(PRECOVENDA, 0) <= 0");
-    c.sql += QStringLiteral(" ORDER BY DESCRICAO, COD_PRODUTO");
+    c.sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO")) +
+             QStringLiteral(", COD_PRODUTO");
     return c;
 }
 

@@ -257,12 +257,12 @@ QList<ProdutoComposto> listarCompostos(Database& db, const QString& grupo) {
     const QString sql = QStringLiteral(
         "WITH k AS MATERIALIZED (SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
         "WHERE USA_COMPOSICAO <> 0%1) "
-        "SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM k ORDER BY UPPER(DESCRICAO), COD_PRODUTO");
+        "SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM k ORDER BY %2, COD_PRODUTO");
     QVariantList valores;
     const QString onde =
         todos ? QString()
               : QStringLiteral(" AND ") + condicaoIgual(QStringLiteral("GRUPO"), grupo, valores);
-    QSqlQuery q = db.query(sql.arg(onde), valores);
+    QSqlQuery q = db.query(sql.arg(onde, ordemTexto(QStringLiteral("DESCRICAO"))), valores);
     QList<ProdutoComposto> lista;
     while (proximaLinha(q))
         lista << ProdutoComposto{q.value(0).toString(), q.value(1).toString().trimmed(),

@@ -3,6 +3,7 @@
 #include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
@@ -51,10 +52,12 @@ double ProdutoEmPromocao::lucroNormal() const {
 }
 
 std::vector<ProdutoEmPromocao> produtosEmPromocao(Database& db) {
-    QSqlQuery q = db.query(QStringLiteral(
-        "SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, PRECOPROMOCAO, INICIOPROMOCAO, "
-        "PRECOVENDA, ESTOQUEATUAL FROM PRODUTOS WHERE PROMOCAOATIVA <> 0 "
-        "ORDER BY UPPER(DESCRICAO), COD_PRODUTO"));
+    QSqlQuery q = db.query(
+        QStringLiteral(
+            "SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, PRECOPROMOCAO, INICIOPROMOCAO, "
+            "PRECOVENDA, ESTOQUEATUAL FROM PRODUTOS WHERE PROMOCAOATIVA <> 0 "
+            "ORDER BY ") +
+        ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", COD_PRODUTO"));
     std::vector<ProdutoEmPromocao> produtos;
     while (proximaLinha(q)) {
         ProdutoEmPromocao p;

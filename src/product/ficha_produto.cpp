@@ -139,7 +139,7 @@ FichaProduto lerFicha(const QSqlQuery& q) {
 QString condicaoDescricao(const QString& texto, bool inicio, QVariantList& valores) {
     if (texto.isEmpty()) return {};
     return QStringLiteral(" AND ") +
-           condicaoTexto(QStringLiteral("DESCRICAO"), texto, inicio, valores);
+           condicaoSemAcento(QStringLiteral("DESCRICAO"), texto, inicio, valores);
 }
 
 QString textoData(const QDate& dia) {
@@ -336,12 +336,14 @@ VendasDiarias vendasPorDia(Database& db, const QString& codigo, const QDate& hoj
 // Names are listed without regard to case, as they are looked up.
 QStringList listaFornecedores(Database& db) {
     return db.textos(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES WHERE FANTASIA IS NOT NULL "
-                                    "ORDER BY UPPER(FANTASIA), FANTASIA"));
+                                    "ORDER BY ") +
+                     ordemTexto(QStringLiteral("FANTASIA")));
 }
 
 QStringList listaGrupos(Database& db) {
     return db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE DESCRICAO IS NOT NULL "
-                                    "ORDER BY UPPER(DESCRICAO), DESCRICAO"));
+                                    "ORDER BY ") +
+                     ordemTexto(QStringLiteral("DESCRICAO")));
 }
 
 namespace {
@@ -462,7 +464,7 @@ std::vector<ItemLista> procurarPorDescricao(Database& db, const QString& texto, 
     sql += condicaoDescricao(t, modo == BuscaDescricao::Inicio, params);
     if (!sazonalidades.isEmpty())
         sql += QStringLiteral(" AND ") + condicaoSazonalidades(sazonalidades, params);
-    sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO)");
+    sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO"));
     QSqlQuery q = db.query(sql, params);
     return itens(q);
 }
@@ -474,8 +476,8 @@ std::vector<ItemLista> procurarPorGrupo(Database& db, const QString& grupo) {
                                      : QStringLiteral("WHERE ") +
                                            condicaoIgual(QStringLiteral("GRUPO"), g, valores) +
                                            QLatin1Char(' ');
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS %2ORDER BY UPPER(DESCRICAO)")
-                               .arg(kColunasItem, onde),
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS %2ORDER BY %3")
+                               .arg(kColunasItem, onde, ordemTexto(QStringLiteral("DESCRICAO"))),
                            valores);
     return itens(q);
 }
@@ -485,10 +487,9 @@ std::vector<ItemLista> procurarPorFornecedor(Database& db, const QString& fornec
     if (f.isEmpty()) return {};
     QVariantList valores;
     const QString onde = condicaoIgual(QStringLiteral("FORNECEDOR"), f, valores);
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE %2 ORDER BY UPPER(DESCRICAO)")
-                     .arg(kColunasItem, onde),
-                 valores);
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE %2 ORDER BY %3")
+                               .arg(kColunasItem, onde, ordemTexto(QStringLiteral("DESCRICAO"))),
+                           valores);
     return itens(q);
 }
 

@@ -119,7 +119,8 @@ QString consultaProdutosDoFornecedor(const QString& fantasia, QVariantList& valo
                "INNER JOIN DFORNEC D ON F.CODIGO = D.FORNECEDOR "
                "INNER JOIN PRODUTOS P ON D.PRODUTO = P.COD_PRODUTO WHERE ") +
            condicaoIgual(QStringLiteral("F.FANTASIA"), fantasia, valores) +
-           QStringLiteral(" ORDER BY UPPER(P.DESCRICAO), P.DESCRICAO, P.COD_PRODUTO, D.DATA");
+           QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("P.DESCRICAO")) +
+           QStringLiteral(", P.COD_PRODUTO, D.DATA");
 }
 
 std::vector<ProdutoDoFornecedor> produtosDoFornecedor(Database& db, const QString& fantasia) {

@@ -2,6 +2,7 @@
 
 #include "common/conflito.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 #include "product/regras_produto.h"
 #include "startup/app.h"
@@ -116,9 +117,11 @@ struct ColunaImposto {
 } // namespace
 
 std::vector<ProdutoSupervisor> listarSupervisor(Database& db) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
-                                          "WHERE UNIT1 = ? ORDER BY DESCRICAO, COD_PRODUTO"),
-                           {1});
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
+                                "WHERE UNIT1 = ? ORDER BY ") +
+                     ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", COD_PRODUTO"),
+                 {1});
     std::vector<ProdutoSupervisor> produtos;
     while (proximaLinha(q))
         produtos.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),

@@ -17,10 +17,11 @@ QString consultaLimites(const QString& grupo, QVariantList& params) {
     // Ordered as the expression indexes on the description and on group + description are.
     if (g.isEmpty())
         return QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECO2 FROM PRODUTOS "
-                              "ORDER BY UPPER(DESCRICAO)");
+                              "ORDER BY ") +
+               ordemTexto(QStringLiteral("DESCRICAO"));
     return QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECO2 FROM PRODUTOS WHERE ") +
-           condicaoIgual(QStringLiteral("GRUPO"), g, params) +
-           QStringLiteral(" ORDER BY UPPER(DESCRICAO)");
+           condicaoIgual(QStringLiteral("GRUPO"), g, params) + QStringLiteral(" ORDER BY ") +
+           ordemTexto(QStringLiteral("DESCRICAO"));
 }
 
 std::vector<LimiteProduto> listarLimites(Database& db, const QString& grupo) {

@@ -47,11 +47,13 @@ QString condicaoLote(const CriteriosLote& c, QVariantList& params) {
     // the text escaped.
     const auto texto = [&](const QString& coluna, const QString& valor) {
         if (valor.trimmed().isEmpty()) return;
-        partes << condicaoTexto(coluna, valor, c.pelo_inicio, params);
+        partes << condicaoSemAcento(coluna, valor, c.pelo_inicio, params);
     };
     texto(colunaDescricao(c.abreviada), c.descricao);
-    texto(QStringLiteral("FORNECEDOR"), c.fornecedor);
-    texto(QStringLiteral("GRUPO"), c.grupo);
+    if (!c.fornecedor.trimmed().isEmpty())
+        partes << condicaoTexto(QStringLiteral("FORNECEDOR"), c.fornecedor, c.pelo_inicio, params);
+    if (!c.grupo.trimmed().isEmpty())
+        partes << condicaoTexto(QStringLiteral("GRUPO"), c.grupo, c.pelo_inicio, params);
     if (!c.ativar.trimmed().isEmpty()) {
         partes << QStringLiteral("PROMOCAOATIVA = ?");
         params << valorNumerico(c.ativar);
@@ -202,8 +204,8 @@ QString consultaLote(const CriteriosLote& c, QVariantList& params) {
         sql += QStringLiteral(", (SELECT M.DATA FROM MEDIACUSTO M "
                               "WHERE M.COD_PRODUTO = PRODUTOS.COD_PRODUTO "
                               "ORDER BY M.DATA DESC LIMIT 1)");
-    sql +=
-        QStringLiteral(" FROM PRODUTOS WHERE %1 ORDER BY UPPER(%2), COD_PRODUTO").arg(condicao, d);
+    sql += QStringLiteral(" FROM PRODUTOS WHERE %1 ORDER BY %2, COD_PRODUTO")
+               .arg(condicao, ordemTexto(d));
     return sql;
 }
 

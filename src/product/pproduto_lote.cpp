@@ -5,6 +5,7 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/janela_na_tela.h"
 #include "platform/process.h"
 #include "product/lote.h"
 #include "product/ncm.h"
@@ -188,6 +189,7 @@ void pproduto::construirAbaLote(QWidget* aba) {
         QStringLiteral("COFINS"),     QStringLiteral("IPI"),       QStringLiteral("CFOP"),
         QStringLiteral("CST/CSOSN")};
     grid4 = criarGrade(aba, QStringLiteral("grid4"), resultado, 0);
+    caberDigitos(*grid4, kCodigoLote, 13);
     grid4->setEditable(true);
     // Pairing with the loaded copy goes by the code; the values the save never stores are
     // shown only.

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/indice_unico.h"
+#include "platform/pesquisa_texto.h"
 
 namespace kv {
 
@@ -100,7 +101,8 @@ QString criarTabelaProdutos(const QString& tabela) {
 }
 
 // Description, group and supplier are looked up without regard to case, through
-// UPPER(col) = UPPER(?) and ranges on UPPER(DESCRICAO), and listed in that order. In a file the
+// UPPER(col) = UPPER(?); the description is looked up and listed by its key with accents and
+// case aside (chaveTexto), so that "pão" finds "PAO". In a file the
 // description's index holds every column the look-up grids show, so that a search typed key by
 // key, even one that lists the whole catalogue, reads the index alone. The server keeps stock,
 // cost and sale price out of every index of PRODUTOS: a row whose indexed columns stay as they
@@ -108,10 +110,17 @@ QString criarTabelaProdutos(const QString& tabela) {
 // price or the zeroing of the whole stock touches no index; the look-ups read those columns from
 // the rows.
 QString colunasIndiceDescricao(const Database& db) {
-    return db.onServer() ? QStringLiteral("UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO")
-                         : QStringLiteral("UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO, GRUPO, "
-                                          "FORNECEDOR, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, "
-                                          "CLIENTE_MAIS, PROMOCAOATIVA, ESTOQUEATUAL");
+    const QString chave = chaveTexto(QStringLiteral("DESCRICAO"));
+    return db.onServer() ? chave + QStringLiteral(", DESCRICAO, COD_PRODUTO")
+                         : chave + QStringLiteral(", DESCRICAO, COD_PRODUTO, GRUPO, "
+                                                  "FORNECEDOR, PRECOCOMPRA, PRECOVENDA, "
+                                                  "PRECOPROMOCAO, CLIENTE_MAIS, PROMOCAOATIVA, "
+                                                  "ESTOQUEATUAL");
+}
+
+QString colunasDaDescricaoNoGrupo(const Database& db) {
+    const QString chave = chaveTexto(QStringLiteral("DESCRICAO"));
+    return db.onServer() ? chave : chave + QStringLiteral(", DESCRICAO");
 }
 
 // The room each page of PRODUTOS keeps on the server for the new versions of its rows: a change
@@ -119,13 +128,21 @@ QString colunasIndiceDescricao(const Database& db) {
 // the page.
 constexpr int kPreenchimentoProdutos = 50;
 
-// A description index made by an earlier version in another form than this engine's (the
-// server's held the stock) is dropped, to be made again; true when it was.
+// An index made by an earlier version in another form than this engine's (the server's held
+// the stock; the description was ordered by UPPER alone) is dropped, to be made again; true when
+// the description's was.
 bool descartarIndiceDescricaoAntigo(Database& db) {
+    for (const char* nome : {"PRODUTOS_ABREVIADA", "PRODUTOS_GRUPO", "PRODUTOS_FORNECEDOR"}) {
+        const QString definicao = db.definicaoIndice(QLatin1String(nome));
+        if (!definicao.isEmpty() &&
+            !definicao.contains(QLatin1String("REPLACE"), Qt::CaseInsensitive))
+            db.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(nome)));
+    }
     const QString definicao = db.definicaoIndice(QStringLiteral("PRODUTOS_DESCRICAO"));
     if (definicao.isEmpty() ||
-        definicao.contains(QLatin1String("ESTOQUEATUAL"), Qt::CaseInsensitive) ==
-            colunasIndiceDescricao(db).contains(QLatin1String("ESTOQUEATUAL")))
+        (definicao.contains(QLatin1String("ESTOQUEATUAL"), Qt::CaseInsensitive) ==
+             colunasIndiceDescricao(db).contains(QLatin1String("ESTOQUEATUAL")) &&
+         definicao.contains(QLatin1String("REPLACE"), Qt::CaseInsensitive)))
         return false;
     db.exec(QStringLiteral("DROP INDEX PRODUTOS_DESCRICAO"));
     return true;
@@ -149,12 +166,16 @@ void criarEsquemaProdutos(Database& db) {
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_DESCRICAO ON PRODUTOS (%1)")
             .arg(colunasIndiceDescricao(db)),
         // The batch tab searches and lists by either description.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_ABREVIADA "
-                       "ON PRODUTOS (UPPER(DESCRICAOABREVIADA))"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO "
-                       "ON PRODUTOS (UPPER(GRUPO), UPPER(DESCRICAO))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_ABREVIADA ON PRODUTOS (%1)")
+            .arg(chaveTexto(QStringLiteral("DESCRICAOABREVIADA"))),
+        // A group's or a supplier's products in description order. In a file the key's ties
+        // go by the text too, so that no sort is needed; the server sorts the few rows found,
+        // and a description there would draw its planner to these indexes for other reads.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_GRUPO ON PRODUTOS (UPPER(GRUPO), %1)")
+            .arg(colunasDaDescricaoNoGrupo(db)),
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_FORNECEDOR "
-                       "ON PRODUTOS (UPPER(FORNECEDOR), UPPER(DESCRICAO))"),
+                       "ON PRODUTOS (UPPER(FORNECEDOR), %1)")
+            .arg(colunasDaDescricaoNoGrupo(db)),
         // The stock window asks every half minute whether any promotion runs.
         QStringLiteral("CREATE INDEX IF NOT EXISTS PRODUTOS_PROMOCAO ON PRODUTOS (PROMOCAOATIVA) "
                        "WHERE PROMOCAOATIVA > 0"),

@@ -129,6 +129,7 @@ void Form_Produtos::showEvent(QShowEvent* evento) {
 bool Form_Produtos::eventFilter(QObject* objeto, QEvent* evento) {
     if (eventoPesquisa(objeto, evento)) return true;
     const QEvent::Type tipo = evento->type();
+    if (objeto == Command1[0] && tipo == QEvent::Move) posicionarFrame5();
     if (objeto == Text3 && tipo == QEvent::KeyPress)
         return filtrar_tecla_numerica(Text3, static_cast<QKeyEvent*>(evento), true);
     if (objeto == grid_sazon) {
@@ -169,6 +170,8 @@ void Form_Produtos::ligarEventos() {
     for (QComboBox* c : Combo1)
         c->installEventFilter(this);
     grid_sazon->installEventFilter(this);
+    // The look-up frame ends where the button row starts, wherever the layout moves it.
+    Command1[0]->installEventFilter(this);
     for (int i = 0; i < static_cast<int>(Command1.size()); ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(Check1, &QCheckBox::toggled, this, [this] { corPromocao(); });
@@ -663,7 +666,7 @@ bool Form_Produtos::sairCampo(int indice) {
             if (!descricao.isEmpty()) {
                 QVariantList valores;
                 const QString igual =
-                    condicaoIgual(QStringLiteral("DESCRICAO"), descricao, valores);
+                    condicaoIgualPelaChave(QStringLiteral("DESCRICAO"), descricao, valores);
                 outro = app_.mercado()
                             .scalar(QStringLiteral("SELECT COD_PRODUTO FROM PRODUTOS WHERE %1 "
                                                    "ORDER BY COD_PRODUTO LIMIT 1")

@@ -110,6 +110,7 @@ private:
     void construirFrame6();
     void construirFrameMais();
     void definirLargura(int twips);
+    void posicionarFrame5();
     void AjustaPosicao();
 
     // Form_Produtos.cpp: opening, modes, clearing, loading, typing checks, buttons.

@@ -313,9 +313,17 @@ int Form_Produtos::pixels(int twips) {
 
 void Form_Produtos::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
-    // The look-up frame covers the record in Search mode.
-    Frame5->setGeometry(pixels(75), pixels(30), width() - 2 * pixels(75),
-                        height() - 2 * pixels(30));
+    posicionarFrame5();
+}
+
+void Form_Produtos::posicionarFrame5() {
+    // The look-up frame covers the record in Search mode, down to the button row, whose
+    // "E&tiqueta", "&Excel", "&Novo" and "&Sair" serve the look-up and stay within the mouse's
+    // reach.
+    if (!Frame5 || !Command1[0]) return;
+    const int topo = pixels(30);
+    const int botoes = Command1[0]->mapTo(this, QPoint(0, 0)).y() - pixels(30);
+    Frame5->setGeometry(pixels(75), topo, width() - 2 * pixels(75), std::max(0, botoes - topo));
 }
 
 void Form_Produtos::definirLargura(int twips) {

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 
 #include <QSqlQuery>
@@ -11,12 +12,14 @@ namespace kv {
 
 namespace {
 
-// UPPER(DESCRICAO) first: the position in description order comes with the row.
-const QString kColunasConsultaProdutos = QStringLiteral(
-    "UPPER(DESCRICAO), COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, "
-    "SITUACAOTRIBUTARIA, ESTOQUEATUAL, ESTOQUEMINIMO, PRECOCOMPRA, PRECOVENDA, "
-    "DESCRICAOABREVIADA, PERCENTUALLUCRO, ULTIMANOTA, ULTIMASERIE, AUTORIZACAO, APLICACAO, "
-    "SALAO, DEPOSITO, VALIDADE");
+// The description's key first: the position in description order comes with the row.
+const QString kColunasConsultaProdutos =
+    chaveTexto(QStringLiteral("DESCRICAO")) +
+    QStringLiteral(
+        ", COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, "
+        "SITUACAOTRIBUTARIA, ESTOQUEATUAL, ESTOQUEMINIMO, PRECOCOMPRA, PRECOVENDA, "
+        "DESCRICAOABREVIADA, PERCENTUALLUCRO, ULTIMANOTA, ULTIMASERIE, AUTORIZACAO, APLICACAO, "
+        "SALAO, DEPOSITO, VALIDADE");
 
 QString textoConsultado(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
@@ -78,15 +81,15 @@ QString sqlConsultaDescricao(bool comPosicao, SentidoConsulta sentido) {
     const bool adiante = sentido == SentidoConsulta::Adiante;
     // The index PRODUTOS_DESCRICAO holds the three columns in this order: it is read alone,
     // without a sort, and a step starts inside it with the row-value comparison.
+    const QString chave = chaveTexto(QStringLiteral("DESCRICAO"));
     QString sql = QStringLiteral("SELECT DESCRICAO, COD_PRODUTO FROM PRODUTOS "
                                  "WHERE DESCRICAO IS NOT NULL");
     if (comPosicao)
-        sql += adiante
-                   ? QStringLiteral(" AND (UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO) > (?, ?, ?)")
-                   : QStringLiteral(" AND (UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO) < (?, ?, ?)");
-    sql += adiante ? QStringLiteral(" ORDER BY UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO")
-                   : QStringLiteral(" ORDER BY UPPER(DESCRICAO) DESC, DESCRICAO DESC, "
-                                    "COD_PRODUTO DESC");
+        sql += QStringLiteral(" AND (%1, DESCRICAO, COD_PRODUTO) %2 (?, ?, ?)")
+                   .arg(chave, adiante ? QStringLiteral(">") : QStringLiteral("<"));
+    sql += adiante
+               ? QStringLiteral(" ORDER BY %1, DESCRICAO, COD_PRODUTO").arg(chave)
+               : QStringLiteral(" ORDER BY %1 DESC, DESCRICAO DESC, COD_PRODUTO DESC").arg(chave);
     return sql;
 }
 
@@ -95,14 +98,15 @@ std::optional<ProdutoConsultado> consultarPorDescricao(Database& db, const QStri
                                                        SentidoConsulta sentido) {
     QVariantList valores;
     if (desde) valores = {desde->maiuscula, desde->descricao, desde->codigo};
+    const QString procurado = chaveDoTexto(texto);
     QString achado;
     bool encontrou = false;
     {
         QSqlQuery q = db.stream(sqlConsultaDescricao(desde.has_value(), sentido), valores);
         while (proximaLinha(q)) {
-            // The comparison is made here, letter case counting: the typed text never enters
+            // The comparison is made here, accents and case aside: the typed text never enters
             // the statement.
-            if (texto.isEmpty() || q.value(0).toString().contains(texto, Qt::CaseSensitive)) {
+            if (procurado.isEmpty() || chaveDoTexto(q.value(0).toString()).contains(procurado)) {
                 achado = q.value(1).toString();
                 encontrou = true;
                 break;

@@ -9,7 +9,7 @@ namespace kv {
 class Database;
 
 // Where a product stands in description order, the order of the index PRODUTOS_DESCRICAO:
-// UPPER(DESCRICAO) as the engine computes it, then DESCRICAO, then COD_PRODUTO.
+// the description's key (chaveTexto), then DESCRICAO, then COD_PRODUTO.
 struct PosicaoDescricao {
     QString maiuscula;
     QString descricao;
@@ -43,9 +43,9 @@ std::optional<ProdutoConsultado> consultarPorCodigo(Database& db, const QString&
 
 enum class SentidoConsulta { Adiante, Atras };
 
-// The first product, in description order, whose DESCRICAO contains `texto` (letter case
-// counts; an empty text is in every description). With `desde`, the search starts just after
-// (Adiante) or just before (Atras) that position; going back it finds the nearest one before.
+// The first product, in description order, whose DESCRICAO contains `texto` (accents and
+// letter case aside; an empty text is in every description). With `desde`, the search starts just
+// after (Adiante) or just before (Atras) that position; going back it finds the nearest one before.
 // Products without a description are never found. Throws DbError.
 std::optional<ProdutoConsultado>
 consultarPorDescricao(Database& db, const QString& texto,

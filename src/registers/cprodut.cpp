@@ -8,6 +8,7 @@
 #include "platform/janela_na_tela.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/printers.h"
 #include "platform/quantity.h"
 #include "platform/window_registry.h"
@@ -606,9 +607,10 @@ void cprodut::LERCOMBO() {
     Database& db = app_.mercado();
     QStringList fornecedores, grupos;
     try {
-        fornecedores =
-            db.textos(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES ORDER BY FANTASIA"));
-        grupos = db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY DESCRICAO"));
+        fornecedores = db.textos(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES ORDER BY ") +
+                                 ordemTexto(QStringLiteral("FANTASIA")));
+        grupos = db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY ") +
+                           ordemTexto(QStringLiteral("DESCRICAO")));
     } catch (const DbError& e) {
         avisar(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Warning);
     }

@@ -1,6 +1,7 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/numero_digitado.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ncm.h"
 #include "product/sazonalidade.h"
 #include "registers/cprodut.h"
@@ -218,8 +219,9 @@ void cprodut::Command3_Click() {
     QStringList linhas;
     std::vector<QStringList> produtos;
     try {
-        QSqlQuery q = app_.mercado().query(QStringLiteral(
-            "SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS ORDER BY DESCRICAO"));
+        QSqlQuery q = app_.mercado().query(
+            QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS ORDER BY ") +
+            ordemTexto(QStringLiteral("DESCRICAO")));
         while (proximaLinha(q))
             produtos.push_back({q.value(0).toString().trimmed() + q.value(1).toString().trimmed(),
                                 q.value(2).toString(), QString()});

@@ -290,10 +290,9 @@ std::vector<Fornecedor> pesquisarFornecedores(Database& db, CampoPesquisaFornece
                                                                        : QStringLiteral("FANTASIA");
         QVariantList valores;
         const QString condicao = condicaoTexto(coluna, texto.trimmed(), false, valores);
-        q = db.query(
-            QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE %2 ORDER BY UPPER(%3), CODIGO")
-                .arg(kColunasFornecedores, condicao, coluna),
-            valores);
+        q = db.query(QStringLiteral("SELECT %1 FROM FORNECEDORES WHERE %2 ORDER BY %3, CODIGO")
+                         .arg(kColunasFornecedores, condicao, ordemTexto(coluna)),
+                     valores);
     }
     std::vector<Fornecedor> linhas;
     while (proximaLinha(q))

@@ -22,7 +22,8 @@ std::vector<Grupo> listar(Database& mercado, const QString& inicio) {
             QStringLiteral(" WHERE UPPER(DESCRICAO) >= UPPER(?) AND UPPER(DESCRICAO) < UPPER(?)");
         params << prefixo << prefixo + QString::fromUcs4(U"\U0010FFFF");
     }
-    sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO), CODIGO");
+    sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO")) +
+           QStringLiteral(", CODIGO");
     std::vector<Grupo> lista;
     QSqlQuery q = mercado.query(sql, params);
     while (proximaLinha(q))

@@ -1,6 +1,7 @@
 #include "registers/listagens_fornecedores.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "registers/fornecedores.h"
 #include "startup/app.h"
 #include "startup/audit.h"
@@ -13,7 +14,8 @@ namespace kv {
 
 QString consultaGeralFornecedores() {
     return QStringLiteral("SELECT CODIGO, RAZAOSOC, FANTASIA, CGC, TELEFONE FROM FORNECEDORES "
-                          "ORDER BY RAZAOSOC, CODIGO");
+                          "ORDER BY ") +
+           ordemTexto(QStringLiteral("RAZAOSOC")) + QStringLiteral(", CODIGO");
 }
 
 int normalizarCnpjsFornecedores(Database& db) {
@@ -69,8 +71,8 @@ GravacaoFornecedor alterarLinhaGeralFornecedores(App& app, const LinhaGeralForne
 
 std::vector<FornecedorCodigos> fornecedoresPorFantasia(Database& db) {
     std::vector<FornecedorCodigos> lista;
-    QSqlQuery q = db.query(
-        QStringLiteral("SELECT CODIGO, FANTASIA FROM FORNECEDORES ORDER BY FANTASIA, CODIGO"));
+    QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, FANTASIA FROM FORNECEDORES ORDER BY ") +
+                           ordemTexto(QStringLiteral("FANTASIA")) + QStringLiteral(", CODIGO"));
     while (proximaLinha(q))
         lista.push_back({q.value(0).toLongLong(), q.value(1).toString()});
     return lista;

@@ -3,6 +3,7 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/pesquisa_texto.h"
 #include "startup/app.h"
 
 #include <QKeyEvent>
@@ -41,7 +42,8 @@ lsprod::lsprod(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 QString lsprod::consulta() {
     // The order of the description index, which the read follows without a sort.
     return QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO FROM PRODUTOS "
-                          "ORDER BY UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO");
+                          "ORDER BY ") +
+           ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", COD_PRODUTO");
 }
 
 void lsprod::Form_Load() {

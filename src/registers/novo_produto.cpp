@@ -229,7 +229,7 @@ bool descricaoCadastrada(Database& db, const QString& descricao) {
     QVariantList valores;
     return db
         .scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE ") +
-                    condicaoIgual(QStringLiteral("DESCRICAO"), d, valores) +
+                    condicaoIgualPelaChave(QStringLiteral("DESCRICAO"), d, valores) +
                     QStringLiteral(" LIMIT 1"),
                 valores)
         .isValid();

@@ -48,9 +48,7 @@ ConsultaPesquisa consultaPesquisa(const FiltroPesquisa& filtro) {
         c.valores << codigoPesquisado(filtro.texto);
         return c;
     }
-    // The typed text goes upper-cased from here, so that accented letters fold on both
-    // engines (SQLite's UPPER folds only ASCII; the descriptions are kept in capitals).
-    const QString texto = filtro.texto.toUpper();
+    const QString texto = filtro.texto;
     c.sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE 1 = 1").arg(kColunasPesquisaProdutos);
     c.sql += ficha::condicaoDescricao(texto, filtro.opcao == OpcaoPesquisa::Inicio, c.valores);
     if (const QString f = filtro.fornecedor.trimmed(); !f.isEmpty())
@@ -58,7 +56,7 @@ ConsultaPesquisa consultaPesquisa(const FiltroPesquisa& filtro) {
             QStringLiteral(" AND ") + condicaoIgual(QStringLiteral("FORNECEDOR"), f, c.valores);
     if (const QString g = filtro.grupo.trimmed(); !g.isEmpty())
         c.sql += QStringLiteral(" AND ") + condicaoIgual(QStringLiteral("GRUPO"), g, c.valores);
-    c.sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO)");
+    c.sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO"));
     if (filtro.primeiros200) c.sql += QStringLiteral(" LIMIT 200");
     return c;
 }

@@ -1,6 +1,7 @@
 #include "registers/promocoes.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "product/flags.h"
@@ -24,10 +25,12 @@ QString textoMargem(double margem) {
 QString consultaPromocoes() {
     // Grouped on every column read: identical rows come once.
     return QStringLiteral(
-        "SELECT PRECOPROMOCAO, INICIOPROMOCAO, PRECOCOMPRA, COD_PRODUTO, DESCRICAO, PRECOVENDA, "
-        "DIGITO, ESTOQUEATUAL, PROMOCAOATIVA FROM PRODUTOS WHERE PROMOCAOATIVA > 0 "
-        "GROUP BY INICIOPROMOCAO, PRECOPROMOCAO, PRECOCOMPRA, COD_PRODUTO, DESCRICAO, "
-        "PRECOVENDA, DIGITO, ESTOQUEATUAL, PROMOCAOATIVA ORDER BY DESCRICAO, COD_PRODUTO");
+               "SELECT PRECOPROMOCAO, INICIOPROMOCAO, PRECOCOMPRA, COD_PRODUTO, DESCRICAO, "
+               "PRECOVENDA, "
+               "DIGITO, ESTOQUEATUAL, PROMOCAOATIVA FROM PRODUTOS WHERE PROMOCAOATIVA > 0 "
+               "GROUP BY INICIOPROMOCAO, PRECOPROMOCAO, PRECOCOMPRA, COD_PRODUTO, DESCRICAO, "
+               "PRECOVENDA, DIGITO, ESTOQUEATUAL, PROMOCAOATIVA ORDER BY ") +
+           ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", COD_PRODUTO");
 }
 
 ProdutoEmPromocao produtoEmPromocao(const QSqlQuery& registro) {

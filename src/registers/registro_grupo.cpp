@@ -63,7 +63,8 @@ std::vector<GrupoLido> porCodigo(Database& mercado) {
 std::vector<GrupoLido> queContem(Database& mercado, const QString& texto) {
     // Groups are few: the text is compared here, where "%" and "_" are plain characters.
     std::vector<GrupoLido> achados;
-    for (GrupoLido& g : lerGrupos(mercado, QStringLiteral("UPPER(DESCRICAO), CODIGO")))
+    for (GrupoLido& g :
+         lerGrupos(mercado, ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", CODIGO")))
         if (g.descricao.contains(texto, Qt::CaseInsensitive)) achados.push_back(std::move(g));
     return achados;
 }

@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/retorno_janela.h"
 #include "registers/cadastros.h"
 #include "registers/troca_codigo.h"
@@ -130,7 +131,8 @@ void trocacod::LER_TUDO() {
     QStringList celulas;
     try {
         QSqlQuery q = app_.mercado().stream(
-            QStringLiteral("SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS ORDER BY DESCRICAO"));
+            QStringLiteral("SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS ORDER BY ") +
+            ordemTexto(QStringLiteral("DESCRICAO")));
         while (proximaLinha(q)) {
             const QString anterior = q.value(0).toString();
             const QString codigo = codigoTrocaDigitado(anterior);

@@ -3,6 +3,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/grid.h"
+#include "platform/janela_na_tela.h"
 #include "platform/quantity.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -56,6 +57,8 @@ DEPLOJA::DEPLOJA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     for (int c = 1; c <= 4; ++c)
         grid1->setText(0, c, titulos[c - 1]);
     grid1->setColWidth(col::Descricao, 320);
+    // A code typed with its check digit, 13 digits, shows whole in its editor too.
+    caberDigitos(*grid1, col::Codigo, 13);
     grid1->setEditable(true);
     // The price comes from the look-up.
     grid1->setColLocked(col::Preco, true);

@@ -4,6 +4,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 #include "stock/capital_estoque.h"
@@ -137,8 +138,9 @@ INVENT::INVENT(App& app, ProcessRunner& processos, QWidget* parent)
 
     // The groups by description; no entries in parentheses here.
     try {
-        Combo1->addItems(app_.mercado().textos(
-            QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY DESCRICAO")));
+        Combo1->addItems(
+            app_.mercado().textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY ") +
+                                  ordemTexto(QStringLiteral("DESCRICAO"))));
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
     }

@@ -1,6 +1,7 @@
 #include "stock/capital_estoque.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_produto.h"
 #include "startup/app.h"
@@ -51,7 +52,8 @@ QString textoPercentualInventario(int percentual) {
 
 PasseValorizacao valorizarEstoque(Database& db) {
     PasseValorizacao passe;
-    passe.grupos = db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY DESCRICAO"));
+    passe.grupos = db.textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY ") +
+                             ordemTexto(QStringLiteral("DESCRICAO")));
     QHash<QString, ValorGrupo> somas;
     for (const QString& grupo : std::as_const(passe.grupos))
         somas.insert(grupo, ValorGrupo{grupo, {}, {}});
@@ -149,15 +151,17 @@ std::optional<ValorGrupo> recalcularInventario(App& app, const QString& grupo, c
 QString sqlCapitalPorGrupos() {
     // The day in the WHERE, so that only that day's rows are read, through the day's index.
     return QStringLiteral("SELECT GRUPO, SUM(%1), SUM(%2) FROM ESTOQUE WHERE DATA_DA_COLETA = ? "
-                          "GROUP BY GRUPO ORDER BY GRUPO")
-        .arg(valorLinha("PRECOCOMPRA"), valorLinha("PRECOVENDA"));
+                          "GROUP BY GRUPO ORDER BY %3")
+        .arg(valorLinha("PRECOCOMPRA"), valorLinha("PRECOVENDA"),
+             ordemTexto(QStringLiteral("GRUPO")));
 }
 
 QString sqlCapitalDoGrupo() {
     return QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, ESTOQUEATUAL, PRECOCOMPRA, "
                           "PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, %1, %2, %3 FROM ESTOQUE "
-                          "WHERE DATA_DA_COLETA = ? AND GRUPO = ? ORDER BY DESCRICAO")
-        .arg(valorLinha("PRECOCOMPRA"), valorLinha("PRECOVENDA"), valorLinha("PRECOPROMOCAO"));
+                          "WHERE DATA_DA_COLETA = ? AND GRUPO = ? ORDER BY %4")
+        .arg(valorLinha("PRECOCOMPRA"), valorLinha("PRECOVENDA"), valorLinha("PRECOPROMOCAO"),
+             ordemTexto(QStringLiteral("DESCRICAO")));
 }
 
 std::vector<QStringList> capitalPorGrupos(Database& foto, const QDate& dia) {

@@ -266,8 +266,9 @@ ListagemBalcao listarContagem(Database& db, const QStringList& grupos, LocalCont
     const QString sql =
         QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, PRECOVENDA, %1 "
                        "FROM CONTA_ESTOQUE WHERE %3 AND %1 <> 0 ORDER BY %2, SEQUENCIA");
-    const QString ordenacao = ordem == OrdemListagem::Codigo ? QStringLiteral("COD_PRODUTO")
-                                                             : QStringLiteral("UPPER(DESCRICAO)");
+    const QString ordenacao = ordem == OrdemListagem::Codigo
+                                  ? QStringLiteral("COD_PRODUTO")
+                                  : ordemTexto(QStringLiteral("DESCRICAO"));
     ListagemBalcao l;
     Money custoGeral;
     Money vendaGeral;

@@ -123,7 +123,8 @@ QStringList gruposBalanco(Database& db) {
 
 QString consultaBalanco(const QString& grupo, QVariantList& params) {
     return QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, ESTOQUEATUAL FROM PRODUTOS") +
-           condicaoGrupo(grupo, params) + QStringLiteral(" ORDER BY UPPER(DESCRICAO)");
+           condicaoGrupo(grupo, params) + QStringLiteral(" ORDER BY ") +
+           ordemTexto(QStringLiteral("DESCRICAO"));
 }
 
 std::vector<LinhaBalanco> listarBalanco(Database& db, const QString& grupo) {

@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/insercao_lotes.h"
 #include "platform/numero_digitado.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/estoque_movimento.h"
 #include "product/ficha_interno.h"
@@ -190,9 +191,8 @@ ConsultasConferencia consultasConferencia() {
                        "WHERE T1.NUMERODATURMA = 1 AND ");
     return {QStringLiteral("SELECT T1.CODIGOPRODUTO, T1.DESCRICAO, P.PRECOVENDA, P.PRECOCOMPRA, "
                            "P.ESTOQUEATUAL, T1.QUANTIDADE ") +
-                pares +
-                QStringLiteral("T1.QTD_CONTADA = T2.QTD_CONTADA "
-                               "ORDER BY T1.DESCRICAO, T1.CODIGOPRODUTO"),
+                pares + QStringLiteral("T1.QTD_CONTADA = T2.QTD_CONTADA ORDER BY ") +
+                ordemTexto(QStringLiteral("T1.DESCRICAO")) + QStringLiteral(", T1.CODIGOPRODUTO"),
             // A team that has not counted shows nothing rather than its placeholder.
             QStringLiteral("SELECT T1.CODIGOPRODUTO, T1.DESCRICAO, "
                            "CASE WHEN T1.QTD_CONTADA IS NULL THEN '' ELSE T1.QUANTIDADE END, "
@@ -204,8 +204,8 @@ ConsultasConferencia consultasConferencia() {
                                "ORDER BY T1.CODIGOPRODUTO"),
             QStringLiteral("SELECT P.COD_PRODUTO, P.DIGITO, P.DESCRICAO FROM PRODUTOS P "
                            "WHERE NOT EXISTS (SELECT 1 FROM TURMAS T "
-                           "WHERE T.SOCODIGODOPRODUTO = P.COD_PRODUTO) "
-                           "ORDER BY UPPER(P.DESCRICAO)")};
+                           "WHERE T.SOCODIGODOPRODUTO = P.COD_PRODUTO) ORDER BY ") +
+                ordemTexto(QStringLiteral("P.DESCRICAO"))};
 }
 
 ConferenciaTurmas conferirTurmas(Database& db) {
@@ -463,8 +463,8 @@ ExecucaoRelatorio escreverFormularioVazio(Database& db, TrabalhoCreport& trabalh
             "SELECT TRIM(COD_PRODUTO), TRIM(DIGITO), DESCRICAO, UNIDADE, CASE WHEN ESTOQUEATUAL IS "
             "NULL THEN NULL ELSE CASE WHEN %1 < 0 THEN '-' ELSE '' END || CAST(%2 / 1000 AS TEXT) "
             "|| CASE WHEN %2 % 1000 = 0 THEN '' ELSE '.' || RTRIM(SUBSTR(CAST(1000 + %2 % 1000 AS "
-            "TEXT), 2), '0') END END, NULL FROM PRODUTOS ORDER BY UPPER(DESCRICAO)")
-            .arg(milesimos, absoluto));
+            "TEXT), 2), '0') END END, NULL FROM PRODUTOS ORDER BY %3")
+            .arg(milesimos, absoluto, ordemTexto(QStringLiteral("DESCRICAO"))));
     // The engines share no way to find a character in a text: the few descriptions with an "@"
     // are cut here.
     std::vector<std::pair<qint64, QString>> cortadas;

@@ -120,10 +120,10 @@ BuscaCodigoNota procurarCodigoNota(Database& db, const QString& celula) {
 
 QStringList listaProdutosNota(Database& db, const QString& texto) {
     QVariantList valores;
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO FROM PRODUTOS WHERE ") +
-                     condicaoTexto(QStringLiteral("DESCRICAO"), texto.trimmed(), false, valores),
-                 valores);
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT DESCRICAO, COD_PRODUTO, DIGITO FROM PRODUTOS WHERE ") +
+            condicaoSemAcento(QStringLiteral("DESCRICAO"), texto.trimmed(), false, valores),
+        valores);
     QStringList linhas;
     while (proximaLinha(q)) {
         const QString codigo = q.value(1).toString().trimmed();
@@ -132,7 +132,7 @@ QStringList listaProdutosNota(Database& db, const QString& texto) {
         linhas << q.value(0).toString().trimmed().leftJustified(35, QLatin1Char(' '), true) +
                       QLatin1Char(' ') + codigo + digito;
     }
-    linhas.sort();
+    std::sort(linhas.begin(), linhas.end(), antesNaOrdem);
     return linhas;
 }
 

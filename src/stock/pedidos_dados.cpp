@@ -125,11 +125,12 @@ std::vector<ProdutoPedido> produtosDoPedidoPorDescricao(Database& db, const QStr
     const QString t = inicio.trimmed();
     if (t.isEmpty()) return lista;
     QVariantList valores;
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE %2 "
-                                          "ORDER BY DESCRICAO, COD_PRODUTO")
-                               .arg(kColunasProdutoPedido,
-                                    condicaoTexto(QStringLiteral("DESCRICAO"), t, true, valores)),
-                           valores);
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE %2 ORDER BY %3, COD_PRODUTO")
+                     .arg(kColunasProdutoPedido,
+                          condicaoSemAcento(QStringLiteral("DESCRICAO"), t, true, valores),
+                          ordemTexto(QStringLiteral("DESCRICAO"))),
+                 valores);
     while (proximaLinha(q))
         lista.push_back(lerProdutoPedido(q));
     return lista;
@@ -273,7 +274,7 @@ QStringList listaPedidosAbertos(Database& db) {
                       esquerda(dataNaTela(dia, dia), 19) + QLatin1Char(' ') +
                       direita(q.value(2).toString(), 10);
     }
-    linhas.sort();
+    std::sort(linhas.begin(), linhas.end(), antesNaOrdem);
     return linhas;
 }
 

@@ -1,6 +1,7 @@
 #include "stock/posicao_estoque.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "startup/manutencao_diaria.h"
 
@@ -174,6 +175,16 @@ QStringList linhaTotaisPosicao(Money custo, Money venda, ListagemPosicao listage
     return celulas;
 }
 
+namespace {
+
+// Groups, and the products in each, as a person reads them; rows of one group stay together.
+QString ordemGrupoDescricao() {
+    return ordemTexto(QStringLiteral("GRUPO")) + QStringLiteral(", ") +
+           ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", COD_PRODUTO");
+}
+
+} // namespace
+
 QString consultaGrupoPosicao(const OrigemPosicao& origem) {
     // UPPER(GRUPO) lets the group index of PRODUTOS find the rows on both engines; the exact
     // match goes through COALESCE, which SQLite's planner would otherwise take for a reason to
@@ -181,19 +192,20 @@ QString consultaGrupoPosicao(const OrigemPosicao& origem) {
     if (!origem.dia)
         return QStringLiteral("SELECT ") + kCampos +
                QStringLiteral(" FROM PRODUTOS WHERE UPPER(GRUPO) = UPPER(?) AND "
-                              "COALESCE(GRUPO, '') = ? ORDER BY DESCRICAO, COD_PRODUTO");
+                              "COALESCE(GRUPO, '') = ? ORDER BY ") +
+               ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", COD_PRODUTO");
     return QStringLiteral("SELECT ") + kCampos +
-           QStringLiteral(" FROM ESTOQUE WHERE DATA_DA_COLETA = ? AND GRUPO = ? "
-                          "ORDER BY DESCRICAO, COD_PRODUTO");
+           QStringLiteral(" FROM ESTOQUE WHERE DATA_DA_COLETA = ? AND GRUPO = ? ORDER BY ") +
+           ordemTexto(QStringLiteral("DESCRICAO")) + QStringLiteral(", COD_PRODUTO");
 }
 
 QString consultaTodosPosicao(const OrigemPosicao& origem) {
     if (!origem.dia)
-        return QStringLiteral("SELECT ") + kCampos +
-               QStringLiteral(" FROM PRODUTOS ORDER BY GRUPO, DESCRICAO, COD_PRODUTO");
+        return QStringLiteral("SELECT ") + kCampos + QStringLiteral(" FROM PRODUTOS ORDER BY ") +
+               ordemGrupoDescricao();
     return QStringLiteral("SELECT ") + kCampos +
-           QStringLiteral(" FROM ESTOQUE WHERE DATA_DA_COLETA = ? "
-                          "ORDER BY GRUPO, DESCRICAO, COD_PRODUTO");
+           QStringLiteral(" FROM ESTOQUE WHERE DATA_DA_COLETA = ? ORDER BY ") +
+           ordemGrupoDescricao();
 }
 
 QVariantList parametrosPosicao(const OrigemPosicao& origem, const QString& grupo) {

@@ -3,6 +3,7 @@
 #include "platform/ampulheta.h"
 #include "platform/controles.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_produto.h"
 #include "product/sazonalidade.h"
 #include "registers/grupos.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kv {
 
@@ -52,7 +54,7 @@ qtdMprd::qtdMprd(App& app, ProcessRunner& processos, QWidget* parent)
     Combo1->addItems(grupos::descricoes(app_.mercado()));
     try {
         QStringList sazonais = listaSazonalidades(app_.mercado());
-        sazonais.sort(Qt::CaseInsensitive);
+        std::sort(sazonais.begin(), sazonais.end(), antesNaOrdem);
         Combo2->addItems(sazonais);
     } catch (const DbError&) {
         // Without the season list the listing still runs for "(Todos)".

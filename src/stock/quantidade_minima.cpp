@@ -132,7 +132,8 @@ ConsultaQtdMprd consultaQuantidadeMinima(const FiltroQtdMprd& filtro) {
     }
     if (filtro.sazonal != kTodosQtdMprd)
         c.sql += QStringLiteral(" AND ") + condicaoSazonalidades({filtro.sazonal}, c.parametros);
-    c.sql += QStringLiteral(" ORDER BY UPPER(DESCRICAO), DESCRICAO, COD_PRODUTO");
+    c.sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO")) +
+             QStringLiteral(", COD_PRODUTO");
     return c;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_produto.h"
 #include "registers/cadastros.h"
@@ -210,8 +211,9 @@ QStringList tbpcusto::grupos() const {
     // In the engine's order, the order in which the all-group listings read the products.
     QStringList lista;
     try {
-        for (const QString& g : app_.mercado().textos(
-                 QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY DESCRICAO")))
+        for (const QString& g :
+             app_.mercado().textos(QStringLiteral("SELECT DESCRICAO FROM GRUPOS ORDER BY ") +
+                                   ordemTexto(QStringLiteral("DESCRICAO"))))
             if (!g.isEmpty() && !lista.contains(g)) lista << g;
     } catch (const DbError&) {
         // No groups to offer: the list keeps its own two entries.

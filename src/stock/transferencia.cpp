@@ -78,12 +78,11 @@ std::optional<ProdutoTransferencia> produtoPorDescricao(Database& db, const QStr
     const QString t = texto.trimmed();
     if (t.isEmpty()) return std::nullopt;
     QVariantList valores;
-    const QString condicao = condicaoTexto(QStringLiteral("DESCRICAO"), t, false, valores);
-    return lerProdutoTransferencia(
-        db.linha(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE %2 "
-                                "ORDER BY UPPER(DESCRICAO), COD_PRODUTO LIMIT 1")
-                     .arg(kColunasProdutoTransferencia, condicao),
-                 valores));
+    const QString condicao = condicaoSemAcento(QStringLiteral("DESCRICAO"), t, false, valores);
+    return lerProdutoTransferencia(db.linha(
+        QStringLiteral("SELECT %1 FROM PRODUTOS WHERE %2 ORDER BY %3, COD_PRODUTO LIMIT 1")
+            .arg(kColunasProdutoTransferencia, condicao, ordemTexto(QStringLiteral("DESCRICAO"))),
+        valores));
 }
 
 NumeroDigitado quantidadeTransferencia(const QString& celula) {
@@ -330,7 +329,7 @@ QString consultaTransferencias(const FiltroTransferencias& f, QVariantList& para
         params << codigoTransferencia(produto);
     } else if (!produto.isEmpty()) {
         sql += QStringLiteral(" AND ") +
-               condicaoTexto(QStringLiteral("DESCRICAO"), produto, false, params);
+               condicaoSemAcento(QStringLiteral("DESCRICAO"), produto, false, params);
     }
     return sql + QStringLiteral(" ORDER BY data, SEQUENCIA");
 }

@@ -119,6 +119,26 @@ TEST_F(LfuncJanela, OpcoesListamESomamOsSalarios) {
 
 // The month's vouchers come off what each employee receives and off the total to pay; another
 // month's do not. A month that is no month is refused.
+// The names read as a person reads them: "Águia", "ÁLVARO" and "beto" among the others, not
+// after Z.
+TEST_F(LfuncJanela, NomesEmOrdemSemAcentosNemCaixa) {
+    cadastrar("ZECA", 5, "CAIXA", "100", true);
+    cadastrar("\xc1guia", 6, "CAIXA", "100", true);
+    cadastrar("\xc1LVARO", 7, "CAIXA", "100", true);
+    cadastrar("beto", 8, "CAIXA", "100", true);
+    LFUNC* w = abrir();
+    w->Text3->setText(QStringLiteral("03/2026"));
+    w->Option1[2]->click();
+    w->Command2->click();
+    QStringList nomes;
+    for (int r = 1; r <= w->grid1->maxRows(); ++r)
+        nomes << w->grid1->text(r, 2);
+    EXPECT_EQ(nomes,
+              (QStringList{QStringLiteral("Águia"), QStringLiteral("ÁLVARO"), QStringLiteral("ANA"),
+                           QStringLiteral("BETO"), QStringLiteral("beto"), QStringLiteral("CARLOS"),
+                           QStringLiteral("ZECA")}));
+}
+
 TEST_F(LfuncJanela, AReceberTiraOsValesDoMesDeReferencia) {
     const auto lancar = [this](qint64 numero, int seq, const char* dia, const char* descricao,
                                const char* credito, const char* debito) {

@@ -361,6 +361,24 @@ TEST_F(CartazTest, FirstActivationStoresTheInitialSettingsAndSaveReplacesThem) {
     EXPECT_EQ(w->GRID1->text(7, 2), QStringLiteral("44.5"));
 }
 
+// The list reads as a store reads: accented and small letters among the others, not after Z.
+TEST_F(CartazTest, TheListSortsAccentsAndCaseAside) {
+    const char* const descricoes[] = {"ZEBRA", "ÁGUA DE COCO", "Óleo de soja", "beto", "Águia"};
+    int n = 10;
+    for (const char* d : descricoes)
+        inserir(
+            {.codigo = QStringLiteral("7891000000%1").arg(++n), .descricao = QString::fromUtf8(d)});
+    CARTAZ* w = abrir();
+    QStringList lidas;
+    for (const QString& l : qobject_cast<QStringListModel*>(w->List1->model())->stringList())
+        lidas << l.left(40).trimmed();
+    EXPECT_EQ(lidas, (QStringList{QStringLiteral("ÁGUA DE COCO"), QStringLiteral("Águia"),
+                                  kArrozCartaz.descricao.left(40).trimmed(), QStringLiteral("beto"),
+                                  kBiscoito.descricao, kCafeCartaz.descricao,
+                                  QStringLiteral("Óleo de soja"), kQueijo.descricao,
+                                  QStringLiteral("ZEBRA")}));
+}
+
 TEST_F(CartazTest, PosterOneWritesEveryCopyOfTheSelectionInTurn) {
     CARTAZ* w = abrir();
     w->GRID1->setText(2, 2, QStringLiteral("3"));
@@ -656,6 +674,8 @@ TEST_F(CartazTest, TypedSizesAndCopiesAreReadAsTheOperatorWritesThemOrRefused) {
         {2, "2,5", 1234.5, 0, ": \"2,5\" não é um número inteiro."},
         {2, "1 5", 1234.5, 0, ": \"1 5\" não é um número."},
         {2, "2", 1234.5, 2, nullptr},
+        // "." groups thousands in a count: a thousand copies, not one.
+        {2, "1.000", 1234.5, 1000, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);

@@ -3,6 +3,7 @@
 #include "support/test_store.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using kv::condicaoTexto;
@@ -106,6 +107,66 @@ TEST_F(PesquisaTextoBancoTest, FindsTheWholeTextInAnyCase) {
             kv::condicaoIgual(QStringLiteral("NOME"), QString::fromUtf8(c.texto), valores);
         EXPECT_EQ(achados(condicao, valores), c.ids);
     }
+}
+
+// Accents and case aside: "pão" finds "PAO" and "PAO" finds "Pão", from the start or anywhere.
+TEST_F(PesquisaTextoBancoTest, FindsTheTextWithAccentsAndCaseAside) {
+    const struct {
+        const char* texto;
+        bool inicio;
+        QList<int> ids;
+    } casos[] = {
+        {"pão", true, {1, 2, 3, 4}},    {"PAO", true, {1, 2, 3, 4}},
+        {"paozinho", true, {3, 4}},     {"PÃO DE", true, {2}},
+        {"feijao", false, {9}},         {"FRANCES", false, {1}},
+        {"agua sanitaria", true, {11}}, {"Sanitária", false, {11}},
+        {"100%", false, {5}},           {"z_t", false, {7}},
+        {"c:\\p", false, {10}},         {"nada", false, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        QVariantList valores;
+        const QString condicao = kv::condicaoSemAcento(
+            QStringLiteral("NOME"), QString::fromUtf8(c.texto), c.inicio, valores);
+        EXPECT_EQ(achados(condicao, valores), c.ids);
+    }
+}
+
+// A person reads a list by its letters: accents and case do not put a name after Z, on both
+// engines, and the code sorts the same way.
+TEST_F(PesquisaTextoBancoTest, OrdersAsAPersonReads) {
+    db.exec(QStringLiteral("DELETE FROM T"));
+    const QStringList nomes = {
+        QStringLiteral("ZEBRA"),  QStringLiteral("Águia"),        QStringLiteral("beto"),
+        QStringLiteral("ÁLVARO"), QStringLiteral("Óleo de soja"), QStringLiteral("ÁGUA DE COCO"),
+        QStringLiteral("ovo"),    QStringLiteral("Ameixa"),       QStringLiteral("çafra")};
+    int id = 0;
+    for (const QString& nome : nomes)
+        db.exec(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (?, ?)"), {++id, nome});
+    const QStringList esperada = {
+        QStringLiteral("ÁGUA DE COCO"), QStringLiteral("Águia"), QStringLiteral("ÁLVARO"),
+        QStringLiteral("Ameixa"),       QStringLiteral("beto"),  QStringLiteral("çafra"),
+        QStringLiteral("Óleo de soja"), QStringLiteral("ovo"),   QStringLiteral("ZEBRA")};
+    EXPECT_EQ(db.textos(QStringLiteral("SELECT NOME FROM T ORDER BY ") +
+                        kv::ordemTexto(QStringLiteral("NOME"))),
+              esperada);
+    QStringList noCodigo = nomes;
+    std::sort(noCodigo.begin(), noCodigo.end(), kv::antesNaOrdem);
+    EXPECT_EQ(noCodigo, esperada);
+}
+
+// An index on the key serves a search by the start and the order, with no sort.
+TEST_F(PesquisaTextoBancoTest, TheKeysIndexServesSearchAndOrder) {
+    db.exec(QStringLiteral("CREATE INDEX T_CHAVE ON T (%1)").arg(kv::chaveTexto("NOME")));
+    QVariantList valores;
+    const QString sql =
+        QStringLiteral("SELECT ID FROM T WHERE ") +
+        kv::condicaoSemAcento(QStringLiteral("NOME"), QStringLiteral("pão"), true, valores) +
+        QStringLiteral(" ORDER BY ") + kv::chaveTexto(QStringLiteral("NOME"));
+    const kv::PlanoConsulta p = db.plano(sql, valores);
+    EXPECT_EQ(p.indices, QStringList{QStringLiteral("T_CHAVE")}) << p.texto.toStdString();
+    EXPECT_TRUE(p.varreduras.isEmpty()) << p.texto.toStdString();
+    EXPECT_FALSE(p.texto.contains(QLatin1String("TEMP B-TREE"))) << p.texto.toStdString();
 }
 
 // A search by the start reads a range of the UPPER(column) index, accented text too.

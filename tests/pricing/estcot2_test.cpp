@@ -183,6 +183,20 @@ TEST_F(Estcot2Test, OpensOnTheModelInUseWithTodayAndTheSuppliersButAnEmptyGrid) 
     EXPECT_TRUE(store.dialogs().texts().isEmpty());
 }
 
+// The supplier list reads as a person reads it: accents and case aside, not after Z.
+TEST_F(Estcot2Test, TheSupplierListSortsAccentsAndCaseAside) {
+    fornecedor(4, QStringLiteral("Águia Distribuidora"));
+    fornecedor(5, QStringLiteral("ÁLVARO FRUTAS"));
+    fornecedor(6, QStringLiteral("beto hortifruti"));
+    estcot2* w = abrir();
+    QStringList itens;
+    for (int i = 0; i < w->Combo1->count(); ++i)
+        itens << w->Combo1->itemText(i).trimmed();
+    EXPECT_EQ(itens,
+              (QStringList{QStringLiteral("Águia Distribuidora"), QStringLiteral("ÁLVARO FRUTAS"),
+                           kLua, QStringLiteral("beto hortifruti"), kLongo, kSol}));
+}
+
 TEST_F(Estcot2Test, ListingShowsTheModelsLinesUntilTheSupplierHasAnswersThenOnlyThose) {
     respostaDeOutroModelo();
     estcot2* w = abrir();

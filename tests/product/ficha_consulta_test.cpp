@@ -1,11 +1,18 @@
 #include "ficha_fixture.h"
 
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_produto.h"
 
 using namespace kv;
 using kv::test::FichaFixture;
 
 namespace {
+
+// The statement with CHAVE(col) written out as the column's key.
+QString consultaComChave(const char* sql) {
+    return QString::fromLatin1(sql).replace(QStringLiteral("CHAVE(DESCRICAO)"),
+                                            chaveTexto(QStringLiteral("DESCRICAO")));
+}
 
 QStringList codigos(const std::vector<ItemLista>& itens) {
     QStringList c;
@@ -98,19 +105,19 @@ TEST_F(FichaConsultaTest, QueriesUseTheirIndexes) {
          {"789100000003"},
          "PRODUTOS_CODIGO"},
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE 1 = 1 AND "
-         "UPPER(DESCRICAO) >= ? AND UPPER(DESCRICAO) < ? ORDER BY UPPER(DESCRICAO)",
+         "CHAVE(DESCRICAO) >= ? AND CHAVE(DESCRICAO) < ? ORDER BY CHAVE(DESCRICAO)",
          {"ARROZ", "ARROZ" + QString::fromUcs4(U"\U0010FFFF")},
          "PRODUTOS_DESCRICAO"},
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE 1 = 1 AND "
-         "UPPER(DESCRICAO) LIKE ? ESCAPE '\\' ORDER BY UPPER(DESCRICAO)",
+         "CHAVE(DESCRICAO) LIKE ? ESCAPE '\\' ORDER BY CHAVE(DESCRICAO)",
          {"%AGUA%"},
          "PRODUTOS_DESCRICAO"},
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE UPPER(GRUPO) = UPPER(?) "
-         "ORDER BY UPPER(DESCRICAO)",
+         "ORDER BY CHAVE(DESCRICAO)",
          {"MERCEARIA"},
          "PRODUTOS_GRUPO"},
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS "
-         "WHERE UPPER(FORNECEDOR) = UPPER(?) ORDER BY UPPER(DESCRICAO)",
+         "WHERE UPPER(FORNECEDOR) = UPPER(?) ORDER BY CHAVE(DESCRICAO)",
          {"ALFA"},
          "PRODUTOS_FORNECEDOR"},
         {"SELECT DATA, AGORA, FORNECEDOR, PRECO, QUANTIDADE, qt_COMPRADA, NOTAFISCAL "
@@ -133,7 +140,8 @@ TEST_F(FichaConsultaTest, QueriesUseTheirIndexes) {
          "DFORNEC_PRODUTO"},
     };
     for (const Caso& c : casos) {
-        const PlanoConsulta p = db().plano(QString::fromLatin1(c.sql), c.params);
+        // CHAVE(col) stands for the column's key, accents and case aside.
+        const PlanoConsulta p = db().plano(consultaComChave(c.sql), c.params);
         EXPECT_EQ(p.indices, QStringList{QString::fromLatin1(c.indice)}) << c.sql << "\n"
                                                                          << p.texto.toStdString();
         EXPECT_TRUE(p.varreduras.isEmpty()) << c.sql << "\n" << p.texto.toStdString();
@@ -162,7 +170,9 @@ TEST_F(FichaConsultaTest, DescriptionSearchMatchesTheTextLiterally) {
         {"sabão", BuscaDescricao::Inicio, {"789100000003"}},
         {"FEIJÃO", BuscaDescricao::Contem, {"789100000005"}},
         {"feijão", BuscaDescricao::Inicio, {"789100000005"}},
-        {"FEIJAO", BuscaDescricao::Contem, {}},
+        // And accents aside: the plain spelling finds the accented one.
+        {"FEIJAO", BuscaDescricao::Contem, {"789100000005"}},
+        {"sabao", BuscaDescricao::Inicio, {"789100000003"}},
         {"NADA ASSIM", BuscaDescricao::Contem, {}},
         {"", BuscaDescricao::Contem, {}},
     };

@@ -1,5 +1,6 @@
 #include "common/conflito.h"
 #include "platform/grid.h"
+#include "platform/pesquisa_texto.h"
 #include "product/etiquetas_servico.h"
 #include "product/lote.h"
 #include "product/pproduto_fixture.h"
@@ -66,7 +67,8 @@ TEST_F(PprodutoLoteTest, SearchFillsTheResultAndItsLoadedCopy) {
     pesquisarGrupo();
     const QStringList esperados =
         db().textos("SELECT COD_PRODUTO FROM PRODUTOS WHERE UPPER(GRUPO) LIKE UPPER(?) "
-                    "ORDER BY UPPER(DESCRICAO), COD_PRODUTO",
+                    "ORDER BY " +
+                        ordemTexto("DESCRICAO") + ", COD_PRODUTO",
                     {"%" + grupo + "%"});
     ASSERT_GT(esperados.size(), 2);
     ASSERT_EQ(grid4->maxRows(), esperados.size());

@@ -13,6 +13,7 @@
 #include "startup/preferences.h"
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 #include "support/paginas_abertas.h"
 #include "support/pdf_texto.h"
 #include "support/test_store.h"
@@ -338,6 +339,41 @@ TEST_F(PprodutoTest, EnterInTheDescriptionSearches) {
     ASSERT_EQ(lista()->count(), 1);
     EXPECT_EQ(campo(0)->text(), p.codigo);
     EXPECT_EQ(campo(2)->text(), QStringLiteral("ZZFEIJAO CARIOCA 1KG"));
+}
+
+// Catalogues hold both spellings and clerks type either: the search finds the product whatever
+// the accents and the letter case, typed or stored.
+TEST_F(PprodutoTest, TheDescriptionSearchSetsAccentsAndCaseAside) {
+    const struct {
+        const char* guardada;
+        const char* digitada;
+    } casos[] = {
+        {"ZZPAO FRANCES KG", "zzpão"},
+        {"ZZPÃO DE QUEIJO", "ZZPAO DE"},
+        {"zzPão caseiro", "ZZPAO CAS"},
+        {"ZZÁGUA SANITÁRIA 1L", "zzagua sanit"},
+    };
+    const Produto p = produto(7);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitada);
+        const QString guardada = QString::fromUtf8(c.guardada);
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
+                  {guardada, p.codigo});
+        abrir();
+        entrar(campo(0));
+        QTest::keyClick(campo(0), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), campo(2));
+        // Typed key by key, accented letters too, into the box that has the focus.
+        test::teclar(QString::fromUtf8(c.digitada));
+        QTest::keyClick(campo(2), Qt::Key_Return);
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('\n').toStdString();
+        ASSERT_EQ(lista()->count(), 1);
+        EXPECT_EQ(campo(0)->text(), p.codigo);
+        EXPECT_EQ(campo(2)->text(), guardada);
+        app().windows().unload(QStringLiteral("pproduto"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(PprodutoTest, PreviousAndNextStepThroughTheResultList) {

@@ -1,4 +1,5 @@
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_produto.h"
 #include "product/schema.h"
 #include "support/test_store.h"
@@ -8,6 +9,12 @@
 using namespace kv;
 
 namespace {
+
+// The statement with CHAVE(col) written out as the column's key.
+QString sqlComChave(const char* sql) {
+    return QString::fromLatin1(sql).replace(QStringLiteral("CHAVE(DESCRICAO)"),
+                                            chaveTexto(QStringLiteral("DESCRICAO")));
+}
 
 class ProductSchemaTest : public ::testing::Test {
 protected:
@@ -131,22 +138,22 @@ TEST_F(ProductSchemaTest, KeyLookUpsUseIndexes) {
     const QString fim = QString::fromUcs4(U"\U0010FFFF");
     const Caso casos[] = {
         {"SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {"789100000001"}, "PRODUTOS_CODIGO"},
-        {"SELECT * FROM PRODUTOS WHERE UPPER(DESCRICAO) >= UPPER(?) "
-         "AND UPPER(DESCRICAO) < UPPER(?) ORDER BY UPPER(DESCRICAO)",
+        {"SELECT * FROM PRODUTOS WHERE CHAVE(DESCRICAO) >= UPPER(?) "
+         "AND CHAVE(DESCRICAO) < UPPER(?) ORDER BY CHAVE(DESCRICAO)",
          {"ARROZ", "ARROZ" + fim},
          "PRODUTOS_DESCRICAO"},
-        {"SELECT * FROM PRODUTOS WHERE UPPER(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' "
-         "ORDER BY UPPER(DESCRICAO)",
+        {"SELECT * FROM PRODUTOS WHERE CHAVE(DESCRICAO) LIKE UPPER(?) ESCAPE '\\' "
+         "ORDER BY CHAVE(DESCRICAO)",
          {"%50\\% OFF%"},
          "PRODUTOS_DESCRICAO"},
-        {"SELECT * FROM PRODUTOS WHERE UPPER(DESCRICAO) >= UPPER(?) "
-         "ORDER BY UPPER(DESCRICAO) LIMIT 1",
+        {"SELECT * FROM PRODUTOS WHERE CHAVE(DESCRICAO) >= UPPER(?) "
+         "ORDER BY CHAVE(DESCRICAO) LIMIT 1",
          {"FEIJ"},
          "PRODUTOS_DESCRICAO"},
-        {"SELECT * FROM PRODUTOS WHERE UPPER(GRUPO) = UPPER(?) ORDER BY UPPER(DESCRICAO)",
+        {"SELECT * FROM PRODUTOS WHERE UPPER(GRUPO) = UPPER(?) ORDER BY CHAVE(DESCRICAO)",
          {"Bebidas"},
          "PRODUTOS_GRUPO"},
-        {"SELECT * FROM PRODUTOS WHERE UPPER(FORNECEDOR) = UPPER(?) ORDER BY UPPER(DESCRICAO)",
+        {"SELECT * FROM PRODUTOS WHERE UPPER(FORNECEDOR) = UPPER(?) ORDER BY CHAVE(DESCRICAO)",
          {"Camil"},
          "PRODUTOS_FORNECEDOR"},
         {"SELECT * FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ?",
@@ -177,7 +184,8 @@ TEST_F(ProductSchemaTest, KeyLookUpsUseIndexes) {
         {"SELECT 1 FROM PRODUTOS WHERE PROMOCAOATIVA > 0 LIMIT 1", {}, "PRODUTOS_PROMOCAO"},
     };
     for (const Caso& c : casos) {
-        const PlanoConsulta p = db.plano(QString::fromLatin1(c.sql), c.params);
+        // CHAVE(col) stands for the column's key, accents and case aside.
+        const PlanoConsulta p = db.plano(sqlComChave(c.sql), c.params);
         SCOPED_TRACE(std::string(c.sql) + "\n" + p.texto.toStdString());
         EXPECT_EQ(p.indices, QStringList{QString::fromLatin1(c.indice)});
         EXPECT_TRUE(p.varreduras.isEmpty());
@@ -196,7 +204,8 @@ TEST_F(ProductSchemaTest, DescriptionIndexFitsTheEngine) {
     if (!db.onServer()) {
         const PlanoConsulta p = db.plano(
             "SELECT COD_PRODUTO, DESCRICAO, GRUPO, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, "
-            "CLIENTE_MAIS, ESTOQUEATUAL, PROMOCAOATIVA FROM PRODUTOS ORDER BY UPPER(DESCRICAO)");
+            "CLIENTE_MAIS, ESTOQUEATUAL, PROMOCAOATIVA FROM PRODUTOS ORDER BY " +
+            chaveTexto("DESCRICAO"));
         EXPECT_TRUE(p.texto.contains("COVERING INDEX PRODUTOS_DESCRICAO")) << p.texto.toStdString();
         return;
     }
@@ -229,7 +238,9 @@ TEST_F(ProductSchemaTest, UpgradeMakesTheDescriptionIndexAgain) {
     const QString definicao = db.definicaoIndice("PRODUTOS_DESCRICAO");
     EXPECT_EQ(definicao.contains("ESTOQUEATUAL", Qt::CaseInsensitive), !db.onServer())
         << definicao.toStdString();
-    EXPECT_EQ(db.textos("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY UPPER(DESCRICAO)"),
+    // Made on the description's key, so that "pão" finds "PAO" through it.
+    EXPECT_TRUE(definicao.contains("REPLACE", Qt::CaseInsensitive)) << definicao.toStdString();
+    EXPECT_EQ(db.textos("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY " + ordemTexto("DESCRICAO")),
               (QStringList{"789100000001", "789100000002"}));
     if (db.onServer()) {
         EXPECT_EQ(db.scalar("SELECT array_to_string(reloptions, ',') FROM pg_class "

@@ -18,12 +18,9 @@ LinhaListaCadastro linha(const char* codigo, const char* digito, const char* des
 // their own text, as lists sorted by their text would.
 TEST(ModeloListaCadastro, EachColumnIsInTheOrderOfItsEntries) {
     const std::vector<LinhaListaCadastro> linhas = {
-        linha("789100000002", "3", "abc"),
-        linha("000000000123", "0", "ABC D"),
-        linha("123", "5", "ABC"),
-        linha("789100000001", "7", "ÁGUA MINERAL 500ML"),
-        linha("000000000124", "1", "ABC"),
-        linha("1234", "", "ARROZ 5KG"),
+        linha("789100000002", "3", "abc"), linha("000000000123", "0", "ABC D"),
+        linha("123", "5", "ABC"),          linha("789100000001", "7", "ÁGUA MINERAL 500ML"),
+        linha("000000000124", "1", "ABC"), linha("1234", "", "ARROZ 5KG"),
     };
     ModeloListaCadastro modelo;
     modelo.preencher(linhas);

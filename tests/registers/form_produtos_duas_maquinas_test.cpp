@@ -44,16 +44,24 @@ TEST_F(FormProdutosDuasMaquinas, AnEditOverAnotherMachinesChangeIsRefusedAndRead
         QVariantList depois;
     };
     const std::vector<Caso> casos{
-        {"the sale price", "UPDATE PRODUTOS SET PRECOVENDA = 150000 WHERE COD_PRODUTO = ?",
-         mensagemOutraMaquina(), {QStringLiteral("ARROZ TIPO 1"), 150000, 3}},
-        {"the description", "UPDATE PRODUTOS SET DESCRICAO = 'ARROZ DA OUTRA' "
-                            "WHERE COD_PRODUTO = ?",
-         mensagemOutraMaquina(), {QStringLiteral("ARROZ DA OUTRA"), 100000, 3}},
+        {"the sale price",
+         "UPDATE PRODUTOS SET PRECOVENDA = 150000 WHERE COD_PRODUTO = ?",
+         mensagemOutraMaquina(),
+         {QStringLiteral("ARROZ TIPO 1"), 150000, 3}},
+        {"the description",
+         "UPDATE PRODUTOS SET DESCRICAO = 'ARROZ DA OUTRA' "
+         "WHERE COD_PRODUTO = ?",
+         mensagemOutraMaquina(),
+         {QStringLiteral("ARROZ DA OUTRA"), 100000, 3}},
         // The stock is shown only: a sale at a checkout does not stop the save.
-        {"the stock", "UPDATE PRODUTOS SET ESTOQUEATUAL = 1 WHERE COD_PRODUTO = ?", QString(),
+        {"the stock",
+         "UPDATE PRODUTOS SET ESTOQUEATUAL = 1 WHERE COD_PRODUTO = ?",
+         QString(),
          {QStringLiteral("ARROZ DESTA"), 100000, 1}},
-        {"the product removed", "DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?",
-         QStringLiteral("Este produto não está cadastrado!"), {}},
+        {"the product removed",
+         "DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?",
+         QStringLiteral("Este produto não está cadastrado!"),
+         {}},
     };
     OutraMaquina outra(store);
     ASSERT_TRUE(outra.aberta);
@@ -81,8 +89,7 @@ TEST_F(FormProdutosDuasMaquinas, AnEditOverAnotherMachinesChangeIsRefusedAndRead
             // Read again: the boxes show the row as stored now.
             EXPECT_EQ(w->modo(), Form_Produtos::Modo::Ficha) << c.nome;
             EXPECT_EQ(w->Text1[1]->text(), c.depois.at(0).toString()) << c.nome;
-            EXPECT_EQ(w->Text1[5]->text(), Money::fromDb(c.depois.at(1)).toString(2))
-                << c.nome;
+            EXPECT_EQ(w->Text1[5]->text(), Money::fromDb(c.depois.at(1)).toString(2)) << c.nome;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "registers/form_produtos_fixture.h"
 
 #include "startup/utilities.h"
+#include "support/operador.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -392,6 +393,27 @@ TEST_F(FormProdutosTest, DeleteAsksFirst) {
     store.dialogs().clear();
     w->Command1[4]->click();
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+// The look-up frame covers the record, not the button row under it: the operator reaches
+// "E&tiqueta", "&Excel", "&Novo" and "&Sair" with the mouse in Search mode.
+TEST_F(FormProdutosTest, TheLookUpFrameLeavesTheButtonRowToTheMouse) {
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
+    // The look-up lists every product: the clicks reach the label run and the export.
+    w->setDestinoExcel(store.programFolder() + QStringLiteral("/pesquisa.xlsx"));
+    test::clicar(w, QStringLiteral("E&tiqueta"));
+    EXPECT_EQ(etiquetas.pedidos.size(), 1u);
+    test::clicar(w, QStringLiteral("&Excel"));
+    EXPECT_EQ(processos.opened.size(), 1);
+    test::clicar(w, QStringLiteral("&Novo"));
+    EXPECT_EQ(w->modo(), Form_Produtos::Modo::Novo);
+    test::clicar(w, QStringLiteral("&Listar"));
+    ASSERT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
+    test::clicar(w, QStringLiteral("&Sair"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_Produtos")), nullptr);
 }
 
 TEST_F(FormProdutosTest, LabelsAndExcelWorkOnTheLookUpGrid) {

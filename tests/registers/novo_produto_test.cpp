@@ -2,6 +2,7 @@
 
 #include "loja_registros.h"
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 #include "product/ficha_produto.h"
 #include "support/auditoria_teste.h"
@@ -253,15 +254,18 @@ TEST_F(NovoProdutoTest, LooksUpCodesAndDescriptionsOnTheirIndexes) {
         {"SELECT COD_PRODUTO, DIGITO, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO IN (?, ?, ?) "
          "ORDER BY CASE WHEN COD_PRODUTO = ? THEN 0 ELSE 1 END, COD_PRODUTO LIMIT 1",
          "PRODUTOS_CODIGO", "PRODUTOS"},
-        {"SELECT 1 FROM PRODUTOS WHERE UPPER(DESCRICAO) = UPPER(?) LIMIT 1", "PRODUTOS_DESCRICAO",
-         "PRODUTOS"},
+        // A description taken: its key, then its capitals (CHAVE stands for the key).
+        {"SELECT 1 FROM PRODUTOS WHERE CHAVE(DESCRICAO) = ? AND UPPER(DESCRICAO) = UPPER(?) "
+         "LIMIT 1",
+         "PRODUTOS_DESCRICAO", "PRODUTOS"},
         {"SELECT 1 FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ? LIMIT 1",
          "PRODUTOS_INATIVOS_CODIGO", "PRODUTOS_INATIVOS"},
         {"SELECT COD_PRODUTO FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO >= ? AND COD_PRODUTO <= ?",
          "PRODUTOS_INATIVOS_CODIGO", "PRODUTOS_INATIVOS"},
     };
     for (const Plano& c : planos) {
-        const QString sql = QString::fromLatin1(c.sql);
+        const QString sql = QString::fromLatin1(c.sql).replace(
+            QStringLiteral("CHAVE(DESCRICAO)"), chaveTexto(QStringLiteral("DESCRICAO")));
         QVariantList valores;
         for (qsizetype i = 0; i < sql.count('?'); ++i)
             valores << QStringLiteral("00000000000%1").arg(i + 1);

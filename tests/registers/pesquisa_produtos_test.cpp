@@ -93,8 +93,9 @@ TEST_F(PesquisaProdutosTest, EachOptionFindsItsProductsLiterallyAndInAnyCase) {
         {O::QualquerParte, "arroz", "", "", {"123", "131", "132"}},
         // A quote is text like any other.
         {O::Inicio, "COPO D'", "", "", {"125"}},
-        {O::QualquerParte, "D'AGUA", "", "", {"125"}},
-        {O::QualquerParte, "d'água", "", "", {"126"}},
+        // Accents and case aside: both spellings, in description order.
+        {O::QualquerParte, "D'AGUA", "", "", {"126", "125"}},
+        {O::QualquerParte, "d'água", "", "", {"126", "125"}},
         // The wildcards of LIKE match only themselves.
         {O::QualquerParte, "50%", "", "", {"127"}},
         {O::Inicio, "DESCONTO 50%", "", "", {"127"}},
@@ -103,8 +104,8 @@ TEST_F(PesquisaProdutosTest, EachOptionFindsItsProductsLiterallyAndInAnyCase) {
         {O::QualquerParte, "\\", "", "", {}},
         {O::Inicio, "%", "", "", {}},
         // Filters: whole names, trimmed, in any case.
-        {O::Inicio, "", "beta ", "", {"131", "124", "126"}},
-        {O::Inicio, "", "", " bebidas", {"125", "126"}},
+        {O::Inicio, "", "beta ", "", {"126", "131", "124"}},
+        {O::Inicio, "", "", " bebidas", {"126", "125"}},
         {O::QualquerParte, "ARROZ", "ALFA", "MERCEARIA", {"123", "132"}},
         {O::Inicio, "A", "BETA", "MERCEARIA", {"131"}},
         {O::Inicio, "", "ALF", "", {}},
@@ -148,9 +149,9 @@ TEST_F(PesquisaProdutosTest, FiltersFindAccentedNamesInAnyCase) {
 
 TEST_F(PesquisaProdutosTest, EmptyTextListsEveryProductByDescription) {
     FiltroPesquisa f;
-    // In code-point order: an accented capital after every plain letter.
+    // As a person reads them: "ÁGUA" among the A's, not after Z.
     EXPECT_EQ(codigos(f),
-              QStringList({"123", "131", "132", "125", "127", "128", "124", "130", "129", "126"}));
+              QStringList({"126", "123", "131", "132", "125", "127", "128", "124", "130", "129"}));
 }
 
 TEST_F(PesquisaProdutosTest, RowsCarryTheGridCellsAndColours) {
@@ -316,7 +317,7 @@ TEST_F(PesquisaJanelaTest, SearchesAsTheOperatorTypes) {
     } casos[] = {
         {1, "arroz", {"123", "131", "132"}},
         {0, "arroz", {"123", "131"}},
-        {1, "D'AGUA", {"125"}},
+        {1, "D'AGUA", {"126", "125"}},
         {1, "50%", {"127"}},
         {2, "123", {"123"}},
         {2, "999", {}},

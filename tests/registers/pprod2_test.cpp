@@ -103,8 +103,8 @@ TEST_F(Pprod2Test, CodeSearchExactThenTwelveDigits) {
     EXPECT_EQ(codigoDozeDigitos("1234567890123"), "1234567890123");
 }
 
-// The first product in description order whose description holds the text, letter case
-// counting; steps continue from a product forwards or backwards, equal descriptions by code.
+// The first product in description order whose description holds the text, accents and letter
+// case aside; steps continue from a product forwards or backwards, equal descriptions by code.
 TEST_F(Pprod2Test, DescriptionSearchAndSteps) {
     struct Caso {
         const char* nome;
@@ -116,14 +116,16 @@ TEST_F(Pprod2Test, DescriptionSearchAndSteps) {
     const Caso casos[] = {
         {"empty text: the first product", "", nullptr, SentidoConsulta::Adiante, "000000000200"},
         {"lower case", "arroz", nullptr, SentidoConsulta::Adiante, "000000000200"},
-        {"upper case", "ARROZ", nullptr, SentidoConsulta::Adiante, "000000000500"},
-        {"case counts", "Arroz", nullptr, SentidoConsulta::Adiante, nullptr},
+        {"upper case", "ARROZ", nullptr, SentidoConsulta::Adiante, "000000000200"},
+        {"any case", "Arroz Parb", nullptr, SentidoConsulta::Adiante, "000000000500"},
+        {"accent typed, none stored", "feijão", nullptr, SentidoConsulta::Adiante, "000000000300"},
+        {"a miss", "ARROZ DOCE", nullptr, SentidoConsulta::Adiante, nullptr},
         {"inside", "TIPO", nullptr, SentidoConsulta::Adiante, "000000000123"},
         {"apostrophe", "D'OURO", nullptr, SentidoConsulta::Adiante, "000000000400"},
         {"next", "ARROZ", "000000000500", SentidoConsulta::Adiante, "000000000123"},
         {"past the last", "ARROZ", "000000000123", SentidoConsulta::Adiante, nullptr},
         {"previous", "ARROZ", "000000000123", SentidoConsulta::Atras, "000000000500"},
-        {"before the first", "ARROZ", "000000000500", SentidoConsulta::Atras, nullptr},
+        {"before the first", "ARROZ", "000000000200", SentidoConsulta::Atras, nullptr},
         {"equal descriptions next", "LEITE", "000000000600", SentidoConsulta::Adiante,
          "000000000601"},
         {"equal descriptions back", "LEITE", "000000000601", SentidoConsulta::Atras,
@@ -247,6 +249,8 @@ TEST_F(Pprod2Test, DescriptionSearchesStepsAndMisses) {
     EXPECT_EQ(w->Text1[2]->text(), "arroz integral");
 
     digitarESair(w->Text1[2], QStringLiteral("ARROZ"));
+    EXPECT_EQ(w->Text1[0]->text(), "000000000200");
+    w->OUTRO[1]->click();
     EXPECT_EQ(w->Text1[0]->text(), "000000000500");
     w->OUTRO[1]->click();
     EXPECT_EQ(w->Text1[0]->text(), "000000000123");
@@ -255,21 +259,23 @@ TEST_F(Pprod2Test, DescriptionSearchesStepsAndMisses) {
     EXPECT_EQ(w->Text1[0]->text(), "000000000123");
     w->OUTRO[0]->click();
     EXPECT_EQ(w->Text1[0]->text(), "000000000500");
+    w->OUTRO[0]->click();
+    EXPECT_EQ(w->Text1[0]->text(), "000000000200");
     // Before the first: kept, no message.
     w->OUTRO[0]->click();
-    EXPECT_EQ(w->Text1[0]->text(), "000000000500");
+    EXPECT_EQ(w->Text1[0]->text(), "000000000200");
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 
     // A product on screen: a miss keeps it silently.
-    digitarESair(w->Text1[2], QStringLiteral("Arroz"));
-    EXPECT_EQ(w->Text1[0]->text(), "000000000500");
+    digitarESair(w->Text1[2], QStringLiteral("Arroz doce"));
+    EXPECT_EQ(w->Text1[0]->text(), "000000000200");
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 
     // After "&Nova Pesquisa" a miss is reported.
     w->Command1->click();
     EXPECT_EQ(w->Text1[0]->text(), "");
     EXPECT_EQ(w->modoPesquisa(), 0);
-    digitarESair(w->Text1[2], QStringLiteral("arroz tipo"));
+    digitarESair(w->Text1[2], QStringLiteral("arroz doce"));
     EXPECT_EQ(store.dialogs().texts(), QStringList({kNaoCadastradoPprod2}));
     EXPECT_EQ(w->Text1[2]->text(), "");
 }

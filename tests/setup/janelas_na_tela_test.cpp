@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +31,9 @@ namespace {
 
 // The layout of every window the registry knows, on the screens the stores' machines have: the
 // window opens inside the screen's free area, no control lies beyond the edge of what holds it,
-// no box, caption, button, list or column heading cuts its text, no number in a grid is cut, and
-// a grid wider than its view scrolls. Widths are measured with each control's own font, so the
+// no control lies under another where the mouse would reach it, no box, caption, button, list or
+// column heading cuts its text, no number in a grid is cut, and a grid wider than its view
+// scrolls. Widths are measured with each control's own font, so the
 // check holds whatever fonts the machine has. CTest runs it once on a 1600 × 1000 screen and once
 // on a 1366 × 768 one (KAVRON_TELA names the screen); other runs skip it.
 
@@ -122,6 +124,44 @@ void conferirGrade(const QTableView* g, QStringList& faltas) {
         faltas << QStringLiteral("%1: as colunas passam da grade, que não rola").arg(nomeDe(g));
 }
 
+// The caption on the box's left, on its line: the nearest label whose middle lies within the
+// box's height.
+const QLabel* legendaDe(const QWidget* janela, const QLineEdit* caixa) {
+    const QRect r(caixa->mapTo(janela, QPoint(0, 0)), caixa->size());
+    const QLabel* melhor = nullptr;
+    int distancia = 0;
+    for (const QLabel* l : janela->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(janela)) continue;
+        const QRect rl(l->mapTo(janela, QPoint(0, 0)), l->size());
+        if (rl.right() > r.left() || rl.center().y() < r.top() || rl.center().y() > r.bottom())
+            continue;
+        if (!melhor || r.left() - rl.right() < distancia) {
+            melhor = l;
+            distancia = r.left() - rl.right();
+        }
+    }
+    return melhor;
+}
+
+// Whether another widget lies over the middle of the control, where the operator clicks it: the
+// widget the window finds there is neither the control nor a part of it. A point its holders cut
+// away (a scroll area's content out of view) is no fault.
+bool coberto(const QWidget* janela, const QWidget* w) {
+    const QPoint meio = w->mapTo(janela, w->rect().center());
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (!p->rect().contains(p->mapFrom(janela, meio))) return false;
+    const QWidget* alcancado = janela->childAt(meio);
+    return alcancado && alcancado != w && !w->isAncestorOf(alcancado);
+}
+
+bool controleClicavel(const QWidget* w) {
+    return qobject_cast<const QPushButton*>(w) || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QTableView*>(w) ||
+           (qobject_cast<const QLineEdit*>(w) &&
+            !qobject_cast<const QComboBox*>(w->parentWidget()));
+}
+
 // What the window cuts of its controls as it stands now.
 void conferirControles(const QWidget* janela, QStringList& faltas) {
     for (const QWidget* w : janela->findChildren<QWidget*>()) {
@@ -139,9 +179,21 @@ void conferirControles(const QWidget* janela, QStringList& faltas) {
                           .arg(w->height())
                           .arg(pai->width())
                           .arg(pai->height());
+        if (controleClicavel(w) && coberto(janela, w)) {
+            const QWidget* alcancado = janela->childAt(w->mapTo(janela, w->rect().center()));
+            faltas << QStringLiteral("%1 está coberto por %2").arg(nomeDe(w), nomeDe(alcancado));
+        }
         const QFontMetrics fm(w->font());
         if (const auto* c = qobject_cast<const QLineEdit*>(w)) {
             const int util = larguraUtil(c);
+            // A CNPJ box holds "00.000.000/0000-00" before any is there.
+            const QLabel* legenda = legendaDe(janela, c);
+            if (legenda &&
+                (legenda->text().startsWith(QLatin1String("CNPJ")) ||
+                 legenda->text().startsWith(QLatin1String("CGC"))) &&
+                fm.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) > util)
+                faltas << QStringLiteral("%1 (%2): um CNPJ não cabe na caixa")
+                              .arg(nomeDe(w), legenda->text());
             if (fm.horizontalAdvance(c->displayText()) > util)
                 faltas << QStringLiteral("%1: \"%2\" não cabe na caixa")
                               .arg(nomeDe(w), c->displayText());
@@ -211,6 +263,42 @@ void conferirPaginas(QWidget* janela, QStringList& faltas) {
             if (!janela->isVisible()) return;
             if (abas->currentIndex() == i) conferirControles(janela, faltas);
         }
+    }
+}
+
+// The check itself: a frame laid over a button row and a CNPJ box too narrow for what it will
+// hold are faults, the box even while empty; the same window laid out right is not.
+TEST(JanelasNaTela, TheCheckSeesCoveredControlsAndNarrowCodeFields) {
+    for (const bool errada : {true, false}) {
+        SCOPED_TRACE(errada ? "wrong" : "right");
+        QWidget janela;
+        janela.resize(600, 300);
+        auto* sair = new QPushButton(QStringLiteral("&Sair"), &janela);
+        sair->setGeometry(10, 250, 100, 30);
+        auto* quadro = new QFrame(&janela);
+        quadro->setAutoFillBackground(true);
+        quadro->setGeometry(0, 0, 600, errada ? 290 : 240);
+        auto* legenda = new QLabel(QStringLiteral("CNPJ"), &janela);
+        legenda->setGeometry(10, 10, 40, 24);
+        auto* cnpj = new QLineEdit(&janela);
+        cnpj->setGeometry(60, 10, errada ? 60 : 220, 24);
+        auto* grade = new Grid(&janela);
+        grade->setGeometry(10, 50, 400, 150);
+        grade->setMaxCols(2);
+        grade->setText(0, 1, QStringLiteral("Código"));
+        grade->setText(0, 2, QStringLiteral("Descrição"));
+        grade->setColWidth(1, 160);
+        for (QWidget* w : std::initializer_list<QWidget*>{legenda, cnpj, grade})
+            w->raise();
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        QStringList faltas;
+        conferirControles(&janela, faltas);
+        const QString todas = faltas.join(QLatin1Char('\n'));
+        EXPECT_EQ(todas.contains(QStringLiteral("\"&Sair\" está coberto")), errada)
+            << todas.toStdString();
+        EXPECT_EQ(todas.contains(QStringLiteral("um CNPJ não cabe")), errada)
+            << todas.toStdString();
     }
 }
 

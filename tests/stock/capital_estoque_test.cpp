@@ -255,9 +255,10 @@ TEST_F(CapitalEstoqueTest, SumsAreWholeTenThousandthsOfEachRow) {
     ASSERT_TRUE(fotografarEstoque(app()));
     Database foto;
     ASSERT_TRUE(foto.open(caminhoFotoEstoque(app(), QDate(2026, 3, 10))));
-    const QVariantList soma =
-        foto.linha(sqlCapitalPorGrupos().replace("ORDER BY GRUPO", "HAVING GRUPO = ?"),
-                   {"2026-03-10", "FRIOS"});
+    // The statement's groups, one of them: its order gives way to that group.
+    QString sql = sqlCapitalPorGrupos();
+    sql.truncate(sql.indexOf("ORDER BY"));
+    const QVariantList soma = foto.linha(sql + "HAVING GRUPO = ?", {"2026-03-10", "FRIOS"});
     ASSERT_EQ(soma.size(), 3);
     EXPECT_EQ(Money::fromDb(soma[1]), Money::fromUnits(3 * 3330));
 }

@@ -281,6 +281,24 @@ TEST_F(DeplojaJanelaTest, EnterInACellsEditorMovesOnOnce) {
     });
 }
 
+// A barcode typed with its check digit shows whole in the code cell's editor as it is typed, not
+// its first or last digits scrolled away.
+TEST_F(DeplojaJanelaTest, ATypedBarcodeShowsWholeInItsCell) {
+    naJanela([](DEPLOJA* w) {
+        w->grid1->setFocus();
+        w->grid1->setActiveCell(1, 1);
+        // The first key opens the code cell's editor.
+        QTest::keyClick(w->grid1, Qt::Key_7);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        const int util = editor->contentsRect().width() - editor->textMargins().left() -
+                         editor->textMargins().right() - 4;
+        EXPECT_LE(editor->fontMetrics().horizontalAdvance(QStringLiteral("7891873000290")), util)
+            << editor->width();
+        QTest::keyClick(editor, Qt::Key_Escape);
+    });
+}
+
 // A barcode typed with a wrong check digit names no product: the line stays empty and the
 // cursor on its code; with the right digit the product comes.
 TEST_F(DeplojaJanelaTest, ABarcodeWithAWrongCheckDigitFindsNoProduct) {
