@@ -2,7 +2,9 @@
 
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "pricing/reclamacao.h"
 
+#include <QHash>
 #include <QWidget>
 #include <array>
 
@@ -55,6 +57,8 @@ private:
     ProcessRunner& processos_;
     Database reclamacao_;
     QString erroAbertura_;
+    // The notes listed, by INDICE: a deletion takes the note as it was listed.
+    QHash<qint64, Reclamacao> listadas_;
     int campoCalendario_ = 0;
     QString destino_;
 };
