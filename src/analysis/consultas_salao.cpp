@@ -94,7 +94,8 @@ ResultadoSalao consultarSalao(const Paths& paths, const FiltroSalao& filtro) {
         return r;
     }
     Database db;
-    if (!db.open(caminho)) {
+    // The terminals' file: read, never changed.
+    if (!db.open(caminho, Database::Open::ReadOnly)) {
         r.situacao = Situacao::Erro;
         r.erro = db.lastError();
         return r;

@@ -131,7 +131,7 @@ std::optional<ResultadoSintetico> pesquisarResumoAnual(const Paths& paths,
     // Open would make an empty summary of a missing file.
     if (!QFileInfo(caminho).isFile()) return std::nullopt;
     Database anual;
-    if (!anual.open(caminho)) throw DbError(anual.lastError());
+    if (!anual.openArquivoCompartilhado(caminho)) throw DbError(anual.lastError());
     return pesquisarResumoAnual(anual, pedido);
 }
 

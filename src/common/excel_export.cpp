@@ -223,6 +223,12 @@ void registrarExportacao(const Paths& paths, const QString& nome) {
 
 } // namespace
 
+QString caminhoExcel(const ExportacaoExcel& exportacao, const Paths& paths) {
+    return pastaDe(exportacao.pasta, paths) + QLatin1Char('/') +
+           nomeDeArquivo(exportacao.nome_arquivo, QStringLiteral("planilha")) +
+           QStringLiteral(".xlsx");
+}
+
 ResultadoExcel p_excell(const ExportacaoExcel& exportacao, const Paths& paths, Dialogs& dialogs,
                         ProcessRunner& runner) {
     ResultadoExcel r;
@@ -230,9 +236,8 @@ ResultadoExcel p_excell(const ExportacaoExcel& exportacao, const Paths& paths, D
         Ampulheta ampulheta;
         if (exportacao.apagar_anteriores) apagarAnteriores(paths);
         const QString pasta = pastaDe(exportacao.pasta, paths);
-        const QString nome = nomeDeArquivo(exportacao.nome_arquivo, QStringLiteral("planilha")) +
-                             QStringLiteral(".xlsx");
-        r.caminho = pasta + QLatin1Char('/') + nome;
+        r.caminho = caminhoExcel(exportacao, paths);
+        const QString nome = QFileInfo(r.caminho).fileName();
         const QString parcial = pasta + QStringLiteral("/.") + nome + QStringLiteral(".parcial");
         if (!QDir().mkpath(pasta)) {
             r.erro = QStringLiteral("Não foi possível criar a pasta ") + pasta;

@@ -59,6 +59,9 @@ struct ResultadoExcel {
     QString erro;
 };
 
+// The workbook p_excell writes, replacing any file of that name.
+QString caminhoExcel(const ExportacaoExcel& exportacao, const Paths& paths);
+
 // The Excel export of the listing windows: writes a dated .xlsx workbook (titles in row 1, row 2
 // empty, grid rows from row 3), saves it and opens it with the desktop's program. A failure is
 // reported with "Ocorreu o erro: " instead of "Pronto...".

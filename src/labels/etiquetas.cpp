@@ -79,13 +79,6 @@ QString antesDaArroba(const QString& texto) {
     return arroba < 0 ? texto : texto.left(arroba);
 }
 
-QString textoDeUmaLinha(const QString& texto) {
-    QString t = texto;
-    for (QChar& c : t)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char(' ');
-    return t;
-}
-
 QString campoCodigo(const QString& codigo, const QString& digito) {
     return campoEsquerda(codigo.trimmed() + QLatin1Char(' ') + digito.trimmed(), 15);
 }

@@ -54,9 +54,6 @@ QString campoEsquerda(const QString& texto, int largura);
 QString campoDireita(const QString& texto, int largura);
 // The text before its first "@"; the whole text when it has none.
 QString antesDaArroba(const QString& texto);
-// The text with each control character (line ends, tabs, the printers' command prefixes) made a
-// blank: a label text stays one field of one command or line.
-QString textoDeUmaLinha(const QString& texto);
 // Code, one blank and check digit, each without surrounding blanks, in 15 characters.
 QString campoCodigo(const QString& codigo, const QString& digito);
 // "R$ 12.50".

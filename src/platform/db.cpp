@@ -224,17 +224,23 @@ bool Database::falhar(const QString& erro) {
 }
 
 bool Database::open(const QString& path, Open mode) {
+    return abrirArquivo(path, mode, mode != Open::ReadOnly);
+}
+
+bool Database::abrirArquivo(const QString& path, Open mode, bool modoWal) {
     close();
     path_ = path;
     engine_ = Engine::SQLite;
     esquema_.clear();
-    if (mode == Open::MustExist && !QFileInfo(path).isFile())
+    if (mode != Open::Create && !QFileInfo(path).isFile())
         return falhar(QStringLiteral("arquivo não encontrado: %1").arg(path));
     QString erro;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000") +
+            (mode == Open::ReadOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         if (!db.open()) erro = describe(db.lastError());
     }
     // The connection goes only once no handle of it is left in scope.
@@ -242,7 +248,7 @@ bool Database::open(const QString& path, Open mode) {
     try {
         // Reading the schema proves the file is a database and not something else.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (modoWal) query(QStringLiteral("PRAGMA journal_mode=WAL"));
     } catch (const DbError& e) {
         return falhar(e.message());
     }
@@ -250,7 +256,7 @@ bool Database::open(const QString& path, Open mode) {
 }
 
 bool Database::openArquivoCompartilhado(const QString& path, Open mode) {
-    if (!open(path, mode)) return false;
+    if (!abrirArquivo(path, mode, false)) return false;
     travaPorTransacao_ = true;
     return true;
 }
@@ -334,7 +340,7 @@ bool Database::prepararSessao(const ServidorBanco& servidor, const QString& esqu
         // that read thousands of rows, not millions.
         exec(QStringLiteral("SET jit = off"));
         if (!existeEsquema(esquema)) {
-            if (mode == Open::MustExist)
+            if (mode != Open::Create)
                 return falhar(QStringLiteral("servidor %1: o banco de dados %2 (esquema %3) não "
                                              "existe")
                                   .arg(onde, QFileInfo(path).fileName(), esquema));

@@ -95,7 +95,10 @@ struct DefinicaoTabela {
 // engine numbers, which the server gets as BIGINT, DOUBLE PRECISION and an identity column.
 class Database {
 public:
-    enum class Open { MustExist, Create };
+    // ReadOnly: a file another program writes and this one only reads (the price-check
+    // terminals' look-ups, the checkouts' card payments and sales): it must exist and is opened
+    // read-only, in the journal mode its writer chose.
+    enum class Open { MustExist, Create, ReadOnly };
     enum class Engine { SQLite, PostgreSQL };
 
     Database();
@@ -105,11 +108,12 @@ public:
 
     // A SQLite file, in WAL mode with a busy timeout so that several copies of the program on
     // this machine can share it. Returns false (with lastError()) when the file is missing or
-    // unreadable. For local databases: snapshots, scratch data, files of peers.
+    // unreadable. For local databases: snapshots, scratch data; a peer's file only ReadOnly.
     bool open(const QString& path, Open mode = Open::MustExist);
     // A SQLite file of the data folder that the checkouts and the store's other machines write
     // as a file on both engines (the month sales files, TEF.MDB, reclamacao.mdb, the price-check
-    // look-ups): as open, and every outer transaction first takes the file's TravaArquivo, which
+    // look-ups): as open, but in the journal mode its writer chose (WAL would also be unsafe on
+    // a network folder), and every outer transaction first takes the file's TravaArquivo, which
     // every writer of the file takes, for as long as it lasts. A lock held elsewhere beyond
     // esperaTravaArquivo() fails the transaction with the busy message. Writes to such a file
     // go in transactions.
@@ -217,6 +221,7 @@ private:
     void commit();
     void rollback();
     bool falhar(const QString& erro);
+    bool abrirArquivo(const QString& path, Open mode, bool modoWal);
     QString traduzir(const QString& sql) const;
     QSqlQuery executar(const QString& sql, const QVariantList& params, bool continuo);
     QSqlQuery preparar(const QString& sql, bool continuo);

@@ -65,8 +65,16 @@ QString fromCp1252(const QByteArray& bytes) {
     return out;
 }
 
+QString textoDeUmaLinha(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.unicode() == 0x85 ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
+}
+
 QByteArray fixedField(const QString& text, int width) {
-    QByteArray bytes = toCp1252(text).left(width);
+    QByteArray bytes = toCp1252(textoDeUmaLinha(text)).left(width);
     return bytes.leftJustified(width, ' ');
 }
 

@@ -44,7 +44,12 @@ QString resolveCaseInsensitive(const QString& path);
 QByteArray toCp1252(const QString& text);
 QString fromCp1252(const QByteArray& bytes);
 
-// Text cut to width bytes and padded with blanks, in Windows-1252: one field of a fixed record.
+// A text as it goes into one line of a file: line breaks, tabs and the other control
+// characters become blanks, so that a reader finds the line and its fields where they belong.
+QString textoDeUmaLinha(QString text);
+
+// Text cut to width bytes and padded with blanks, in Windows-1252: one field of a fixed record,
+// as textoDeUmaLinha gives it.
 QByteArray fixedField(const QString& text, int width);
 
 // Forces onto the disk what was written to a file, or to a folder (the names it holds): a file

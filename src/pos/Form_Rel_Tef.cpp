@@ -134,7 +134,8 @@ void Form_Rel_Tef::ListarTef() {
     ResultadoTef r;
     try {
         Database tef;
-        if (!tef.open(caminhoTef(app_.paths()))) throw DbError(tef.lastError());
+        if (!tef.open(caminhoTef(app_.paths()), Database::Open::ReadOnly))
+            throw DbError(tef.lastError());
         r = kv::ListarTef(tef, filtro);
     } catch (const DbError& e) {
         ampulheta.desligar();

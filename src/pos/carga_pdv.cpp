@@ -74,10 +74,12 @@ QByteArray cabecalho(const ContextoCarga& c, const TabelaAliquotas& aliquotas) {
     return linha;
 }
 
-// Whether the bytes are plain ASCII, the same in UTF-8 and in Windows-1252.
-bool ascii(QByteArrayView bytes) {
+// Whether the bytes are printable ASCII, the same in UTF-8 and in Windows-1252, and hold no
+// control character that textoDeUmaLinha would replace.
+bool asciiVisivel(QByteArrayView bytes) {
     for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        if (static_cast<unsigned char>(c) >= 0x7f || static_cast<unsigned char>(c) < 0x20)
+            return false;
     return true;
 }
 
@@ -87,13 +89,13 @@ class LinhaFixa {
 public:
     LinhaFixa() : bytes_(kTamanhoLinha, ' ') {}
     void texto(int pos, int largura, const QString& valor) {
-        // Most texts are plain ASCII, the same in Windows-1252: they go straight in.
+        // Most texts are printable ASCII, the same in Windows-1252: they go straight in.
         char* campo = bytes_.data() + pos - 1;
         const qsizetype n = std::min<qsizetype>(valor.size(), largura);
         const QChar* c = valor.constData();
         for (qsizetype i = 0; i < n; ++i) {
-            if (c[i].unicode() >= 0x80) {
-                bytes(pos, largura, toCp1252(valor));
+            if (c[i].unicode() >= 0x7f || c[i].unicode() < 0x20) {
+                bytes(pos, largura, fixedField(valor, largura));
                 return;
             }
             campo[i] = static_cast<char>(c[i].unicode());
@@ -104,7 +106,7 @@ public:
     void utf8(int pos, int largura, const QByteArray& valor) {
         char* campo = bytes_.data() + pos - 1;
         const qsizetype n = std::min<qsizetype>(valor.size(), largura);
-        if (!ascii(QByteArrayView(valor).first(n))) {
+        if (!asciiVisivel(QByteArrayView(valor).first(n))) {
             texto(pos, largura, QString::fromUtf8(valor));
             return;
         }
@@ -469,7 +471,8 @@ int escreverKits(Database& db, ArquivoNovo& arquivo) {
         if (componentes.isEmpty()) continue;
         ++quantos;
         arquivo.linha(" ");
-        arquivo.linha(toCp1252(codigo + QStringLiteral(" - ") + kits.value(2).toString()));
+        arquivo.linha(
+            toCp1252(textoDeUmaLinha(codigo + QStringLiteral(" - ") + kits.value(2).toString())));
         arquivo.linha(" ");
         arquivo.linha(QByteArray("INSUMOS").leftJustified(25, ' ') + "QTDE UN   ESTOQUE");
         arquivo.linha(" ");
@@ -554,10 +557,21 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
                 enviados);
     }
 
+    // Each price-check terminal file is a batch of its own: one that cannot be written is told
+    // and left as it was, and the checkouts' load goes on without it.
+    std::vector<std::unique_ptr<LoteArquivos>> terminais;
     if (c.item(45).trimmed().toUpper() == QLatin1String("S")) {
-        for (TerminalConsulta tipo : {TerminalConsulta::Sweda, TerminalConsulta::Gertec})
-            if (std::optional<Dialogs::Message> m = gerar_arquivo_terminal(paths, db, tipo, lote))
-                r.mensagens << *m;
+        for (TerminalConsulta tipo : {TerminalConsulta::Sweda, TerminalConsulta::Gertec}) {
+            auto terminal = std::make_unique<LoteArquivos>();
+            try {
+                if (std::optional<Dialogs::Message> m =
+                        gerar_arquivo_terminal(paths, db, tipo, *terminal))
+                    r.mensagens << *m;
+                terminais.push_back(std::move(terminal));
+            } catch (const FalhaArquivo& e) {
+                r.mensagens << mensagemErro(e.texto());
+            }
+        }
     }
 
     ArquivoNovo& itp = lote.novo(paths.resolve(kItp));
@@ -582,6 +596,13 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
     lote.colocarNoLugar([&](const QString& destino) {
         if (destino == caminhoBase) passar(EtapaCarga::BasePdvNoLugar);
     });
+    for (const std::unique_ptr<LoteArquivos>& terminal : terminais) {
+        try {
+            terminal->colocarNoLugar();
+        } catch (const FalhaArquivo& e) {
+            r.mensagens << mensagemErro(e.texto());
+        }
+    }
     passar(EtapaCarga::ArquivosNoLugar);
     t.commit();
     r.concluida = true;

@@ -80,7 +80,7 @@ QHash<QString, double> vendasDoMes(const QString& caminho) {
     QHash<QString, double> vendas;
     if (!QFileInfo::exists(caminho)) return vendas;
     Database mes;
-    if (!mes.open(caminho)) throw DbError(mes.lastError());
+    if (!mes.open(caminho, Database::Open::ReadOnly)) throw DbError(mes.lastError());
     if (!mes.tableExists(QStringLiteral("LOGS")))
         throw DbError(QStringLiteral("%1: no such table: LOGS").arg(caminho));
     // HORA holds seconds: the day's 00:00 to 23:59 reaches 23:59:59.

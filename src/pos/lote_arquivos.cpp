@@ -45,6 +45,10 @@ void ArquivoNovo::linha(const QByteArray& bytes) {
 }
 
 void ArquivoNovo::linha(const char* bytes, qsizetype tamanho) {
+    // A break inside a line would be read back as two lines, the fixed fields cut.
+    if (std::memchr(bytes, '\n', size_t(tamanho)) || std::memchr(bytes, '\r', size_t(tamanho)))
+        throw FalhaArquivo(
+            falhaGravacao(destino_, QStringLiteral("uma linha contém uma quebra de linha")));
     escrever(bytes, tamanho);
     escrever("\r\n", 2);
 }

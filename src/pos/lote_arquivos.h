@@ -28,7 +28,8 @@ public:
     ArquivoNovo& operator=(const ArquivoNovo&) = delete;
 
     QString destino() const { return destino_; }
-    // The bytes followed by CR LF; throws FalhaArquivo when the system refuses them.
+    // The bytes followed by CR LF; throws FalhaArquivo when the system refuses them, or when
+    // they hold a line break, which a reader would take for the end of the line.
     void linha(const QByteArray& bytes);
     void linha(const char* bytes, qsizetype tamanho);
 

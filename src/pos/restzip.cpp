@@ -115,7 +115,7 @@ restaurarZipMovimento(const Paths& paths, const QString& pastaDados, const QStri
         b.novo = temporaria.filePath(QFileInfo(b.alvo).fileName());
         if (!zip.extrair(b.indice, b.novo, &erro)) return falhaRestzip(erro);
         Database db;
-        if (!db.open(b.novo))
+        if (!db.open(b.novo, Database::Open::ReadOnly))
             return falhaRestzip(
                 QStringLiteral("%1: \"%2\" não é um banco de dados: %3")
                     .arg(arquivo, zip.entradas().at(b.indice).nome, db.lastError()));

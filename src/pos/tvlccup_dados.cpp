@@ -211,7 +211,7 @@ void desfeitasNoCaixa(const QList<LinhaLogsTvl>& linhas, QSet<qlonglong>* desfei
 bool abrirResumoDoDia(const Paths& paths, const QDate& dia, Database& anual, QString* erro) {
     const QString caminho = caminhoResumoAnual(paths, dia.year());
     if (!QFileInfo(caminho).isFile()) return true;
-    if (anual.open(caminho)) return true;
+    if (anual.openArquivoCompartilhado(caminho)) return true;
     *erro = anual.lastError();
     return false;
 }

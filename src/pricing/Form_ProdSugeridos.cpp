@@ -195,11 +195,14 @@ void Form_ProdSugeridos::listar(const QDate& de, const QDate& ate) {
             }
         }
         grid_prodSugeridos->setMaxRows(int(notas.size()));
+        listadas_.clear();
         int linha = 0;
-        for (const Reclamacao& n : notas)
+        for (const Reclamacao& n : notas) {
+            listadas_.insert(n.indice, n);
             grid_prodSugeridos->setRowTexts(++linha, {n.data.toString(kFormatoDataSugeridos),
                                                       QString::number(n.caixa), n.operador,
                                                       n.produto, QString::number(n.indice)});
+        }
         habilitar(!notas.empty());
     }
     if (!erro.isEmpty()) app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + erro);
@@ -221,7 +224,8 @@ void Form_ProdSugeridos::prodExcluir() {
         return;
     int excluidas = 0;
     try {
-        excluidas = excluirReclamacao(reclamacao_, grid_prodSugeridos->text(linha, 5).toLongLong());
+        const auto listada = listadas_.constFind(grid_prodSugeridos->text(linha, 5).toLongLong());
+        if (listada != listadas_.cend()) excluidas = excluirReclamacao(reclamacao_, *listada);
     } catch (const DbError& e) {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;

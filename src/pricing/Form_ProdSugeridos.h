@@ -2,8 +2,10 @@
 
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "pricing/reclamacao.h"
 
 #include <QDate>
+#include <QHash>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -60,6 +62,8 @@ private:
     ProcessRunner& processos_;
     Database reclamacao_;
     QString erroAbertura_;
+    // The notes listed, by INDICE: a deletion takes the note as it was listed.
+    QHash<qint64, Reclamacao> listadas_;
     int campoCalendario_ = 0;
     QString destino_;
     // The period the grid lists: a deletion lists it again.

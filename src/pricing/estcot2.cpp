@@ -19,6 +19,7 @@
 #include "startup/app.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,6 +345,14 @@ void estcot2::p_excell() {
         Text2->setFocus();
         return;
     }
+    // The grid is emptied by every return to the supplier list: a workbook of its titles alone
+    // would only take the place of one the supplier may be filling in.
+    if (grid1->maxRows() == 0) {
+        app_.dialogs().warning(QStringLiteral("Liste os produtos do fornecedor antes de enviar "
+                                              "a planilha."),
+                               kTituloEstcot2);
+        return;
+    }
     const MembroExcel m = membroExcel(QStringLiteral("estcot2/p_excell"), app_.state);
     ExportacaoExcel e;
     e.pasta = m.pasta;
@@ -351,6 +360,15 @@ void estcot2::p_excell() {
     e.planilhas = {planilhaDaGrade(nomePlanilhaFornecedor(fornecedor()), m.colunas, *grid1)};
     e.apagar_anteriores = m.apagar_anteriores;
     e.mostrar_pronto = m.mostrar_pronto;
+    // The supplier's workbook of the same day may already hold offers typed into it.
+    const QString caminho = caminhoExcel(e, app_.paths());
+    if (QFileInfo::exists(caminho) &&
+        app_.dialogs().message({QStringLiteral("A planilha ") + QFileInfo(caminho).fileName() +
+                                    QStringLiteral(" já existe e pode ter ofertas digitadas. "
+                                                   "Deseja substituí-la?"),
+                                kTituloEstcot2, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                                Dialogs::Answer::No}) != Dialogs::Answer::Yes)
+        return;
     kv::p_excell(e, app_.paths(), app_.dialogs(), processos_);
 }
 

@@ -30,7 +30,8 @@ std::vector<Reclamacao> listarReclamacoes(Database& db, const QDate& de, const Q
     while (proximaLinha(q)) {
         Reclamacao r;
         r.indice = q.value(0).toLongLong();
-        r.data = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+        r.dataGuardada = q.value(1).toString();
+        r.data = QDate::fromString(r.dataGuardada.left(10), Qt::ISODate);
         r.caixa = q.value(2).toLongLong();
         r.operador = q.value(3).toString();
         r.produto = q.value(4).toString();
@@ -39,10 +40,13 @@ std::vector<Reclamacao> listarReclamacoes(Database& db, const QDate& de, const Q
     return notas;
 }
 
-int excluirReclamacao(Database& db, qint64 indice) {
+int excluirReclamacao(Database& db, const Reclamacao& listada) {
     Transaction t(db);
-    const int excluidas =
-        db.execCount(QStringLiteral("DELETE FROM RECLAMACAO WHERE INDICE = ?"), {indice});
+    const int excluidas = db.execCount(
+        QStringLiteral("DELETE FROM RECLAMACAO WHERE INDICE = ? AND COALESCE(DATA, '') = ? AND "
+                       "COALESCE(CAIXA, 0) = ? AND COALESCE(OPERADOR, '') = ? AND "
+                       "COALESCE(PRODUTO, '') = ?"),
+        {listada.indice, listada.dataGuardada, listada.caixa, listada.operador, listada.produto});
     t.commit();
     return excluidas;
 }

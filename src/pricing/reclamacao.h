@@ -24,6 +24,7 @@ void criarTabelaReclamacao(Database& db);
 struct Reclamacao {
     qint64 indice = 0;
     QDate data;
+    QString dataGuardada; // DATA as stored, which may carry the time
     qint64 caixa = 0;
     QString operador;
     QString produto;
@@ -33,8 +34,9 @@ struct Reclamacao {
 // the file is no database or has no RECLAMACAO.
 std::vector<Reclamacao> listarReclamacoes(Database& db, const QDate& de, const QDate& ate);
 
-// Deletes the note `indice`; the rows deleted (0 when another machine took it first). Throws
-// DbError.
-int excluirReclamacao(Database& db, qint64 indice);
+// Deletes the note as it was listed; the rows deleted: 0 when another machine took it first,
+// also when the checkouts have since given its INDICE to a new note (SQLite numbers a new row
+// after the highest one left). Throws DbError.
+int excluirReclamacao(Database& db, const Reclamacao& listada);
 
 } // namespace kv

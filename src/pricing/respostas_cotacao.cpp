@@ -5,6 +5,7 @@
 #include "platform/xlsx_reader.h"
 #include "product/lote.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -152,9 +153,9 @@ bool gravarRespostas(Database& db, const QString& modelo, const QString& fornece
                      QList<RespostaCotacao>& respostas) {
     const QString nome = fornecedorCotacao(fornecedor);
     const QString dia = hoje.toString(Qt::ISODate);
-    QHash<qint64, Money> ofertaLida;
+    QHash<qint64, RespostaCotacao> lida;
     for (const RespostaCotacao& r : lidas)
-        ofertaLida.insert(r.chave, r.oferecido);
+        lida.insert(r.chave, r);
     QList<RespostaCotacao> gravadas = respostas;
     Transaction t(db);
     // An answer stored by another machine since the read would be doubled or left aside.
@@ -162,17 +163,21 @@ bool gravarRespostas(Database& db, const QString& modelo, const QString& fornece
          db.textos(QStringLiteral("SELECT CHAVEPRIMARIA FROM COTACAO WHERE MODELO = ? AND "
                                   "FORNECEDOR = ?"),
                    {modelo, nome}))
-        if (!ofertaLida.contains(chave.toLongLong())) return false;
+        if (!lida.contains(chave.toLongLong())) return false;
     for (RespostaCotacao& r : gravadas) {
         if (r.chave > 0) {
-            // Only while the answer holds the offer read: else another machine changed or
-            // deleted it.
-            if (!ofertaLida.contains(r.chave) ||
+            // Only while the answer is the line read with the offer read: else another machine
+            // changed or deleted it. A SQLite file gives the keys of deleted rows out again, so
+            // the key alone may now name another line saved since.
+            const auto antes = lida.constFind(r.chave);
+            if (antes == lida.cend() ||
                 db.execCount(QStringLiteral("UPDATE COTACAO SET PRECOOFERECIDO = ?, DATACOTACAO "
                                             "= ? WHERE CHAVEPRIMARIA = ? AND MODELO = ? AND "
-                                            "FORNECEDOR = ? AND COALESCE(PRECOOFERECIDO, 0) = ?"),
-                             {r.oferecido.toDb(), dia, r.chave, modelo, nome,
-                              ofertaLida.value(r.chave).toDb()}) == 0)
+                                            "FORNECEDOR = ? AND COALESCE(CODIGO, '') = ? AND "
+                                            "COALESCE(DESCRICAO, '') = ? AND "
+                                            "COALESCE(PRECOOFERECIDO, 0) = ?"),
+                             {r.oferecido.toDb(), dia, r.chave, modelo, nome, antes->codigo,
+                              antes->descricao, antes->oferecido.toDb()}) == 0)
                 return false;
             continue;
         }
@@ -204,7 +209,18 @@ QString nomePlanilhaFornecedor(const QString& fornecedor) {
     QString nome = QStringLiteral("FOR->") + fornecedor;
     for (QChar& c : nome)
         if (QStringLiteral("/\\?*[]:").contains(c)) c = QLatin1Char(' ');
-    nome = nome.left(kMaxNomePlanilha);
+    if (nome.size() > kMaxNomePlanilha) {
+        // Cut alone, two suppliers that share the first characters would share the sheet, and
+        // one's workbook would be read as the other's offers: the cut name ends with a mark of
+        // the whole one.
+        const QByteArray marca =
+            QCryptographicHash::hash(fornecedor.toUtf8(), QCryptographicHash::Sha1)
+                .toHex()
+                .left(4)
+                .toUpper();
+        return nome.left(kMaxNomePlanilha - marca.size() - 1) + QLatin1Char('~') +
+               QString::fromLatin1(marca);
+    }
     while (nome.endsWith(QLatin1Char('\'')))
         nome.chop(1);
     return nome;

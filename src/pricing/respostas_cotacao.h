@@ -57,7 +57,9 @@ int apagarRespostas(Database& db, const QString& modelo);
 
 // The sheet of a supplier's workbook, for the export and for finding it again on import:
 // "FOR->" and the name, each character a sheet name refuses ( / \ ? * [ ] : ) made a blank,
-// cut to 30 characters, without the trailing apostrophes Excel also refuses.
+// without the trailing apostrophes Excel also refuses; one longer than 30 characters is cut to
+// 25 and followed by "~" and four characters drawn from the whole name, so that suppliers
+// whose names begin alike get sheets of their own.
 QString nomePlanilhaFornecedor(const QString& fornecedor);
 
 // The workbook's name without extension: the "Data:" box's first two characters, "_", its

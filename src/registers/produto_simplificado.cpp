@@ -3,6 +3,7 @@
 #include "common/conflito.h"
 
 #include "platform/db.h"
+#include "platform/files.h"
 #include "platform/money.h"
 #include "platform/quantity.h"
 #include "product/ajuste_estoque.h"
@@ -94,6 +95,20 @@ QString conferirNumeros(const ProdutoSimplificado& p, bool criando) {
     l.taxa(p.pis, QStringLiteral("PIS%"));
     l.taxa(p.cofins, QStringLiteral("COFINS%"));
     return l.erro;
+}
+
+// The texts that go into the checkouts' fixed lines, under the captions the window shows: a
+// line break pasted into one would cut the line there.
+QString conferirTextos(const ProdutoSimplificado& p) {
+    QList<std::pair<QString, QString>> textos = {
+        {p.descricao, QStringLiteral("Descrição")},
+        {p.descricao_abreviada, QStringLiteral("Descr. Abreviada")}};
+    for (const PrecoEspecialTela& e : p.precos_especiais)
+        textos.append({e.vendidoComo, QStringLiteral("Vendido como")});
+    for (const auto& [texto, legenda] : textos)
+        if (texto != textoDeUmaLinha(texto))
+            return legenda + QStringLiteral(" não pode ter quebra de linha nem tabulação.");
+    return {};
 }
 
 // A CST box, whose keys are digits only, as its column keeps the code: "01" is "1".
@@ -486,7 +501,7 @@ ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p,
         r.campo = CampoFicha::Codigo;
         return r;
     }
-    if (const QString erro = conferirNumeros(p, criando); !erro.isEmpty()) {
+    if (const QString erro = conferirNumeros(p, criando) + conferirTextos(p); !erro.isEmpty()) {
         ResultadoFicha r = recusaFicha(erro, Dialogs::Icon::Warning);
         r.titulo = QString::fromUtf8(kTituloTorvaleQX);
         return r;

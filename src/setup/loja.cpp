@@ -120,6 +120,8 @@ void preencherConfiguracao(Database& cfg, const OpcoesLoja& opcoes, const QStrin
         if (opcoes.demo && n == 13) valor = QStringLiteral("C:\\BACKUP\\");
         if (opcoes.demo && n == 46) valor = pastaRaizDados(programFolder, opcoes.driveC);
         if (opcoes.demo && n == 77) valor = QStringLiteral("S");
+        // The stock window's "E&xportador" writes the checkouts' load, as the README shows.
+        if (opcoes.demo && n == 82) valor = QStringLiteral("S");
         cfg.exec(QStringLiteral("INSERT INTO CONFIGURACAO (VALOR, DESCRICAO) VALUES (?, ?)"),
                  {valor, descricao});
     }

@@ -41,11 +41,17 @@ bool numerar_preco1(App& app) {
     const QString marcador = app.paths().data(QStringLiteral("ELGIN.TXT"));
     if (QFile::exists(marcador) || !app.state.itemSim(57)) return false;
     try {
-        // The table's order is the order of its key, the product code.
-        app.mercado().exec(QStringLiteral(
-            "UPDATE PRODUTOS SET PRECO1 = ordem.n FROM (SELECT COD_PRODUTO AS codigo, "
-            "row_number() OVER (ORDER BY COD_PRODUTO) AS n FROM PRODUTOS) AS ordem "
-            "WHERE PRODUTOS.COD_PRODUTO = ordem.codigo"));
+        // The table's order is the order of its key, the product code; rows without a code
+        // come last on both engines. PRODUTOS has no key column, and a code may be missing or
+        // held twice: each row is reached by the engine's own address of it, so that every
+        // row gets a number of its own.
+        Database& db = app.mercado();
+        const QString linha = db.onServer() ? QStringLiteral("ctid") : QStringLiteral("rowid");
+        db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECO1 = ordem.n FROM (SELECT %1 AS linha, "
+                               "row_number() OVER (ORDER BY CASE WHEN COD_PRODUTO IS NULL THEN 1 "
+                               "ELSE 0 END, COD_PRODUTO, %1) AS n FROM PRODUTOS) AS ordem "
+                               "WHERE PRODUTOS.%1 = ordem.linha")
+                    .arg(linha));
     } catch (const DbError& e) {
         mostrarErro(app, e.message());
         return false;

@@ -6,6 +6,7 @@
 #include "platform/grid.h"
 #include "startup/loja_janelas.h"
 #include "stock/menu_estoque.h"
+#include "support/arquivos_teste.h"
 #include "support/fonte_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
@@ -323,6 +324,29 @@ TEST_F(SalaoJanelaTest, ADayThatIsNoDayIsAWarningOnTheCell) {
         EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
         EXPECT_EQ(w->GRID2->activeCol(), 2);
     }
+}
+
+// The terminals' file is only read: a listing leaves its bytes and its journal mode as the
+// terminals made them.
+TEST_F(SalaoJanelaTest, AListingLeavesTheTerminalsFileAsItWas) {
+    const QString arquivo = store.data("P032024.mdb");
+    {
+        Database terminais;
+        ASSERT_TRUE(terminais.open(arquivo));
+        terminais.exec("PRAGMA journal_mode=DELETE");
+    }
+    const QByteArray antes = conteudoArquivo(arquivo);
+    SALAO* w = abrir();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    digitarNaCelula(w->GRID2, 1, 1, "01/03/2024");
+    digitarNaCelula(w->GRID2, 1, 2, "15/03/2024");
+    clicar(w, QStringLiteral("&Listar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join(';').toStdString();
+    EXPECT_EQ(w->grid1->maxRows(), 4);
+    EXPECT_EQ(conteudoArquivo(arquivo), antes);
+    EXPECT_FALSE(QFile::exists(arquivo + "-wal"));
 }
 
 TEST_F(SalaoJanelaTest, OneProductAKindAndTheHoursNarrowTheList) {

@@ -59,6 +59,50 @@ TEST(DbArquivo, RefusesMissingOrForeignFiles) {
     EXPECT_FALSE(foreign.open(junk.fileName()));
 }
 
+// A file another program writes (the price-check terminals', the checkouts') keeps its journal
+// mode: a reader opens it read-only and leaves its bytes alone; a writer of such a shared file
+// writes in the file's own mode.
+TEST(DbArquivo, AFileOfAnotherProgramKeepsItsJournalMode) {
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("P032024.mdb");
+    {
+        Database outro;
+        ASSERT_TRUE(outro.open(caminho, Database::Open::Create));
+        outro.exec("PRAGMA journal_mode=DELETE");
+        outro.exec("CREATE TABLE PESQUISA (COD_PRODUTO TEXT)");
+        outro.exec("INSERT INTO PESQUISA VALUES ('789100000001')");
+    }
+    const auto bytes = [&caminho] {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = bytes();
+    {
+        Database leitor;
+        ASSERT_TRUE(leitor.open(caminho, Database::Open::ReadOnly))
+            << leitor.lastError().toStdString();
+        EXPECT_EQ(leitor.scalar("SELECT COD_PRODUTO FROM PESQUISA").toString(), "789100000001");
+        EXPECT_EQ(leitor.scalar("PRAGMA journal_mode").toString(), "delete");
+        EXPECT_THROW(leitor.exec("DELETE FROM PESQUISA"), DbError);
+    }
+    EXPECT_EQ(bytes(), antes);
+    EXPECT_FALSE(QFile::exists(caminho + "-wal"));
+
+    Database ausente;
+    EXPECT_FALSE(ausente.open(dir.filePath("P042024.mdb"), Database::Open::ReadOnly));
+    EXPECT_FALSE(QFile::exists(dir.filePath("P042024.mdb")));
+
+    Database compartilhado;
+    ASSERT_TRUE(compartilhado.openArquivoCompartilhado(caminho));
+    EXPECT_EQ(compartilhado.scalar("PRAGMA journal_mode").toString(), "delete");
+    {
+        Transaction t(compartilhado);
+        compartilhado.exec("INSERT INTO PESQUISA VALUES ('789100000002')");
+        t.commit();
+    }
+    EXPECT_EQ(compartilhado.scalar("SELECT count(*) FROM PESQUISA").toInt(), 2);
+}
+
 TEST(DbArquivo, SchemaOfAFileIsItsLowerCaseName) {
     EXPECT_EQ(kv::esquemaDoArquivo("/x/DADOS/MERCADO.mdb"), "mercado");
     EXPECT_EQ(kv::esquemaDoArquivo("/x/DADOS/PROD_MOVIMENTACAO.MDB"), "prod_movimentacao");

@@ -1,5 +1,8 @@
 #include "pos/carga_pdv.h"
 #include "pos/catalogo_teste.h"
+#include "pos/lote_arquivos.h"
+
+#include <QTemporaryDir>
 
 using namespace kv;
 using namespace kv::test;
@@ -63,6 +66,74 @@ TEST_F(CargaPdvTextosTest, TextsReachTheLineAsWindows1252Characters) {
         EXPECT_EQ(l.mid(63, 20), campo(casos[i].grupoNaLinha, 20)) << "produto " << i;
         EXPECT_EQ(l.mid(87, 20), campo(casos[i].fornecedorNaLinha, 20)) << "produto " << i;
     }
+}
+
+// Texts stored with a line break or a tab (pasted into a box, or brought by an invoice) reach
+// the checkouts' lines with a blank in its place: each line stays whole and the checkout reads
+// every product and special price.
+TEST_F(CargaPdvTextosTest, ALineBreakInAStoredTextBecomesABlank) {
+    struct Caso {
+        const char* codigo;
+        const char* digito;
+        QString descricao;
+    };
+    const Caso casos[] = {
+        {"789000000001", "7", QStringLiteral("ARROZ\r\nTIPO 1")},
+        {"789000000002", "4", QStringLiteral("FEIJAO\nPRETO")},
+        {"789000000003", "1", QStringLiteral("CAFE\tTORRADO\r")},
+        {"789000000004", "8", QStringLiteral("ÓLEO\r\nDE SOJA")},
+    };
+    for (const Caso& caso : casos) {
+        ProdutoTeste p;
+        p.codigo = QString::fromLatin1(caso.codigo);
+        p.digito = QString::fromLatin1(caso.digito);
+        p.descricao = caso.descricao;
+        p.grupo = QStringLiteral("MERCEARIA\nSECA");
+        p.unidade = QStringLiteral("UN");
+        p.situacao = QStringLiteral("1");
+        p.precoVenda = 10000;
+        inserirProduto(db(), p);
+    }
+    db().exec("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, QUANTIDADES, SEQUENCIA) "
+              "VALUES ('789000000001', ?, 90000, 10, 1)",
+              {QStringLiteral("FARDO\n10")});
+
+    const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Timer);
+    ASSERT_TRUE(r.concluida) << r.falha.toStdString();
+    EXPECT_EQ(r.produtos, 4);
+    const QList<QByteArray> linhas =
+        ler(c(QStringLiteral("TORVALE/DADOS/BASEPDV.TXT"))).split('\n');
+    ASSERT_EQ(linhas.size(), 7);
+    EXPECT_EQ(linhas.at(1).mid(23, 40), campo(QStringLiteral("ARROZ  TIPO 1"), 40));
+    EXPECT_EQ(linhas.at(1).mid(63, 20), campo(QStringLiteral("MERCEARIA SECA"), 20));
+    EXPECT_EQ(linhas.at(2).mid(23, 40), campo(QStringLiteral("ARROZ  TIPO 1(FARDO 10)"), 40));
+    EXPECT_EQ(linhas.at(3).mid(23, 40), campo(QStringLiteral("FEIJAO PRETO"), 40));
+    EXPECT_EQ(linhas.at(4).mid(23, 40), campo(QStringLiteral("CAFE TORRADO "), 40));
+    EXPECT_EQ(linhas.at(5).mid(23, 40), campo(QStringLiteral("ÓLEO  DE SOJA"), 40));
+    for (qsizetype i = 1; i <= 5; ++i)
+        EXPECT_EQ(linhas.at(i).size(), 199) << "linha " << i;
+
+    const SaidaStandin s = rodarStandin({c("TORVALE/DADOS/BASEPDV.TXT")});
+    EXPECT_EQ(s.codigo, 0) << s.erro.toStdString() << s.saida.toStdString();
+}
+
+// A line that a reader would take for two is refused, and its batch leaves the old file.
+TEST(LoteArquivosLinhas, ALineHoldingABreakIsRefusedAndTheOldFileStays) {
+    QTemporaryDir pasta;
+    const QString destino = pasta.filePath(QStringLiteral("BASEPDV.TXT"));
+    {
+        QFile antigo(destino);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("ANTIGO\r\n");
+    }
+    for (const char* linha : {"A\nB", "A\rB", "AB\r"}) {
+        SCOPED_TRACE(linha);
+        LoteArquivos lote;
+        ArquivoNovo& arquivo = lote.novo(destino);
+        arquivo.linha("CABECALHO");
+        EXPECT_THROW(arquivo.linha(QByteArray(linha)), FalhaArquivo);
+    }
+    EXPECT_EQ(conteudoArquivo(destino), "ANTIGO\r\n");
 }
 
 // A product whose code is missing is left out with its message, and the others are still sent:

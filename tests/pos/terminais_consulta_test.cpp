@@ -135,6 +135,35 @@ TEST_F(TerminaisTest, ASetUpThatStopsAKindLeavesTheOtherAndTheLoad) {
     }
 }
 
+// A terminal file that cannot be written (its name is a folder's) is told and left out, from
+// the menu and from the timer: the checkouts' load and the other terminal's file go through.
+TEST_F(TerminaisTest, ATerminalFileThatCannotBeWrittenIsToldAndTheLoadGoesOn) {
+    QDir().mkpath(c("GERTEC/PRODUTOS.TXT"));
+    configurar("TERMCONS_GERTEC.TXT", "1\r\nC:\\GERTEC\\PRODUTOS.TXT\r\n");
+    configurar("TERMCONS_SWEDA.TXT", "1\r\nC:\\SWEDA\\PRECOS.TXT\r\n");
+    for (ModoCarga modo : {ModoCarga::Menu, ModoCarga::Timer}) {
+        SCOPED_TRACE(modo == ModoCarga::Menu ? "menu" : "timer");
+        store.dialogs().clear();
+        QFile::remove(c("SWEDA/PRECOS.TXT"));
+        QFile::remove(c("TORVALE/DADOS/BASEPDV.TXT"));
+        db().exec("UPDATE PRODUTOS SET METODO = 1");
+        const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), modo);
+        ASSERT_TRUE(r.concluida) << r.falha.toStdString();
+        EXPECT_EQ(r.produtos, 3);
+        EXPECT_TRUE(QFileInfo(c("TORVALE/DADOS/BASEPDV.TXT")).isFile());
+        EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PRODUTOS WHERE METODO = 2"), 3);
+        EXPECT_EQ(ler(c("SWEDA/PRECOS.TXT")), kSweda);
+        EXPECT_TRUE(QFileInfo(c("GERTEC/PRODUTOS.TXT")).isDir());
+        ASSERT_EQ(r.mensagens.size(), 1);
+        EXPECT_TRUE(r.mensagens[0].text.startsWith("Ocorreu o erro: Não foi possível gravar o "
+                                                   "arquivo "))
+            << r.mensagens[0].text.toStdString();
+        EXPECT_TRUE(r.mensagens[0].text.contains("PRODUTOS.TXT"));
+        EXPECT_EQ(r.mensagens[0].icon, Dialogs::Icon::Critical);
+        EXPECT_EQ(store.dialogs().messages.size(), modo == ModoCarga::Menu ? 1 : 0);
+    }
+}
+
 TEST_F(TerminaisTest, Item45OffWritesNoTerminalFile) {
     item(45, QStringLiteral("N"));
     configurar("TERMCONS_GERTEC.TXT", "1\r\nC:\\GERTEC\\PRODUTOS.TXT\r\n");

@@ -9,6 +9,7 @@
 #include "pricing/janelas_precos.h"
 #include "pricing/respostas_cotacao.h"
 #include "registers/loja_registros.h"
+#include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
@@ -516,6 +517,82 @@ TEST_F(Estcot2Test, TheExportWritesTheSuppliersWorkbookAndKeepsEarlierOnes) {
                      "4|CAIXA DE OVOS (LIVRE)|-|-", "7890000000335|BATATA LAVADA|3|-"}));
 }
 
+// The supplier's workbook of the day may hold the offers the supplier typed: a second export
+// asks before it takes its place, and a grid emptied by a return to the supplier list sends no
+// workbook of titles alone.
+TEST_F(Estcot2Test, ExportingAgainAsksBeforeReplacingTheSuppliersWorkbook) {
+    estcot2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    escolher(w, kSol);
+    ASSERT_TRUE(editar(w->grade(), 1, 5, "4.1"));
+    w->Command6[4]->click();
+    const QString caminho = store.data("10_03_2026_LOJA TESTE PARA DISTRIBUIDORA SOL.xlsx");
+    ASSERT_EQ(processos.opened, QStringList{caminho});
+    escreverBytes(caminho, "OFERTAS DO FORNECEDOR");
+    const QString pergunta = "A planilha 10_03_2026_LOJA TESTE PARA DISTRIBUIDORA SOL.xlsx já "
+                             "existe e pode ter ofertas digitadas. Deseja substituí-la?";
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::No);
+    test::clicar(w, QStringLiteral("Enviar p/ E&xcel"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages.at(0).text, pergunta);
+    EXPECT_EQ(store.dialogs().messages.at(0).buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(store.dialogs().messages.at(0).defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(processos.opened.size(), 1);
+    EXPECT_EQ(test::conteudoArquivo(caminho), "OFERTAS DO FORNECEDOR");
+
+    // Back in the supplier list the grid is empty: nothing to send, nothing asked or replaced.
+    store.dialogs().clear();
+    entrar(w->Combo1);
+    ASSERT_EQ(w->grade()->maxRows(), 0);
+    test::clicar(w, QStringLiteral("Enviar p/ E&xcel"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Liste os produtos do fornecedor antes de enviar a planilha."});
+    EXPECT_EQ(test::conteudoArquivo(caminho), "OFERTAS DO FORNECEDOR");
+
+    store.dialogs().clear();
+    escolher(w, kSol);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    test::clicar(w, QStringLiteral("Enviar p/ E&xcel"));
+    EXPECT_EQ(store.dialogs().texts(), (QStringList{pergunta, "Pronto..."}));
+    EXPECT_EQ(processos.opened.size(), 2);
+    EXPECT_TRUE(readXlsx(caminho).has_value());
+}
+
+// Two suppliers whose names begin alike beyond the sheet name's room get sheets of their own:
+// one's workbook is refused while the other is listed.
+TEST_F(Estcot2Test, SuppliersWhoseNamesBeginAlikeDoNotShareASheet) {
+    const QString norte = QStringLiteral("DISTRIBUIDORA DE ALIMENTOS NORTE");
+    const QString sul = QStringLiteral("DISTRIBUIDORA DE ALIMENTOS SUL");
+    fornecedor(4, norte);
+    fornecedor(5, sul);
+    estcot2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    escolher(w, norte);
+    ASSERT_TRUE(editar(w->grade(), 1, 5, "4.1"));
+    w->Command6[4]->click();
+    ASSERT_EQ(processos.opened.size(), 1);
+    const QString doNorte = processos.opened.at(0);
+
+    escolher(w, sul);
+    store.dialogs().clear();
+    store.dialogs().file(doNorte);
+    test::clicar(w, QStringLiteral("&Importar"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"A planilha selecionada não pertence ao fornecedor listado"});
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), kRespostaOferecido), (QStringList{"", "", "", ""}));
+
+    escolher(w, norte);
+    store.dialogs().clear();
+    store.dialogs().file(doNorte);
+    test::clicar(w, QStringLiteral("&Importar"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"Pronto..."});
+    EXPECT_EQ(w->grade()->text(1, kRespostaOferecido), "4.10");
+}
+
 TEST_F(Estcot2Test, TheExportWantsADate) {
     estcot2* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -749,6 +826,20 @@ TEST_F(Estcot2Test, TheSaveRefusesAnswersAnotherMachineChangedSinceTheListing) {
          {"", "", "", ""},
          {},
          {"7890000000112|0", "7890000000229|50000", "4|0", "7890000000335|0"}},
+        // The keys of the deleted answers are given out again on a SQLite file.
+        {"cotação apagada e gravada noutra ordem",
+         true,
+         [](Database& b) {
+             apagarRespostas(b, kModeloEstcot2);
+             for (const char* codigo : {"7890000000335", "4", "7890000000229", "7890000000112"})
+                 b.exec("INSERT INTO COTACAO (MODELO, FORNECEDOR, CODIGO, DESCRICAO, "
+                        "PRECOOFERECIDO, DATACOTACAO) VALUES (?, 'DISTRIBUIDORA SOL', ?, 'X', 0, "
+                        "'2026-03-10')",
+                        {kModeloEstcot2, codigo});
+         },
+         {"0.00", "0.00", "0.00", "0.00"},
+         {"7890000000335|0", "4|0", "7890000000229|0", "7890000000112|0"},
+         {"7890000000335|0", "4|50000", "7890000000229|0", "7890000000112|0"}},
         {"primeiras respostas",
          false,
          [](Database& b) { gravarRespostasDoSol(b, "3"); },

@@ -313,6 +313,33 @@ TEST_F(FormProdSugeridosTest, ANoteAnotherMachineDeletedIsNotReportedExcluido) {
     EXPECT_EQ(test::linhasDaGrade(*w->grid_prodSugeridos), linhasDoMes(indices).mid(1));
 }
 
+// The checkouts number a new note after the highest one left: a note deleted elsewhere may have
+// given its INDICE to a new one, which a deletion from the older list must leave alone.
+TEST_F(FormProdSugeridosTest, ANewNoteThatTookADeletedNotesIndiceIsKept) {
+    escreverNotas();
+    Form_ProdSugeridos* w = abrir();
+    ASSERT_NE(w, nullptr);
+    pesquisar(w, "01/03/2026", "11/03/2026");
+    ASSERT_EQ(w->grid_prodSugeridos->maxRows(), 4);
+    ASSERT_EQ(w->grid_prodSugeridos->text(4, 4), "AMANHA");
+    Database outra;
+    ASSERT_TRUE(outra.open(arquivo()));
+    ASSERT_EQ(outra.execCount("DELETE FROM RECLAMACAO WHERE INDICE = ?", {indices.at(5)}), 1);
+    QString erro;
+    const auto nova =
+        gerador::escreverReclamacao(arquivo(), QDate(2026, 3, 11), 4, "ANA", "CAFE SOLUVEL", &erro);
+    ASSERT_TRUE(nova) << erro.toStdString();
+    ASSERT_EQ(*nova, indices.at(5));
+
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->grid_prodSugeridos->setActiveCell(4, 2);
+    w->Command1[0]->click();
+    EXPECT_EQ(store.dialogs().texts(), (QStringList{"Tem certeza que deseja excluir o item AMANHA",
+                                                    mensagemOutraMaquina()}));
+    EXPECT_EQ(outra.scalar("SELECT PRODUTO FROM RECLAMACAO WHERE INDICE = ?", {*nova}).toString(),
+              "CAFE SOLUVEL");
+}
+
 TEST_F(FormProdSugeridosTest, AnOperatorOfLevelZeroCannotDelete) {
     escreverNotas();
     app().state.nivel_operador = 0;

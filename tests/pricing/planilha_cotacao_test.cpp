@@ -21,9 +21,12 @@ TEST(PlanilhaCotacao, TheSheetNameHasNoCharacterExcelRefusesAndFitsItsLimit) {
         {"DISTRIBUIDORA SOL", "FOR->DISTRIBUIDORA SOL"},
         {"A/B\\C?D*E[F]G:H", "FOR->A B C D E F G H"},
         {"DOIS??", "FOR->DOIS  "},
-        {"FRUTAS E VERDURAS DO VALE LTDA", "FOR->FRUTAS E VERDURAS DO VALE"},
+        // Cut, the name keeps a mark of its whole: names that begin alike part.
+        {"FRUTAS E VERDURAS DO VALE LTDA", "FOR->FRUTAS E VERDURAS DO~1B76"},
         {"ARMAZEM DO ZE D'AGUA'", "FOR->ARMAZEM DO ZE D'AGUA"},
-        {"EMPORIO DA FAMILIA SOUZA'S MERCADO", "FOR->EMPORIO DA FAMILIA SOUZA"},
+        {"EMPORIO DA FAMILIA SOUZA'S MERCADO", "FOR->EMPORIO DA FAMILIA S~1C9B"},
+        {"DISTRIBUIDORA DE ALIMENTOS NORTE", "FOR->DISTRIBUIDORA DE ALI~783C"},
+        {"DISTRIBUIDORA DE ALIMENTOS SUL", "FOR->DISTRIBUIDORA DE ALI~2B6B"},
         {"", "FOR->"},
     };
     QTemporaryDir dir;

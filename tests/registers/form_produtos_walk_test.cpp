@@ -6,7 +6,9 @@
 #include "support/operador.h"
 #include "support/outra_janela.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QRadioButton>
 
 using namespace kv;
@@ -458,6 +460,29 @@ TEST_F(FormProdutosWalk, OnlyTheLongDescriptionIsAuditedWithoutFlags) {
     EXPECT_TRUE(auditoria().contains(
         QStringLiteral("Alterado: LEITE INTEGRAL 1L<para> LEITE DESNATADO 1L")))
         << auditoria().join('|').toStdString();
+}
+
+// A description pasted with its line break would cut the checkouts' line there: the save is
+// refused with a message and nothing is stored.
+TEST_F(FormProdutosWalk, ADescriptionPastedWithALineBreakIsRefused) {
+    leite();
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirFicha(kLeiteWalk);
+    store.dialogs().clear();
+    const QStringList registros = auditoria();
+    QLineEdit* descricao = w->Text1[1];
+    entrar(descricao);
+    descricao->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("LEITE\nDESNATADO 1L"));
+    QTest::keySequence(descricao, QKeySequence::Paste);
+    sair(descricao);
+    ASSERT_EQ(descricao->text(), QStringLiteral("LEITE\nDESNATADO 1L"));
+    w->Command1[1]->click();
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Descrição não pode ter quebra de linha nem tabulação."});
+    EXPECT_EQ(coluna(QStringLiteral("DESCRICAO")).toString(), QStringLiteral("LEITE INTEGRAL 1L"));
+    EXPECT_EQ(auditoria(), registros);
 }
 
 TEST_F(FormProdutosWalk, KitchenUseTwiceMakesOneAccountAndTwoPaidPayables) {

@@ -1,4 +1,5 @@
 #include "platform/money.h"
+#include "pos/carga_pdv.h"
 #include "product/schema.h"
 #include "setup/loja.h"
 #include "startup/schema.h"
@@ -106,6 +107,7 @@ TEST_F(DemoStoreTest, ConfigurationDefaults) {
                                              {29, "C:\\1"},
                                              {43, "S"},
                                              {61, "N"},
+                                             {82, "S"},
                                              {57, ""},
                                              {115, ""}};
     for (const auto& [n, valor] : casos)
@@ -227,6 +229,23 @@ TEST(CriarLoja, RefusesToReplaceAnExistingStore) {
     EXPECT_TRUE(erro.contains("CFGTVL20.MDB")) << erro.toStdString();
     for (const char* arquivo : {"MERCADO.mdb", "PROD_MOVIMENTACAO.MDB"})
         EXPECT_FALSE(db.openShared(outra.data(arquivo))) << arquivo;
+}
+
+// The demo store's stock window offers "E&xportador", and the catalogue goes from it to the
+// checkouts whole.
+TEST(CriarLoja, TheDemoStoresCheckoutsLoadIsOnAndGoesThrough) {
+    TestStore store;
+    ASSERT_TRUE(criarLoja(store.programFolder(), opcoesDemoLoja(300)));
+    ASSERT_EQ(Main(store.app(), "1x", "PC"), JanelaInicial::Estoque);
+    App& app = store.app();
+    EXPECT_TRUE(app.state.itemSim(82));
+    store.dialogs().clear();
+    const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app, ModoCarga::Menu);
+    EXPECT_TRUE(r.concluida) << r.falha.toStdString();
+    EXPECT_EQ(r.produtos, 300);
+    EXPECT_EQ(r.deixados, 0);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
 }
 
 TEST(CriarLoja, StoreWithoutDemoHasEmptyRegistersAndStarts) {

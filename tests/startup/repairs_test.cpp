@@ -130,6 +130,17 @@ TEST_F(RepairsTest, NumberingNeedsItem57AndRunsAgainWithoutItsMarker) {
     EXPECT_EQ(numeros(), (QStringList{"1", "2", "3"}));
 }
 
+// A product without a code, and two products holding one code, get a number each: 1 to n on
+// both engines, the products without a code last.
+TEST_F(RepairsTest, EveryProductGetsANumberOfItsOwn) {
+    db.exec("INSERT INTO PRODUTOS (COD_PRODUTO, PRECO1) VALUES (NULL, 7), ('000000000020', 7)");
+    ASSERT_TRUE(numerar_preco1(app("S")));
+    EXPECT_EQ(coluna("SELECT PRECO1 FROM PRODUTOS ORDER BY PRECO1"),
+              (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(coluna("SELECT COD_PRODUTO FROM PRODUTOS ORDER BY PRECO1"),
+              (QStringList{"000000000010", "000000000020", "000000000020", "000000000030", ""}));
+}
+
 TEST_F(RepairsTest, InterruptedCashFlowRepairLeavesNoMarkerAndRunsAgain) {
     // One row cannot be written: the repair stops there.
     kv::test::recusar(db, "FLUXO", "UPDATE", "disco cheio", "OLD.DESCRICAO = 'Luz'");
