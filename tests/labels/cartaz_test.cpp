@@ -367,7 +367,8 @@ TEST_F(CartazTest, TheListSortsAccentsAndCaseAside) {
     int n = 10;
     for (const char* d : descricoes)
         inserir(
-            {.codigo = QStringLiteral("7891000000%1").arg(++n), .descricao = QString::fromUtf8(d)});
+            {.codigo = QStringLiteral("7891000000%1").arg(++n), .digito = QString(),
+             .descricao = QString::fromUtf8(d)});
     CARTAZ* w = abrir();
     QStringList lidas;
     for (const QString& l : qobject_cast<QStringListModel*>(w->List1->model())->stringList())

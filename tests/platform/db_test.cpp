@@ -405,9 +405,13 @@ TEST_F(DbTest, ACompactionGivesBackTheSpaceOfDeletedRows) {
     db.exec("DELETE FROM T WHERE B > 0");
     const std::optional<qint64> antes = db.espacoRecuperavel();
     EXPECT_EQ(antes.has_value(), !db.onServer());
-    if (antes) EXPECT_GT(*antes, 100000);
+    if (antes) {
+        EXPECT_GT(*antes, 100000);
+    }
     db.compactar();
-    if (antes) EXPECT_LT(*db.espacoRecuperavel(), 100000);
+    if (antes) {
+        EXPECT_LT(*db.espacoRecuperavel(), 100000);
+    }
     EXPECT_EQ(count(), 1);
 }
 
