@@ -523,8 +523,13 @@ TEST_F(PprodutoKitsTest, KitsAndComponentsUnderShortCodes) {
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('\n').toStdString();
     EXPECT_FALSE(editor()->isVisible());
-    EXPECT_EQ(composicao(), (QStringList{kit.codigo + "|" + a.codigo + "|2",
-                                         kit.codigo + "|" + b.codigo + "|1"}));
+    // The editor stores its rows in description order: compared as sets.
+    const auto ordenadas = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    EXPECT_EQ(ordenadas(composicao()),
+              ordenadas({kit.codigo + "|" + a.codigo + "|2", kit.codigo + "|" + b.codigo + "|1"}));
     EXPECT_EQ(coluna(kit, QStringLiteral("USA_COMPOSICAO")).toInt(), 1);
 
     // The short-code product typed in as a component is stored under its own code.
@@ -532,9 +537,9 @@ TEST_F(PprodutoKitsTest, KitsAndComponentsUnderShortCodes) {
     ASSERT_EQ(compor()->text(linhaDe(c), 1), "775");
     test::digitarNaCelula(compor(), linhaDe(c), 3, QStringLiteral("4"));
     test::clicar(janela(), QStringLiteral("Gravar e sair"));
-    EXPECT_EQ(composicao(),
-              (QStringList{kit.codigo + "|" + a.codigo + "|2", kit.codigo + "|" + b.codigo + "|1",
-                           kit.codigo + "|77|4"}));
+    EXPECT_EQ(ordenadas(composicao()),
+              ordenadas({kit.codigo + "|" + a.codigo + "|2", kit.codigo + "|" + b.codigo + "|1",
+                         kit.codigo + "|77|4"}));
 
     // It is a component the next time, and assembling a kit takes it from the stock.
     const double estoqueC = estoque(c);
