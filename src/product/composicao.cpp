@@ -140,13 +140,17 @@ GravacaoComposicao gravarSobreLida(Database& db, const QString& codigoKit,
 } // namespace
 
 QList<ComponenteKit> lerComponentes(Database& db, const QString& codigoKit) {
+    // The rows a save replaces are the rows shown: an unpadded master code counts too.
+    const QVariantList mestres = mestresDoKit(db, codigoKit);
+    QList<ComponenteKit> componentes;
+    if (mestres.isEmpty()) return componentes;
     QSqlQuery q = db.query(
         QStringLiteral("SELECT c.COD_PRODUTO, p.DIGITO, p.DESCRICAO, c.QUANTIDADE, p.UNIDADE, "
                        "p.ESTOQUEATUAL, p.PRECOCOMPRA, p.PRECOVENDA, p.SITUACAOTRIBUTARIA "
                        "FROM COMPOSICAO c INNER JOIN PRODUTOS p ON c.COD_PRODUTO = p.COD_PRODUTO "
-                       "WHERE c.COD_PRODUTO_MASTER = ? ORDER BY c.ID"),
-        {codigoKit});
-    QList<ComponenteKit> componentes;
+                       "WHERE c.COD_PRODUTO_MASTER IN (%1) ORDER BY c.ID")
+            .arg(marcasMestres(mestres)),
+        mestres);
     while (proximaLinha(q)) {
         ComponenteKit c;
         c.codigo = q.value(0).toString();

@@ -29,11 +29,11 @@ struct ComponenteKit {
     QString codigoComDigito() const { return codigo + digito; }
 };
 
-// The components of the kit stored under `codigoKit` whose product still exists, in the order
-// they were stored.
+// The components of the kit whose product still exists, in the order they were stored: the rows
+// whose master code has the numeric value of `codigoKit`, the rows a save replaces.
 QList<ComponenteKit> lerComponentes(Database& db, const QString& codigoKit);
 
-// A row of the composition editor: its code cell and the quantity typed (0 when empty).
+// A row of the composition editor: its product's code and the quantity typed (0 when empty).
 struct LinhaComposicao {
     QString codigo;
     double quantidade = 0;
@@ -47,9 +47,9 @@ QList<LinhaComposicao> composicaoGravada(Database& db, const QString& codigoKit)
 
 // "Gravar e sair": the kit's composition replaced whole. Rows whose master code has the numeric
 // value of `codigoKit` are deleted; each line with a quantity above 0 is stored, in order, under
-// `codigoKit` with the first 12 characters of its code cell; USA_COMPOSICAO tells whether one
-// was. Returns that (`produto_composto`). One transaction; throws DbError and then stores nothing.
-// For a kit whose composition nobody read: the new-product register's.
+// `codigoKit` with its code (of a code cell, its first 12 characters); USA_COMPOSICAO tells whether
+// one was. Returns that (`produto_composto`). One transaction; throws DbError and then stores
+// nothing. For a kit whose composition nobody read: the new-product register's.
 bool gravarComposicao(Database& db, const QString& codigoKit, const QList<LinhaComposicao>& linhas);
 
 struct GravacaoComposicao {

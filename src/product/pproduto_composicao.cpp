@@ -36,6 +36,9 @@ const QColor kAmarelo(255, 255, 0);
 constexpr int kColunaCodigo = 1;
 constexpr int kColunaDescricao = 2;
 constexpr int kColunaQuantidade = 3;
+// Hidden: the product's code as stored, which the code cell (code and check digit joined) does not
+// give back for a code shorter than 12 digits.
+constexpr int kColunaCodigoProduto = 8;
 
 // Passes the events of the objects it watches to a function of the window.
 class Filtro : public QObject {
@@ -85,6 +88,9 @@ QWidget* pproduto::construirFrame5() {
         grid_compor->setColLocked(c, c != kColunaQuantidade);
         if (c >= kColunaQuantidade && c <= 6) grid_compor->setColAlignment(c, Qt::AlignRight);
     }
+    grid_compor->setMaxCols(kColunaCodigoProduto);
+    grid_compor->setColLocked(kColunaCodigoProduto, true);
+    grid_compor->setColHidden(kColunaCodigoProduto, true);
 
     // The search row, laid over the columns of the editor's grid.
     GRID5000 = criarGrade(Frame5, QStringLiteral("GRID5000"), titulos, 0, larguras);
@@ -263,7 +269,7 @@ void pproduto::Command18_Click() {
                 grid_compor->setRowTexts(
                     ++linha, {c.codigoComDigito(), c.descricao.trimmed(), textoNumero(c.quantidade),
                               textoNumero(c.estoque), c.precoCompra.toString(),
-                              c.precoVenda.toString(), aliquota(c.situacaoTributaria)});
+                              c.precoVenda.toString(), aliquota(c.situacaoTributaria), c.codigo});
             }
             if (k > 0) {
                 // The row between the components and the candidates.
@@ -271,10 +277,10 @@ void pproduto::Command18_Click() {
             }
             for (const CandidatoComposicao& p : produtos) {
                 if (p.codigo.trimmed() == codigo || celulas.contains(p.celula)) continue;
-                grid_compor->setRowTexts(++linha,
-                                         {p.celula, p.descricao.trimmed(), QString(),
-                                          textoNumero(p.estoque), p.precoCompra.toString(),
-                                          p.precoVenda.toString(), aliquota(p.situacaoTributaria)});
+                grid_compor->setRowTexts(++linha, {p.celula, p.descricao.trimmed(), QString(),
+                                                   textoNumero(p.estoque), p.precoCompra.toString(),
+                                                   p.precoVenda.toString(),
+                                                   aliquota(p.situacaoTributaria), p.codigo});
             }
             grid_compor->setMaxRows(linha);
             if (k > 0) {
@@ -342,7 +348,7 @@ bool pproduto::teclaComposicao(QObject* objeto, QEvent* evento) {
 std::optional<QList<LinhaComposicao>> pproduto::linhasComposicao() {
     QList<LinhaComposicao> linhas;
     for (int r = 1; r <= grid_compor->maxRows(); ++r) {
-        const QString codigo = grid_compor->text(r, kColunaCodigo);
+        const QString codigo = grid_compor->text(r, kColunaCodigoProduto);
         if (codigo.trimmed().isEmpty()) continue;
         const auto quantidade = numeroDigitado(grid_compor, r, kColunaQuantidade,
                                                {QStringLiteral("Quant."), TipoNumero::Quantidade});

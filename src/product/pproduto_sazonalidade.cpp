@@ -86,25 +86,47 @@ void pproduto::prepararSazonalidades() {
     if (grid_sazon2) prepararGradeSazonalidades(grid_sazon2, nomes);
 }
 
+namespace {
+
+QStringList nomesDaLista(const QListWidget* lista, bool soEscolhidos) {
+    QStringList nomes;
+    for (int i = 0; i < lista->count(); ++i)
+        if (!soEscolhidos || lista->item(i)->isSelected()) nomes << lista->item(i)->text();
+    return nomes;
+}
+
+// The names of the list a season text selects.
+QStringList escolhidosPeloTexto(const QString& texto, const QStringList& nomes) {
+    QStringList escolhidos;
+    for (const QString& n : nomes)
+        if (temSazonalidade(texto, n, nomes)) escolhidos << n;
+    return escolhidos;
+}
+
+} // namespace
+
 void pproduto::mostrarSazonalidades(const QString& texto) {
     const QSignalBlocker bloqueio(List4);
     List4->clearSelection();
+    const QStringList escolhidos = escolhidosPeloTexto(texto, nomesDaLista(List4, false));
     for (int i = 0; i < List4->count(); ++i)
-        if (temSazonalidade(texto, List4->item(i)->text())) List4->item(i)->setSelected(true);
+        if (escolhidos.contains(List4->item(i)->text())) List4->item(i)->setSelected(true);
 }
 
 void pproduto::List4_Sair() {
     // The list follows the product on screen; with none there is nothing to store.
     const QString codigo = Text1[0]->text().trimmed();
     if (!carregada_ || codigo.isEmpty() || !podeGravarFicha(app_.state)) return;
-    QStringList nomes;
-    for (int i = 0; i < List4->count(); ++i)
-        if (List4->item(i)->isSelected()) nomes << List4->item(i)->text();
-    const QString texto = textoSazonalidades(nomes);
+    // Passing through the list without a change stores nothing: the text may hold names the
+    // list does not, or in another letter case.
+    const QStringList nomes = nomesDaLista(List4, false);
+    const QStringList escolhidos = nomesDaLista(List4, true);
+    if (escolhidos == escolhidosPeloTexto(carregada_->sazonalidade, nomes)) return;
+    const QString texto = textoEscolhido(carregada_->sazonalidade, nomes, escolhidos);
     if (texto == carregada_->sazonalidade) return;
     try {
-        if (!trocarSazonalidades(app_.mercado(), carregada_->cod_produto,
-                                 carregada_->sazonalidade, texto)) {
+        if (!trocarSazonalidades(app_.mercado(), carregada_->cod_produto, carregada_->sazonalidade,
+                                 texto)) {
             app_.dialogs().warning(mensagemOutraMaquina(), kTituloPellaro);
             const QString produto = carregada_->cod_produto;
             LIMPAR();

@@ -4,6 +4,7 @@
 #include "platform/pesquisa_texto.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
@@ -23,22 +24,109 @@ QString textoSazonalidades(const QStringList& nomes) {
     return texto;
 }
 
-bool temSazonalidade(const QString& texto, const QString& nome) {
-    const QString n = nome.trimmed();
-    if (n.isEmpty()) return false;
-    return (QLatin1Char('-') + texto.trimmed() + QLatin1Char('-'))
-        .contains(QLatin1Char('-') + n + QLatin1Char('-'));
+namespace {
+
+bool mesmoNome(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params,
-                              const QString& coluna) {
+// The names of the list that hold `nome` whole and are longer: where one stands in a text, the
+// `nome` inside it is no season of its own.
+QStringList maioresQueContem(const QString& nome, const QStringList& conhecidas) {
+    const QString dentro = (QLatin1Char('-') + nome.trimmed() + QLatin1Char('-')).toUpper();
+    QStringList maiores;
+    for (const QString& c : conhecidas) {
+        const QString m = c.trimmed();
+        if (!mesmoNome(m, nome) &&
+            (QLatin1Char('-') + m + QLatin1Char('-')).toUpper().contains(dentro))
+            maiores << m;
+    }
+    std::sort(maiores.begin(), maiores.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return maiores;
+}
+
+// A name as the SQL expression below holds it: every "-" doubled and one "-" at each side, so that
+// the names standing side by side in a text never share a separator.
+QString nomeDobrado(const QString& nome) {
+    QString n = nome.trimmed();
+    n.replace(QLatin1Char('-'), QStringLiteral("--"));
+    return QLatin1Char('-') + n + QLatin1Char('-');
+}
+
+} // namespace
+
+QStringList nomesSazonalidades(const QString& texto, const QStringList& conhecidas) {
+    QStringList lista;
+    for (const QString& c : conhecidas)
+        if (!c.trimmed().isEmpty()) lista << c.trimmed();
+    std::sort(lista.begin(), lista.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    const QString t = texto.trimmed();
+    QStringList nomes;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        qsizetype fim = -1;
+        for (const QString& c : lista) {
+            const qsizetype f = i + c.size();
+            if (f <= t.size() && (f == t.size() || t.at(f) == QLatin1Char('-')) &&
+                QStringView(t).mid(i, c.size()).compare(c, Qt::CaseInsensitive) == 0) {
+                fim = f;
+                break;
+            }
+        }
+        if (fim < 0) {
+            fim = t.indexOf(QLatin1Char('-'), i);
+            if (fim < 0) fim = t.size();
+        }
+        const QString nome = t.mid(i, fim - i).trimmed();
+        if (!nome.isEmpty()) nomes << nome;
+        i = fim + 1;
+    }
+    return nomes;
+}
+
+bool temSazonalidade(const QString& texto, const QString& nome, const QStringList& conhecidas) {
+    if (nome.trimmed().isEmpty()) return false;
+    const QStringList nomes = nomesSazonalidades(texto, conhecidas + QStringList{nome});
+    return std::any_of(nomes.begin(), nomes.end(),
+                       [&nome](const QString& n) { return mesmoNome(n, nome); });
+}
+
+QString textoEscolhido(const QString& lida, const QStringList& conhecidas,
+                       const QStringList& escolhidas) {
+    QStringList nomes;
+    for (const QString& c : conhecidas)
+        if (escolhidas.contains(c)) nomes << c;
+    for (const QString& n : nomesSazonalidades(lida, conhecidas))
+        if (std::none_of(conhecidas.begin(), conhecidas.end(),
+                         [&n](const QString& c) { return mesmoNome(c, n); }))
+            nomes << n;
+    return textoSazonalidades(nomes);
+}
+
+QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params, const QString& coluna,
+                              const QStringList& conhecidas) {
     QStringList ou;
     for (const QString& n : nomes) {
-        ou << condicaoTexto(QStringLiteral("'-' || TRIM(%1) || '-'").arg(coluna),
-                            QLatin1Char('-') + n.trimmed() + QLatin1Char('-'), false, params);
+        // The text in capitals with its separators doubled; the longer names holding this one
+        // are taken out of it before it is searched. Each is taken out in every form UPPER may
+        // have given it.
+        QString texto =
+            QStringLiteral("'-' || REPLACE(UPPER(TRIM(%1)), '-', '--') || '-'").arg(coluna);
+        QVariantList valores;
+        for (const QString& m : maioresQueContem(n, conhecidas))
+            for (const QString& forma : formasMaiusculas(nomeDobrado(m))) {
+                texto = QStringLiteral("REPLACE(%1, ?, '--')").arg(texto);
+                valores << forma;
+            }
+        for (const QString& forma : formasMaiusculas(nomeDobrado(n))) {
+            ou << texto + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            params << valores << QStringLiteral("%") + literalLike(forma) + QStringLiteral("%");
+        }
     }
     if (ou.isEmpty()) return {};
-    return QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return QStringLiteral("((") + ou.join(QStringLiteral(") OR (")) + QStringLiteral("))");
 }
 
 void gravarSazonalidades(Database& db, const QString& codigo, const QString& texto) {
@@ -54,9 +142,11 @@ bool trocarSazonalidades(Database& db, const QString& codigo, const QString& lid
 }
 
 int removerSazonalidades(Database& db, const QStringList& nomes) {
+    if (nomes.isEmpty()) return 0;
+    const QStringList conhecidas = listaSazonalidades(db) + nomes;
     QVariantList params;
-    const QString condicao = condicaoSazonalidades(nomes, params);
-    if (condicao.isEmpty()) return 0;
+    const QString condicao =
+        condicaoSazonalidades(nomes, params, QStringLiteral("SAZONALIDADE"), conhecidas);
     Transaction t(db);
     std::vector<std::pair<QString, QString>> mudancas;
     {
@@ -65,13 +155,10 @@ int removerSazonalidades(Database& db, const QStringList& nomes) {
             params);
         while (proximaLinha(q)) {
             QStringList ficam;
-            for (const QString& n :
-                 q.value(1).toString().split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
-                bool sai = false;
-                for (const QString& r : nomes)
-                    sai = sai || n.trimmed().compare(r.trimmed(), Qt::CaseInsensitive) == 0;
-                if (!sai) ficam << n;
-            }
+            for (const QString& n : nomesSazonalidades(q.value(1).toString(), conhecidas))
+                if (std::none_of(nomes.begin(), nomes.end(),
+                                 [&n](const QString& r) { return mesmoNome(n, r); }))
+                    ficam << n;
             mudancas.emplace_back(q.value(0).toString(), textoSazonalidades(ficam));
         }
     }

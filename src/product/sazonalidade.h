@@ -10,7 +10,9 @@ class Database;
 
 // A product's seasons are one text of PRODUTOS.SAZONALIDADE: the names, each followed by "-",
 // in the order of the season list. A name belongs to the product only whole, between the
-// separators, so a season never finds or cuts another whose name contains it.
+// separators, so a season never finds or cuts another whose name contains it. Names written
+// before "-" was refused in them (stored "PRE-NATAL-") are read whole where the season list
+// (`conhecidas`) holds them. Names are compared letter case aside.
 
 // Every season name of SAZONALIDADE in SEQUENCIA order, trimmed.
 QStringList listaSazonalidades(Database& db);
@@ -18,14 +20,25 @@ QStringList listaSazonalidades(Database& db);
 // The season text of these names.
 QString textoSazonalidades(const QStringList& nomes);
 
+// The names of a season text as stored, in its order: at each place the longest name of
+// `conhecidas` that stands there whole, or else the text up to the next "-".
+QStringList nomesSazonalidades(const QString& texto, const QStringList& conhecidas);
+
 // The text holds this name whole.
-bool temSazonalidade(const QString& texto, const QString& nome);
+bool temSazonalidade(const QString& texto, const QString& nome, const QStringList& conhecidas = {});
+
+// The season text after the operator's choice `escolhidas` in the list of seasons `conhecidas`:
+// the chosen names in list order, then the names of the text read, `lida`, that the list does not
+// hold (they cannot be chosen, so they are kept).
+QString textoEscolhido(const QString& lida, const QStringList& conhecidas,
+                       const QStringList& escolhidas);
 
 // An SQL condition, for a WHERE clause, that holds for rows whose season text in `coluna` (a
 // column name of the code's own) holds at least one of the seasons (whole names, letter case
 // aside); its parameters are appended to `params`. Empty for no season.
 QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params,
-                              const QString& coluna = QStringLiteral("SAZONALIDADE"));
+                              const QString& coluna = QStringLiteral("SAZONALIDADE"),
+                              const QStringList& conhecidas = {});
 
 // Stores the product's season text.
 void gravarSazonalidades(Database& db, const QString& codigo, const QString& texto);
@@ -34,8 +47,8 @@ void gravarSazonalidades(Database& db, const QString& codigo, const QString& tex
 bool trocarSazonalidades(Database& db, const QString& codigo, const QString& lida,
                          const QString& texto);
 
-// Takes these names out of every product that has them, in one transaction; the number of
-// products changed.
+// Takes these names out of every product that has them (whole names, as the season list holds
+// them), in one transaction; the number of products changed.
 int removerSazonalidades(Database& db, const QStringList& nomes);
 
 } // namespace kv

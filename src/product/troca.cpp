@@ -87,7 +87,16 @@ QString entradaTroca(const ItemLista& item) {
 }
 
 QStringList colunasTroca(const QString& entrada) {
-    return {entrada.left(14), entrada.mid(15, 20)};
+    // Split at the blanks rather than at fixed places: a code shorter than 12 digits moves them.
+    const qsizetype aposCodigo = entrada.indexOf(QLatin1Char(' '));
+    const qsizetype aposDigito =
+        aposCodigo < 0 ? -1 : entrada.indexOf(QLatin1Char(' '), aposCodigo + 1);
+    if (aposDigito < 0) return {entrada.trimmed(), QString()};
+    return {entrada.left(aposDigito), entrada.mid(aposDigito + 1, 20)};
+}
+
+QString codigoDaLinhaTroca(const QString& celula) {
+    return celula.trimmed().section(QLatin1Char(' '), 0, 0);
 }
 
 bool buscaPorCodigo(const QString& texto) {
@@ -121,7 +130,7 @@ ResultadoFicha efetuarTrocas(App& app, const std::vector<LinhaTroca>& linhas) {
     for (const LinhaTroca& l : linhas) {
         const NumeroDigitado n = quantidadeTroca(l.quantidade);
         if (!n.ok())
-            return recusaFicha(n.erro + QStringLiteral(" (") + l.codigo.left(12).trimmed() +
+            return recusaFicha(n.erro + QStringLiteral(" (") + codigoDaLinhaTroca(l.codigo) +
                                    QLatin1Char(')'),
                                Dialogs::Icon::Warning);
         quantidades.push_back(arredondarQuantidade(n.valor));
@@ -142,9 +151,15 @@ ResultadoFicha efetuarTrocas(App& app, const std::vector<LinhaTroca>& linhas) {
             const double q = quantidades[i];
             if (q <= 0 || l.entrada == l.saida) continue;
             atual = &l;
-            const std::optional<ProdutoTroca> p = produtoDaTroca(db, l.codigo.left(12).trimmed());
-            // A product deleted since it was listed has nothing to return or exchange.
-            if (!p) continue;
+            const QString codigo = codigoDaLinhaTroca(l.codigo);
+            const std::optional<ProdutoTroca> p = produtoDaTroca(db, codigo);
+            // Goods of a product deleted or recoded since it was listed cannot be booked: the
+            // list is refused whole, so that no row of it passes for done.
+            if (!p)
+                return recusaFicha(QStringLiteral("O produto %1 não foi encontrado. Retire-o da "
+                                                  "lista e procure-o de novo.")
+                                       .arg(codigo),
+                                   Dialogs::Icon::Warning);
             // Returned goods go back on the shelf and exchanged ones leave from it.
             moverEstoque(app, journal,
                          {p->codigo, l.entrada ? q : -q, LadoEstoque::Salao,

@@ -19,9 +19,12 @@ class App;
 // The entry of List2 for a product found: the code (12 digits), a blank, the check digit, a
 // blank, the description. With a 12-digit code the description begins at character 16.
 QString entradaTroca(const ItemLista& item);
-// "Código" and "Descrição" of the grid10 row for an entry of List2: its first 14 characters
-// (code, blank, check digit) and 20 characters from the 16th (the description's beginning).
+// "Código" and "Descrição" of the grid10 row for an entry of List2: the code, a blank and the
+// check digit (its first 14 characters for a 12-digit code), and 20 characters of the
+// description's beginning.
 QStringList colunasTroca(const QString& entrada);
+// The product's code in a "Código" cell: the text before its first blank.
+QString codigoDaLinhaTroca(const QString& celula);
 
 // PROCURAR_PRODUTO: a text whose numeric value is above 0 is a code, any other a description.
 bool buscaPorCodigo(const QString& texto);
@@ -47,7 +50,7 @@ RegraNumero regraQuantidadeTroca();
 
 // A row of grid10 as the operator left it.
 struct LinhaTroca {
-    QString codigo;       // "Código": its first 12 characters are the product's code
+    QString codigo;       // "Código": the product's code, a blank and the check digit
     QString quantidade;   // "Quant." as typed
     bool entrada = false; // "Entrada" ticked: the goods return to stock
     bool saida = false;   // "Saída" ticked: the goods are handed to the customer
@@ -58,9 +61,9 @@ struct LinhaTroca {
 // with the stock journal. A return adds the quantity to the stock, writes an NFISCAL stock-entry
 // line and an audit record "Devolução ..."; an exchange takes it from the stock and writes a
 // SAIDAS row whose origin is "Troca: " + date + " " + time. The sales floor moves with the stock
-// when the stock is split (configuration item 28). A row whose product no longer exists is
-// skipped. Refused for operators who may not save products and when a quantity is refused (the
-// message names the row's code); on any failure nothing is written
+// when the stock is split (configuration item 28). Refused for operators who may not save
+// products, when a quantity is refused and when a row's product no longer exists under its code
+// (the message names the row's code); on any failure nothing is written
 // and the message says why (empty when the audit routine has told the operator).
 ResultadoFicha efetuarTrocas(App& app, const std::vector<LinhaTroca>& linhas);
 

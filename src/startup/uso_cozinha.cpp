@@ -1,6 +1,7 @@
 #include "startup/uso_cozinha.h"
 
 #include "platform/db.h"
+#include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "startup/app.h"
 
@@ -11,10 +12,14 @@ namespace kv {
 
 namespace {
 
+// The account as the expenses register may hold it: in any letter case, blanks around it.
 std::optional<std::pair<QString, QString>> procurarConta(Database& db) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS "
-                                          "WHERE DESCRICAO = ? ORDER BY ID LIMIT 1"),
-                           {QString::fromLatin1(kContaUsoCozinha)});
+    QVariantList valores;
+    const QString onde = condicaoIgual(QStringLiteral("TRIM(DESCRICAO)"),
+                                       QString::fromLatin1(kContaUsoCozinha), valores);
+    QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS WHERE ") + onde +
+                               QStringLiteral(" ORDER BY ID LIMIT 1"),
+                           valores);
     if (!proximaLinha(q)) return std::nullopt;
     return std::pair{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
 }

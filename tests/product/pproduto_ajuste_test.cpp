@@ -383,4 +383,30 @@ TEST_F(PprodutoAjusteTest, GravarEstaQtOverAStockAnotherMachineMovedIsRefusedAnd
     EXPECT_DOUBLE_EQ(estoque(p.codigo), 12);
 }
 
+// The kitchen account as the expenses register may hold it, in another letter case or with
+// blanks around it: the reduction books on it and makes no second account.
+TEST_F(PprodutoAjusteTest, KitchenUseFindsItsAccountInAnyLetterCase) {
+    abrirNoProduto(7);
+    for (const char* descricao : {"Uso Cozinha", "uso cozinha ", "USO COZINHA"}) {
+        SCOPED_TRACE(descricao);
+        db().exec(
+            QStringLiteral("DELETE FROM DESPESAS WHERE UPPER(TRIM(DESCRICAO)) = 'USO COZINHA'"));
+        db().exec(QStringLiteral("DELETE FROM CPAGAR"));
+        db().exec(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO) VALUES ('7.3', ?)"),
+                  {QString::fromLatin1(descricao)});
+        clicar(janela(), QStringLiteral("A&justar quant."));
+        escolherNaCaixa(motivos(), QStringLiteral("USO COZINHA"));
+        clicar(janela(), QStringLiteral("Red&ução"));
+        digitarNaCaixa(quantidade(), QStringLiteral("1"), Qt::Key_unknown);
+        clicar(janela(), QStringLiteral("&Ok"));
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('\n').toStdString();
+        EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM DESPESAS WHERE CODIGO = '10.1' OR "
+                                        "UPPER(TRIM(DESCRICAO)) = 'USO COZINHA'")),
+                  1);
+        EXPECT_EQ(linhasDaConsulta(QStringLiteral("SELECT CODIGO_CONTA FROM CPAGAR")),
+                  QStringList{"7.3"});
+    }
+}
+
 } // namespace

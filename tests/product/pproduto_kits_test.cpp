@@ -493,4 +493,64 @@ TEST_F(PprodutoKitsTest, AnEditorSaveOverAnotherMachinesCompositionIsRefusedAndR
     }
 }
 
+// Kits and components whose codes are shorter than 12 digits, as the new-product register
+// stores them until the daily pass pads PRODUTOS (and PRODUTOS only).
+TEST_F(PprodutoKitsTest, KitsAndComponentsUnderShortCodes) {
+    // The kit is padded in PRODUTOS, its composition still under the short master code.
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = '000000001234', "
+                             "USA_COMPOSICAO = 1 WHERE COD_PRODUTO = ?"),
+              {kit.codigo});
+    kit.codigo = QStringLiteral("000000001234");
+    for (const auto& [p, q] : {std::pair{a, 2}, std::pair{b, 1}})
+        db().exec(QStringLiteral("INSERT INTO COMPOSICAO (COD_PRODUTO_MASTER, COD_PRODUTO, "
+                                 "QUANTIDADE) VALUES ('1234', ?, ?)"),
+                  {p.codigo, q});
+    // A component not padded yet: code 77, check digit 5.
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = '77', DIGITO = '5' "
+                             "WHERE COD_PRODUTO = ?"),
+              {c.codigo});
+    c.codigo = QStringLiteral("77");
+    c.digito = QStringLiteral("5");
+    abrirCom(kit);
+    EXPECT_EQ(botao(QStringLiteral("Command18"))->text(), QStringLiteral("Produto composto"));
+
+    // The editor shows the stored components, and saving them unchanged keeps them.
+    clicar(botao(QStringLiteral("Command18")));
+    ASSERT_TRUE(editor()->isVisible());
+    EXPECT_EQ(compor()->text(linhaDe(a), 3), "2");
+    EXPECT_EQ(compor()->text(linhaDe(b), 3), "1");
+    test::clicar(janela(), QStringLiteral("Gravar e sair"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_FALSE(editor()->isVisible());
+    // The editor stores its rows in description order: compared as sets.
+    const auto ordenadas = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    EXPECT_EQ(ordenadas(composicao()),
+              ordenadas({kit.codigo + "|" + a.codigo + "|2", kit.codigo + "|" + b.codigo + "|1"}));
+    EXPECT_EQ(coluna(kit, QStringLiteral("USA_COMPOSICAO")).toInt(), 1);
+
+    // The short-code product typed in as a component is stored under its own code.
+    clicar(botao(QStringLiteral("Command18")));
+    ASSERT_EQ(compor()->text(linhaDe(c), 1), "775");
+    test::digitarNaCelula(compor(), linhaDe(c), 3, QStringLiteral("4"));
+    test::clicar(janela(), QStringLiteral("Gravar e sair"));
+    EXPECT_EQ(ordenadas(composicao()),
+              ordenadas({kit.codigo + "|" + a.codigo + "|2", kit.codigo + "|" + b.codigo + "|1",
+                         kit.codigo + "|77|4"}));
+
+    // It is a component the next time, and assembling a kit takes it from the stock.
+    const double estoqueC = estoque(c);
+    clicar(botao(QStringLiteral("Command18")));
+    EXPECT_EQ(compor()->text(linhaDe(c), 3), "4");
+    test::digitarNaCaixa(filho<QLineEdit>(QStringLiteral("Text10")), QStringLiteral("1"),
+                         Qt::Key_unknown);
+    test::clicar(janela(), QStringLiteral("Reservar já"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(estoque(c), estoqueC - 4);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/conflito.h"
 #include "pproduto_fixture.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QTabWidget>
@@ -142,6 +143,79 @@ TEST_F(PprodutoSazonalidade, RemovingAsksFirst) {
     EXPECT_GT(
         contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE SAZONALIDADE = 'CARNAVAL-'")),
         0);
+}
+
+// Names holding "-", stored before the register refused it, are seasons whole: loading, the
+// search and the removal of the shorter name leave them alone. Names the list does not hold, or
+// holds in another letter case, survive a pass through the list.
+TEST_F(PprodutoSazonalidade, SeasonsWithAHyphenAndNamesTheListDoesNotHold) {
+    db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
+                             "VALUES (20, 'PRE-NATAL')"));
+    const Produto x = produto(12), y = produto(13), z = produto(14);
+    const std::pair<Produto, const char*> textos[] = {
+        {x, "PRE-NATAL-"}, {y, "NATAL-"}, {z, "VERAO-natal-"}};
+    for (const auto& [p, texto] : textos)
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = ? WHERE COD_PRODUTO = ?"),
+                  {QString::fromLatin1(texto), p.codigo});
+    const auto sazonalidade = [this](const Produto& p) {
+        return coluna(p.codigo, QStringLiteral("SAZONALIDADE")).toString();
+    };
+    const auto passarPelaLista = [this] {
+        entrar(List4());
+        campo(16)->setFocus();
+        QCoreApplication::processEvents();
+    };
+    abrir();
+    digitarCodigo(x.celula());
+    EXPECT_EQ(selecionadas(), QStringList{"PRE-NATAL"});
+    passarPelaLista();
+    EXPECT_EQ(sazonalidade(x), "PRE-NATAL-");
+
+    digitarCodigo(z.celula());
+    EXPECT_EQ(selecionadas(), QStringList{"NATAL"});
+    passarPelaLista();
+    EXPECT_EQ(sazonalidade(z), "VERAO-natal-");
+    // A change keeps the name the list does not hold.
+    entrar(List4());
+    List4()->item(1)->setSelected(true); // PASCOA
+    campo(16)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sazonalidade(z), "PASCOA-NATAL-VERAO-");
+
+    Grid* g = grade(QStringLiteral("grid_sazon"));
+    const auto clicarSazonalidade = [g](const QString& nome) {
+        for (int c = 1; c <= g->maxCols(); ++c)
+            if (g->text(0, c) == nome) clicarCelula(g, 1, c);
+    };
+    const auto marcadas = [g] {
+        QStringList nomes;
+        for (int c = 1; c <= g->maxCols(); ++c)
+            if (g->isChecked(1, c)) nomes << g->text(0, c);
+        return nomes;
+    };
+    clicarSazonalidade(QStringLiteral("NATAL"));
+    ASSERT_EQ(marcadas(), QStringList{"NATAL"});
+    botao(QStringLiteral("Command22(0)"))->click();
+    QStringList achados;
+    for (int i = 0; i < lista()->count(); ++i)
+        achados << lista()->item(i)->text();
+    EXPECT_TRUE(achados.filter(x.descricao.trimmed()).isEmpty());
+    EXPECT_EQ(achados.filter(y.descricao.trimmed()).size(), 1);
+    EXPECT_EQ(achados.filter(z.descricao.trimmed()).size(), 1);
+
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    botao(QStringLiteral("Command22(1)"))->click();
+    EXPECT_EQ(sazonalidade(x), "PRE-NATAL-");
+    EXPECT_EQ(sazonalidade(y), "");
+    EXPECT_EQ(sazonalidade(z), "PASCOA-VERAO-");
+
+    clicarSazonalidade(QStringLiteral("NATAL"));
+    clicarSazonalidade(QStringLiteral("PRE-NATAL"));
+    ASSERT_EQ(marcadas(), QStringList{"PRE-NATAL"});
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    botao(QStringLiteral("Command22(1)"))->click();
+    EXPECT_EQ(sazonalidade(x), "");
+    EXPECT_EQ(sazonalidade(z), "PASCOA-VERAO-");
 }
 
 class PprodutoNcm : public PprodutoFixture {

@@ -91,6 +91,11 @@ TEST(TrocaTest, AnEntryOfTheListGivesTheCodeAndTheDescriptionsBeginning) {
     EXPECT_EQ(entrada, "000000000123 4 ARROZ TIPO 1 CAMIL 5KG EXTRA");
     EXPECT_EQ(colunasTroca(entrada), (QStringList{"000000000123 4", "ARROZ TIPO 1 CAMIL 5"}));
     EXPECT_EQ(colunasTroca("000000000123 4 SAL"), (QStringList{"000000000123 4", "SAL"}));
+    // A code shorter than 12 digits, and one without check digit.
+    EXPECT_EQ(colunasTroca("1234 0 ZZ SHORT"), (QStringList{"1234 0", "ZZ SHORT"}));
+    EXPECT_EQ(colunasTroca("1234  ZZ SHORT"), (QStringList{"1234 ", "ZZ SHORT"}));
+    EXPECT_EQ(codigoDaLinhaTroca("1234 0"), "1234");
+    EXPECT_EQ(codigoDaLinhaTroca("000000000123 4"), "000000000123");
 }
 
 // The tab "&Troca" over the demo store: two products with known stock and prices, no history
@@ -354,16 +359,19 @@ TEST_F(PprodutoTrocaTest, RowsWithoutAQuantityOrWithoutExactlyOneMarkAreSkipped)
     EXPECT_EQ(nfiscal(b).size(), 1);
 }
 
-TEST_F(PprodutoTrocaTest, AProductDeletedSinceItWasListedIsSkipped) {
+// Goods of a product that is gone cannot be booked, and the list must not pass for done.
+TEST_F(PprodutoTrocaTest, AProductDeletedSinceItWasListedRefusesTheList) {
     db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {a.codigo});
     const ResultadoFicha r =
-        efetuarTrocas(app(), {linha(a, "2", true, false), linha(b, "1", false, true)});
-    ASSERT_TRUE(r) << r.mensagem.toStdString();
-    EXPECT_TRUE(nfiscal(a).isEmpty());
-    EXPECT_EQ(estoque(b).front(), 9);
-    EXPECT_EQ(saidas(b).size(), 1);
-    EXPECT_EQ(journal().size(), 1);
-    EXPECT_TRUE(auditoria().isEmpty());
+        efetuarTrocas(app(), {linha(b, "1", false, true), linha(a, "2", true, false)});
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.mensagem, QStringLiteral("O produto %1 não foi encontrado. Retire-o da lista e "
+                                         "procure-o de novo.")
+                              .arg(a.codigo));
+    EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
+    EXPECT_EQ(estoque(b), (QList<double>{10, 4, 6}));
+    EXPECT_TRUE(saidas(b).isEmpty());
+    EXPECT_TRUE(journal().isEmpty());
 }
 
 TEST_F(PprodutoTrocaTest, AFailureAnywhereInTheListWritesNothing) {
@@ -642,6 +650,46 @@ TEST_F(PprodutoTrocaTest, AListThatCannotBeAppliedStaysOnScreen) {
     EXPECT_EQ(estoque(a).front(), 12);
     EXPECT_EQ(estoque(b).front(), 9);
     EXPECT_EQ(grid->maxRows(), 0);
+}
+
+// A product whose code is shorter than 12 digits (the new-product register stores it so until the
+// daily pass pads it) is returned under its own code; once its code has changed under the list,
+// the list is refused and stays.
+TEST_F(PprodutoTrocaTest, AProductWithAShortCodeIsReturned) {
+    db().exec("UPDATE PRODUTOS SET COD_PRODUTO = '1234', DESCRICAO = 'ZZ CURTO' "
+              "WHERE COD_PRODUTO = ?",
+              {a.codigo});
+    a.codigo = QStringLiteral("1234");
+    entrarNaAba();
+    for (int vez = 0; vez < 2; ++vez) {
+        opcao(1)->click();
+        QTest::keyClicks(texto, "ZZ CURTO");
+        ASSERT_EQ(entradas(), QStringList{"1234 " + a.digito + " ZZ CURTO"});
+        lista2->setCurrentRow(0);
+        comando(4)->click();
+        EXPECT_EQ(grid->text(1, 1), "1234 " + a.digito);
+        EXPECT_EQ(grid->text(1, 2), "ZZ CURTO");
+        preencher(1, "2", 4);
+        if (vez == 1) {
+            db().exec(
+                "UPDATE PRODUTOS SET COD_PRODUTO = '000000001234' WHERE COD_PRODUTO = '1234'");
+            a.codigo = QStringLiteral("000000001234");
+        }
+        comando(1)->click();
+        if (vez == 0) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('\n').toStdString();
+            EXPECT_EQ(estoque(a), (QList<double>{12, 6, 6}));
+            EXPECT_EQ(nfiscal(a).size(), 1);
+            EXPECT_EQ(grid->maxRows(), 0);
+        } else {
+            ASSERT_EQ(store.dialogs().messages.size(), 1);
+            EXPECT_EQ(store.dialogs().messages.front().text,
+                      "O produto 1234 não foi encontrado. Retire-o da lista e procure-o de novo.");
+            EXPECT_EQ(estoque(a), (QList<double>{12, 6, 6}));
+            EXPECT_EQ(grid->maxRows(), 1);
+        }
+    }
 }
 
 TEST_F(PprodutoTrocaTest, AQuantityThatIsNoQuantityIsRefusedAndNothingIsApplied) {

@@ -102,6 +102,67 @@ TEST_F(SazonalidadeProdutos, AFailedRemovalChangesNothing) {
     EXPECT_EQ(sazonalidade("000000000003"), "PASCOA-natal-");
 }
 
+// Names written with "-" before the register refused it are read whole where the list holds
+// them; names it does not hold run to the next "-".
+TEST(Sazonalidade, NamesWithAHyphenAreReadWholeFromTheList) {
+    const QStringList lista{"NATAL", "PRE-NATAL", "PASCOA"};
+    struct Caso {
+        const char* texto;
+        QStringList nomes;
+    };
+    const Caso casos[] = {
+        {"PRE-NATAL-", {"PRE-NATAL"}},
+        {"PRE-NATAL-NATAL-", {"PRE-NATAL", "NATAL"}},
+        {"NATAL-PRE-NATAL-", {"NATAL", "PRE-NATAL"}},
+        {"VERAO-pre-natal-", {"VERAO", "pre-natal"}},
+        {"PRE-NATALINO-", {"PRE", "NATALINO"}},
+        {"", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(nomesSazonalidades(QString::fromUtf8(c.texto), lista), c.nomes);
+    }
+    EXPECT_FALSE(temSazonalidade("PRE-NATAL-", "NATAL", lista));
+    EXPECT_TRUE(temSazonalidade("PRE-NATAL-", "PRE-NATAL", lista));
+    EXPECT_TRUE(temSazonalidade("PRE-NATAL-natal-", "NATAL", lista));
+    // The choice made in the list keeps the names it does not hold.
+    EXPECT_EQ(textoEscolhido("VERAO-natal-", lista, {"NATAL", "PASCOA"}), "NATAL-PASCOA-VERAO-");
+    EXPECT_EQ(textoEscolhido("VERAO-PRE-NATAL-", lista, {}), "VERAO-");
+}
+
+TEST_F(SazonalidadeProdutos, NamesWithAHyphenAreSearchedAndRemovedWhole) {
+    db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
+                             "VALUES (9, 'PRE-NATAL')"));
+    const std::pair<const char*, const char*> produtos[] = {
+        {"000000000011", "PRE-NATAL-"},
+        {"000000000012", "Pre-Natal-PASCOA-"},
+        {"000000000013", "PRE-NATAL-NATAL-"},
+        {"000000000014", "PRE-NATAL-PRE-NATAL-"},
+    };
+    for (const auto& [codigo, texto] : produtos) {
+        FichaProduto f = produto(QString::fromLatin1(codigo),
+                                 QStringLiteral("HIFEN %1").arg(QLatin1String(codigo)));
+        f.sazonalidade = QString::fromLatin1(texto);
+        criar(f);
+    }
+    const auto com = [this](const QStringList& nomes) {
+        QStringList codigos = achados(nomes);
+        codigos.sort();
+        return codigos;
+    };
+    EXPECT_EQ(com({"NATAL"}), QStringList({"000000000001", "000000000003", "000000000013"}));
+    EXPECT_EQ(com({"PRE-NATAL"}),
+              QStringList({"000000000011", "000000000012", "000000000013", "000000000014"}));
+
+    EXPECT_EQ(removerSazonalidades(db(), {"NATAL"}), 3);
+    EXPECT_EQ(sazonalidade("000000000011"), "PRE-NATAL-");
+    EXPECT_EQ(sazonalidade("000000000013"), "PRE-NATAL-");
+    EXPECT_EQ(sazonalidade("000000000014"), "PRE-NATAL-PRE-NATAL-");
+    EXPECT_EQ(removerSazonalidades(db(), {"PRE-NATAL"}), 4);
+    EXPECT_EQ(sazonalidade("000000000012"), "PASCOA-");
+    EXPECT_EQ(sazonalidade("000000000014"), "");
+}
+
 class NcmReferencia : public FichaFixture {
 protected:
     void SetUp() override {
