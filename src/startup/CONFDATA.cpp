@@ -80,7 +80,9 @@ void CONFDATA::sim() {
 
 void CONFDATA::nao() {
     esvaziarTabEstatLog();
-    app_.state.resposta_sim_nao = kRespostaNao;
+    // The operator says the machine's date is wrong: until a date is confirmed, nothing of the
+    // day may run on it, however the window is closed.
+    app_.state.resposta_sim_nao = kRespostaDataErrada;
     Frame1->show();
     Command1_0->setEnabled(false);
     Command1_1->setEnabled(false);
@@ -91,7 +93,6 @@ void CONFDATA::nao() {
 void CONFDATA::ok() {
     const QString digitada = converter_data(GRID1->text().trimmed());
     if (digitada.isEmpty()) {
-        app_.state.resposta_sim_nao = kRespostaNao;
         Frame1->hide();
         Command1_0->setEnabled(true);
         Command1_1->setEnabled(true);

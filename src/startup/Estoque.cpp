@@ -69,6 +69,14 @@ void encerrarPrograma() {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+bool fecharOutrasJanelas(const QWidget* principal) {
+    const QWidgetList janelas = QApplication::topLevelWidgets();
+    for (QWidget* w : janelas)
+        if (w != principal && w->isVisible() && w->windowType() != Qt::Popup && !w->close())
+            return false;
+    return true;
+}
+
 CopiaUnica::CopiaUnica(const Paths& paths) {
     // The lock lives under the machine's own drive C:, not in the shared program folder. A lock
     // that cannot even be created decides nothing.
@@ -368,6 +376,8 @@ void Estoque::financeiro() {
 }
 
 void Estoque::sair() {
+    // The exit is recorded only when no window keeps the program going.
+    if (!fecharOutrasJanelas(this)) return;
     gravar_auditoria(app_, QStringLiteral("SAIU DO ESTOQUE"));
     encerrarPrograma();
 }

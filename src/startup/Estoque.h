@@ -136,6 +136,9 @@ inline constexpr const char* kEnderecoDownload = "https://www.kavron.com.br/tran
 
 // The program ends once the event loop is running (at once when it already is).
 void encerrarPrograma();
+// Asks every other open window to close, as the program's end does; false as soon as one refuses
+// (an unsaved invoice), and the program goes on.
+bool fecharOutrasJanelas(const QWidget* principal);
 
 // The stock window when it is loaded, for the windows that refresh its caption or hold its
 // timers; null otherwise.

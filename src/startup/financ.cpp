@@ -132,6 +132,8 @@ void financ::estoque() {
 }
 
 void financ::sair() {
+    // The exit is recorded only when no window keeps the program going.
+    if (!fecharOutrasJanelas(this)) return;
     gravar_auditoria(app_, QStringLiteral("SAIU DO FINANCEIRO"));
     encerrarPrograma();
 }

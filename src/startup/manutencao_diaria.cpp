@@ -98,9 +98,14 @@ TesteDiario testeUmaVezPorDia(App& app, const std::function<bool()>& confirmarDa
     TesteDiario r;
     const QString caminho = caminhoInventDad(app);
     const QDate hoje = app.clock().today();
+    // Only the copy that runs the day's jobs records the day as done: a copy started from
+    // another drive that answered first would leave the store without the day's pass.
+    const bool rodaJobs = app.paths().startedFromDriveC();
     if (!QFileInfo::exists(caminho)) {
-        gravarInventDad(app, hoje);
-        r.rodar = true;
+        if (rodaJobs) {
+            gravarInventDad(app, hoje);
+            r.rodar = true;
+        }
         return r;
     }
     const QStringList linhas = readTextFile(caminho);
@@ -110,10 +115,15 @@ TesteDiario testeUmaVezPorDia(App& app, const std::function<bool()>& confirmarDa
         return r;
     }
     if (QDate::fromString(primeira, kFormatoDia) == hoje) return r;
+    if (!rodaJobs && app.state.dia_confirmado_sem_passe == hoje) return r;
     r.perguntou = true;
     if (confirmarData && confirmarData()) {
-        gravarInventDad(app, hoje);
-        r.rodar = true;
+        if (rodaJobs) {
+            gravarInventDad(app, hoje);
+            r.rodar = true;
+        } else {
+            app.state.dia_confirmado_sem_passe = hoje;
+        }
     }
     return r;
 }

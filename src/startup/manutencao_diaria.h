@@ -18,8 +18,8 @@ class ProcessRunner;
 // snapshot; on a configured day of the month the daily sales table is trimmed.
 
 // The answers the date question (CONFDATA) leaves in `resposta_sim_nao`: the date is right
-// ("SIM"), not confirmed ("NAO"), or the operator typed another date: the machine's clock is
-// wrong.
+// ("SIM"), not confirmed ("NAO"), or the operator called it wrong ("&NÃO") and confirmed no date
+// afterwards, or typed another date: the machine's clock is wrong.
 inline constexpr int kRespostaSim = 6;
 inline constexpr int kRespostaNao = 7;
 inline constexpr int kRespostaDataErrada = 8;
@@ -38,7 +38,8 @@ struct TesteDiario {
 // The once-a-day test. No INVENT.DAD: it is written and the pass runs without a question; an
 // empty first line: today is written and nothing runs; today's date: nothing runs; any other
 // line: `confirmarData` asks the operator (CONFDATA) and, when the date is confirmed, today is
-// written and the pass runs.
+// written and the pass runs. A copy not started from drive C: writes nothing (but an empty
+// line) and asks once a day for itself: the day stays for the copy that runs the jobs.
 TesteDiario testeUmaVezPorDia(App& app, const std::function<bool()>& confirmarData);
 
 // Shows a text in the stock window's caption while a job runs.
@@ -81,8 +82,8 @@ bool diaDeAparar(const App& app);
 void aparaDesempenho(App& app);
 
 // Activation steps 5 and 6 of the stock window: the once-a-day test, the daily pass and the trim.
-// The trim runs on its day when the date question was asked, unless the operator answered it
-// with another date (`resposta_sim_nao` = kRespostaDataErrada).
+// The trim runs on its day when the date question was asked, unless the operator called the
+// machine's date wrong and did not confirm it (`resposta_sim_nao` = kRespostaDataErrada).
 struct ResultadoManutencao {
     bool perguntou = false;
     bool passeRodou = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -64,6 +65,9 @@ struct RunState {
     QString texto_sem_acento;
     QString codigo_produto_atual;
     int resposta_sim_nao = 0;
+    // The day this copy, which runs no daily job, last had its date confirmed: it asks once a
+    // day and leaves the day to be recorded by the copy that runs the jobs.
+    QDate dia_confirmado_sem_passe;
     QString padr_rotina;
     int padr_modo = 0;
     QString padr_valor;

@@ -474,6 +474,23 @@ TEST_F(EstoqueTest, ExitIsAudited) {
     EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO", "SAIU DO ESTOQUE"}));
 }
 
+// A window that will not close (an invoice not saved) keeps the program going: no exit is
+// recorded until the operator lets it close.
+TEST_F(EstoqueTest, ExitRefusedByAnOpenWindowIsNotRecorded) {
+    const auto w = abrir();
+    w->show();
+    kv::test::JanelaQueRecusa nota;
+    nota.show();
+    w->clicar("Sa&ir");
+    EXPECT_EQ(nota.pedidos, 1);
+    EXPECT_TRUE(nota.isVisible());
+    EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO"}));
+    nota.recusa = false;
+    w->clicar("Sa&ir");
+    EXPECT_FALSE(nota.isVisible());
+    EXPECT_EQ(auditoria(), QStringList({"ENTROU NO ESTOQUE/FINANCEIRO", "SAIU DO ESTOQUE"}));
+}
+
 TEST_F(EstoqueTest, SecondCopyOnTheSameMachineEnds) {
     auto primeira = abrir();
     ASSERT_TRUE(primeira->carregado());

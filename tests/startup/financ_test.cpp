@@ -143,4 +143,18 @@ TEST_F(FinancTest, EntryAndExitAreAudited) {
     EXPECT_EQ(auditoria(), QStringList({"ENTROU NO FINANCEIRO/ESTOQUE", "SAIU DO FINANCEIRO"}));
 }
 
+TEST_F(FinancTest, ExitRefusedByAnOpenWindowIsNotRecorded) {
+    const auto w = abrir();
+    w->show();
+    kv::test::JanelaQueRecusa nota;
+    nota.show();
+    w->clicar("Sai&r");
+    EXPECT_TRUE(nota.isVisible());
+    EXPECT_EQ(auditoria(), QStringList({"ENTROU NO FINANCEIRO/ESTOQUE"}));
+    nota.recusa = false;
+    w->clicar("Sai&r");
+    EXPECT_FALSE(nota.isVisible());
+    EXPECT_EQ(auditoria(), QStringList({"ENTROU NO FINANCEIRO/ESTOQUE", "SAIU DO FINANCEIRO"}));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/auditoria_teste.h"
 #include "support/test_store.h"
 
+#include <QCloseEvent>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +30,20 @@ protected:
 private:
     std::function<void()> aoMostrar_;
     bool fechaSozinha_;
+};
+
+// An open window that refuses to close while `recusa` holds, as one with unsaved work does;
+// counts the requests.
+class JanelaQueRecusa final : public QWidget {
+public:
+    bool recusa = true;
+    int pedidos = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++pedidos;
+        e->setAccepted(!recusa);
+    }
 };
 
 // A store with its main database, an operator of the given rights digits and configuration

@@ -4,6 +4,8 @@
 
 #include "startup/loja_janelas.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
+#include "support/scripted_dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +16,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 using namespace kv;
 using kv::test::LojaJanelas;
@@ -129,7 +133,9 @@ protected:
     ManutencaoForaDoDriveC() : ManutencaoTest(false) {}
 };
 
-TEST_F(ManutencaoForaDoDriveC, AsksAndRecordsTheDayButRunsNoJobTrimStillRuns) {
+// A copy started from another drive asks once a day and trims on the day, but leaves the day
+// unrecorded: the store's own copy answering afterwards still runs the day's pass.
+TEST_F(ManutencaoForaDoDriveC, AsksOnceRunsNoJobTrimStillRunsAndTheDayStaysOpen) {
     item(11, "S");
     item(81, "10");
     produto("123");
@@ -140,10 +146,31 @@ TEST_F(ManutencaoForaDoDriveC, AsksAndRecordsTheDayButRunsNoJobTrimStillRuns) {
     EXPECT_TRUE(r.perguntou);
     EXPECT_FALSE(r.passeRodou);
     EXPECT_TRUE(r.aparou);
-    EXPECT_EQ(lerInvent(caminhoInventDad(app())), "10/03/2026");
+    EXPECT_EQ(lerInvent(caminhoInventDad(app())), "09/03/2026");
     EXPECT_EQ(contar("SELECT count(*) FROM PRODUTOS WHERE COD_PRODUTO = '123'"), 1);
     EXPECT_FALSE(QFileInfo::exists(caminhoFotoEstoque(app(), QDate(2026, 3, 10))));
     EXPECT_EQ(contar("SELECT count(*) FROM DESEMPENHO"), 0);
+    EXPECT_FALSE(rodar().perguntou);
+    EXPECT_EQ(perguntas, 1);
+
+    // The store's machine, whose drive C: holds the program and data folder.
+    App loja(Paths(app().paths().programFolder(), QFileInfo(app().paths().programFolder()).path()),
+             std::make_unique<kv::test::ScriptedDialogs>(),
+             std::make_unique<ManualClock>(store.clock().now()));
+    loja.state = app().state;
+    ASSERT_TRUE(loja.paths().startedFromDriveC());
+    ASSERT_TRUE(loja.mercado().openShared(app().paths().data("MERCADO.mdb")));
+    int perguntasLoja = 0;
+    const ResultadoManutencao l = manutencaoDiaria(loja, processos,
+                                                   [&] {
+                                                       ++perguntasLoja;
+                                                       return true;
+                                                   },
+                                                   {});
+    EXPECT_EQ(perguntasLoja, 1);
+    EXPECT_TRUE(l.passeRodou);
+    EXPECT_EQ(lerInvent(caminhoInventDad(app())), "10/03/2026");
+    EXPECT_EQ(contar("SELECT count(*) FROM PRODUTOS WHERE COD_PRODUTO = '000000000123'"), 1);
 }
 
 TEST_F(ManutencaoTest, CodeFillingToTwelveDigits) {
@@ -345,22 +372,70 @@ TEST_F(ManutencaoTest, SalesTableTrimmedOnTheConfiguredDayOnly) {
     EXPECT_EQ(ler_padronizacao(app(), "GRID_VENDIDOS"), "35");
 }
 
+// On the trim's day, the date question walked by keys: once the operator has called the machine's
+// date wrong ("&NÃO", the default button), neither the trim nor the day's pass runs until a date
+// is confirmed, however the question is left. A question closed unanswered still trims.
 TEST_F(ManutencaoTest, NoTrimOnAClockTheOperatorCalledWrong) {
     item(81, "10");
-    app().mercado().exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
-                         "VALUES ('000000000123', '2025-01-01', 1)");
-    inventDad("09/03/2026");
-    // The operator typed another day than the machine's.
-    auto outraData = [this] {
-        app().state.resposta_sim_nao = kRespostaDataErrada;
-        return false;
+    struct Caso {
+        const char* nome;
+        std::function<void()> resposta;
+        bool aparou;
+        qsizetype avisos;
     };
-    const ResultadoManutencao r = manutencaoDiaria(app(), processos, outraData, {});
-    EXPECT_TRUE(r.perguntou);
-    EXPECT_FALSE(r.passeRodou);
-    EXPECT_FALSE(r.aparou);
-    EXPECT_EQ(contar("SELECT count(*) FROM DESEMPENHO"), 1);
-    EXPECT_EQ(lerInvent(caminhoInventDad(app())), "09/03/2026");
+    using namespace kv::test;
+    const Caso casos[] = {
+        {"\"&NÃO\" and Esc without a date",
+         [] {
+             tecla(Qt::Key_Return);
+             tecla(Qt::Key_Escape);
+         },
+         false, 0},
+        {"\"&NÃO\", a day that does not exist, then Esc",
+         [] {
+             tecla(Qt::Key_Return);
+             teclar(QStringLiteral("31/02/2026"));
+             tecla(Qt::Key_Return);
+             tecla(Qt::Key_Escape);
+         },
+         false, 0},
+        {"\"&NÃO\" and another date",
+         [] {
+             tecla(Qt::Key_Return);
+             teclar(QStringLiteral("10/03/2025"));
+             tecla(Qt::Key_Return);
+         },
+         false, 1},
+        {"closed unanswered", [] { tecla(Qt::Key_Escape); }, true, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        store.dialogs().clear();
+        app().mercado().exec("DELETE FROM DESEMPENHO");
+        app().mercado().exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) "
+                             "VALUES ('000000000123', '2025-01-01', 1)");
+        inventDad("09/03/2026");
+        bool respondeu = false;
+        app().windows().add("CONFDATA", [this, &c, &respondeu] {
+            auto* w = new CONFDATA(app());
+            QTimer::singleShot(0, w, [w, &c, &respondeu] {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+                respondeu = true;
+                c.resposta();
+            });
+            return w;
+        });
+        const ResultadoManutencao r =
+            manutencaoDiaria(app(), processos, [this] { return confirmarData(app()); }, {});
+        EXPECT_TRUE(respondeu);
+        EXPECT_TRUE(r.perguntou);
+        EXPECT_FALSE(r.passeRodou);
+        EXPECT_EQ(r.aparou, c.aparou);
+        EXPECT_EQ(contar("SELECT count(*) FROM DESEMPENHO"), c.aparou ? 0 : 1);
+        EXPECT_EQ(lerInvent(caminhoInventDad(app())), "09/03/2026");
+        EXPECT_EQ(store.dialogs().messages.size(), c.avisos);
+        EXPECT_EQ(app().windows().loaded("CONFDATA"), nullptr);
+    }
 }
 
 TEST_F(ManutencaoTest, DayLookupsUseTheirIndexes) {
@@ -483,7 +558,7 @@ TEST_F(ConfdataTest, EnterAnswersNaoThenTheTypedDate) {
     CONFDATA& w = janela();
     w.show();
     QTest::keyClick(&w, Qt::Key_Return);
-    EXPECT_EQ(app().state.resposta_sim_nao, kRespostaNao);
+    EXPECT_EQ(app().state.resposta_sim_nao, kRespostaDataErrada);
     EXPECT_FALSE(w.Frame1->isHidden());
     // Enter in the date cell presses "&OK": a day that does not exist asks again.
     QTest::keyClicks(w.GRID1, "31/02/2026");
@@ -507,7 +582,7 @@ TEST_F(ConfdataTest, TypedDateDecides) {
         bool aviso;
     };
     const Caso casos[] = {
-        {"not a date: asked again in the window", "31/02/2026", kRespostaNao, false, false},
+        {"not a date: asked again in the window", "31/02/2026", kRespostaDataErrada, false, false},
         {"the machine's own date", "100326", kRespostaSim, true, false},
         {"another date: the machine's clock is wrong", "11/03/2026", kRespostaDataErrada, true,
          true},
