@@ -132,6 +132,11 @@ public:
     QString lastError() const { return lastError_; }
     Engine engine() const { return engine_; }
     bool onServer() const { return engine_ == Engine::PostgreSQL; }
+    // The hidden column that addresses a row of a table without a key column (rowid on
+    // SQLite, ctid on the server): valid within one statement only.
+    QString enderecoLinha() const {
+        return onServer() ? QStringLiteral("ctid") : QStringLiteral("rowid");
+    }
     // The schema of a database on the server; empty for a SQLite file.
     QString esquema() const { return esquema_; }
 

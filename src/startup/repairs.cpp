@@ -46,7 +46,7 @@ bool numerar_preco1(App& app) {
         // held twice: each row is reached by the engine's own address of it, so that every
         // row gets a number of its own.
         Database& db = app.mercado();
-        const QString linha = db.onServer() ? QStringLiteral("ctid") : QStringLiteral("rowid");
+        const QString linha = db.enderecoLinha();
         db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECO1 = ordem.n FROM (SELECT %1 AS linha, "
                                "row_number() OVER (ORDER BY CASE WHEN COD_PRODUTO IS NULL THEN 1 "
                                "ELSE 0 END, COD_PRODUTO, %1) AS n FROM PRODUTOS) AS ordem "
