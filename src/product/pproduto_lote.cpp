@@ -401,6 +401,8 @@ void pproduto::iniciar_pesquisa() {
         GRID6->setRowTexts(i + 1, textos, 1);
         if (!marcas.isEmpty()) grid4->setText(i + 1, kEt, marcas.value(textos.first()));
     }
+    // The operator picks the rows by their description: it shows whole, the grid scrolling.
+    grid4->alargarAoConteudo(kDescricaoLote);
     if (n > 0) grid4->setActiveCell(1, kDescricaoLote);
     Label5->setNum(n);
 }

@@ -81,6 +81,12 @@ TEST_F(PprodutoLoteTest, SearchFillsTheResultAndItsLoadedCopy) {
             EXPECT_EQ(GRID6->text(linha, c - 1), grid4->text(linha, c)) << linha << " " << c;
     }
     EXPECT_EQ(Money::readNumber(grid4->text(1, 7)), custoGravado(esperados.first()));
+    // Code and description show whole, the longest description too once scrolled to.
+    EXPECT_TRUE(celulaInteira(grid4, 1, 2));
+    for (int linha = 1; linha <= grid4->maxRows(); ++linha) {
+        clicarCelula(grid4, linha, 3);
+        EXPECT_TRUE(celulaInteira(grid4, linha, 3)) << grid4->text(linha, 3).toStdString();
+    }
 
     // A new search forgets "Desativar" and "Excluir".
     grid4->setText(1, 13, QStringLiteral("1"));
