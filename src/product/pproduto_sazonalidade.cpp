@@ -188,12 +188,17 @@ void pproduto::Command22_Click(int indice) {
                             QStringLiteral("Pellaro Sistemas"), Dialogs::Icon::Critical,
                             Dialogs::Answer::No))
         return;
+    QStringList alterados;
     try {
         Ampulheta ampulheta;
-        removerSazonalidades(app_.mercado(), nomes);
+        removerSazonalidades(app_.mercado(), nomes, &alterados);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
     }
+    // The product on screen takes the seasons this removal left it, so that its next save does
+    // not take them for another machine's change.
+    acompanharMudancaPropria(alterados);
 }
 
 } // namespace kv

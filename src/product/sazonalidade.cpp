@@ -176,7 +176,7 @@ bool trocarSazonalidades(Database& db, const QString& codigo, const QString& lid
                         {texto, codigo.trimmed(), lida.trimmed()}) > 0;
 }
 
-int removerSazonalidades(Database& db, const QStringList& nomes) {
+int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* alterados) {
     if (nomes.isEmpty()) return 0;
     const QStringList conhecidas = listaSazonalidades(db) + nomes;
     QVariantList params;
@@ -202,6 +202,9 @@ int removerSazonalidades(Database& db, const QStringList& nomes) {
     for (const auto& [codigo, texto] : mudancas)
         gravarSazonalidades(db, codigo, texto);
     t.commit();
+    if (alterados)
+        for (const auto& mudanca : mudancas)
+            *alterados << mudanca.first.trimmed();
     return static_cast<int>(mudancas.size());
 }
 

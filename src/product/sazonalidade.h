@@ -59,7 +59,8 @@ bool trocarSazonalidades(Database& db, const QString& codigo, const QString& lid
 
 // Takes these names out of every product that has them (whole names, as the season list holds
 // them), in one transaction; the number of products changed. The names left are written by
-// textoLegivel; throws DbError, with nothing written, where they cannot be.
-int removerSazonalidades(Database& db, const QStringList& nomes);
+// textoLegivel; throws DbError, with nothing written, where they cannot be. `alterados`, when
+// given, receives the codes of the products changed.
+int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* alterados = nullptr);
 
 } // namespace kv

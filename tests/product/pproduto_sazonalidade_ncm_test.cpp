@@ -218,6 +218,36 @@ TEST_F(PprodutoSazonalidade, SeasonsWithAHyphenAndNamesTheListDoesNotHold) {
     EXPECT_EQ(sazonalidade(z), "PASCOA-VERAO-");
 }
 
+// The removal changes the product on screen too: the record follows it, so that its next save
+// is no conflict with another machine and the list does not put the season back.
+TEST_F(PprodutoSazonalidade, TheRecordFollowsARemovalOfItsOwnSeasons) {
+    const Produto p = produto(12);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = 'NATAL-PASCOA-' "
+                             "WHERE COD_PRODUTO = ?"),
+              {p.codigo});
+    abrir();
+    digitarCodigo(p.celula());
+    ASSERT_EQ(selecionadas(), QStringList({"PASCOA", "NATAL"}));
+    Grid* g = grade(QStringLiteral("grid_sazon"));
+    for (int c = 1; c <= g->maxCols(); ++c)
+        if (g->text(0, c) == QStringLiteral("NATAL")) clicarCelula(g, 1, c);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(janela(), QStringLiteral("Remover Sazon."));
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("SAZONALIDADE")).toString(), "PASCOA-");
+    EXPECT_EQ(filho<QLineEdit>(QStringLiteral("Text7(0)"))->text(), "PASCOA-");
+    EXPECT_EQ(selecionadas(), QStringList{"PASCOA"});
+
+    store.dialogs().clear();
+    entrar(List4());
+    digitarNaCaixa(campo(2), p.descricao + QStringLiteral(" X"));
+    clicar(janela(), QStringLiteral("&Gravar"));
+    EXPECT_FALSE(store.dialogs().shown(mensagemOutraMaquina()))
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("DESCRICAO")).toString().trimmed(),
+              p.descricao + QStringLiteral(" X"));
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("SAZONALIDADE")).toString(), "PASCOA-");
+}
+
 // Old names holding "-" that two shorter names joined would spell: the operator's choice of the
 // shorter names is stored so that it reads back as chosen, or refused when no text can hold it.
 TEST_F(PprodutoSazonalidade, ShorterNamesChosenTogetherReadBackAsChosen) {
