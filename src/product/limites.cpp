@@ -57,7 +57,7 @@ ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas
     for (const LimiteDigitado& l : linhas) {
         const NumeroDigitado n = lerLimite(l.celula);
         if (!n.ok())
-            return recusaFicha(n.erro + QStringLiteral(" (") + l.codigo.trimmed().left(12) +
+            return recusaFicha(n.erro + QStringLiteral(" (") + l.codigo.trimmed() +
                                    QLatin1Char(')'),
                                Dialogs::Icon::Warning);
         limites.push_back(limiteGravado(n));
@@ -74,7 +74,7 @@ ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas
         QStringList alterados;
         for (std::size_t i = 0; i < linhas.size(); ++i) {
             const LimiteDigitado& l = linhas[i];
-            const QString codigo = l.codigo.trimmed().left(12);
+            const QString codigo = l.codigo.trimmed();
             atual = &l;
             if (l.lido) {
                 // Left as read: another machine's limit stays. Changed: only over the limit
@@ -96,6 +96,12 @@ ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas
             gravar.bindValue(0, limites[i]);
             gravar.bindValue(1, codigo);
             runPrepared(gravar);
+            // A limit that lands on no product is never reported as saved.
+            if (gravar.numRowsAffected() < 1)
+                return recusaFicha(QStringLiteral("O produto %1 não foi encontrado; nenhum limite "
+                                                  "foi gravado.")
+                                       .arg(codigo),
+                                   Dialogs::Icon::Warning);
         }
         atual = nullptr;
         t.commit();

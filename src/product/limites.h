@@ -44,9 +44,9 @@ RegraNumero regraLimite();
 // The limit as stored: the cell's quantity rounded as quantities are.
 double limiteGravado(const NumeroDigitado& limite);
 
-// A "Limitado a" cell for the row of `codigo` (its first 12 characters are the product's code).
+// A "Limitado a" cell for the row of the product `codigo`.
 struct LimiteDigitado {
-    QString codigo;
+    QString codigo; // the product's code as listed, not the "Código" cell
     QString celula;
     // The limit the listing read; none writes the cell over whatever is stored.
     std::optional<double> lido;
@@ -57,7 +57,8 @@ struct LimiteDigitado {
 // for operators who may not save products; on any failure nothing is written and the message says
 // why. A row with the limit it was read with is not written; a row whose product another machine
 // changed the limit of, or removed, since the read is left out, and the result, still a success,
-// names those products after mensagemOutraMaquinaProdutos().
+// names those products after mensagemOutraMaquinaProdutos(). A row with no limit read whose
+// product is not found refuses the save, naming its code.
 ResultadoFicha gravarLimites(App& app, const std::vector<LimiteDigitado>& linhas);
 
 } // namespace kv

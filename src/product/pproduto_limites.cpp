@@ -21,6 +21,9 @@ namespace {
 // Columns of grid_qt_limite.
 constexpr int kColunaCodigoLimite = 1;
 constexpr int kColunaLimite = 3;
+// Hidden: the product's code as stored. "Código" glues the check digit to the code, so a code
+// shorter than 12 digits cannot be read back from it ("12345" is "1234" + 5 or "12345" + 8).
+constexpr int kColunaProdutoLimite = 4;
 
 } // namespace
 
@@ -50,6 +53,9 @@ void pproduto::construirAbaLimites(QWidget* aba) {
     grid_qt_limite->setColLocked(kColunaCodigoLimite, true);
     grid_qt_limite->setColLocked(2, true);
     grid_qt_limite->setColAlignment(kColunaLimite, Qt::AlignRight | Qt::AlignVCenter);
+    grid_qt_limite->setMaxCols(kColunaProdutoLimite);
+    grid_qt_limite->setColLocked(kColunaProdutoLimite, true);
+    grid_qt_limite->setColHidden(kColunaProdutoLimite, true);
     grid_qt_limite->setVirgulaComoPonto(true);
     // A limit shows at once as it will be stored; one that is refused stays as typed, for the
     // save to point at.
@@ -112,7 +118,8 @@ void pproduto::listarQtLimite() {
     limitesLidos_.clear();
     int linha = 0;
     for (const LimiteProduto& l : linhas) {
-        grid_qt_limite->setRowTexts(++linha, {l.celula(), l.descricao, textoNumero(l.limite)});
+        grid_qt_limite->setRowTexts(++linha,
+                                    {l.celula(), l.descricao, textoNumero(l.limite), l.codigo});
         limitesLidos_.insert(l.codigo, l.limite);
     }
 }
@@ -131,7 +138,7 @@ void pproduto::gravarQtLimite() {
     std::vector<LimiteDigitado> linhas;
     linhas.reserve(static_cast<std::size_t>(grid_qt_limite->maxRows()));
     for (int r = 1; r <= grid_qt_limite->maxRows(); ++r) {
-        const QString codigo = grid_qt_limite->text(r, kColunaCodigoLimite).left(12);
+        const QString codigo = grid_qt_limite->text(r, kColunaProdutoLimite);
         const auto lido = limitesLidos_.constFind(codigo);
         linhas.push_back(
             {codigo, grid_qt_limite->text(r, kColunaLimite),

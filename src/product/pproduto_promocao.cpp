@@ -222,6 +222,8 @@ void pproduto::acompanharMudancaPropria(const QStringList& codigos) {
     seguir(Text11, textoNumero(antes.limite_por_venda), textoNumero(f->limite_por_venda));
     for (QLineEdit* caixa : Text7)
         seguir(caixa, antes.sazonalidade, f->sazonalidade);
+    // The list stores its choice as the focus leaves it, so it always shows the text as read.
+    if (f->sazonalidade != antes.sazonalidade) mostrarSazonalidades(f->sazonalidade);
     if (Combo1[1]->currentText().trimmed() == antes.grupo.trimmed()) {
         seguir(Text1[4], antes.grupo, f->grupo);
         escolherNaLista(1, f->grupo.trimmed());

@@ -122,7 +122,14 @@ void pproduto::List4_Sair() {
     const QStringList nomes = nomesDaLista(List4, false);
     const QStringList escolhidos = nomesDaLista(List4, true);
     if (escolhidos == escolhidosPeloTexto(carregada_->sazonalidade, nomes)) return;
-    const QString texto = textoEscolhido(carregada_->sazonalidade, nomes, escolhidos);
+    const std::optional<QString> escolhido =
+        textoEscolhido(carregada_->sazonalidade, nomes, escolhidos);
+    if (!escolhido) {
+        app_.dialogs().warning(mensagemSazonalidadesIlegiveis(escolhidos), kTituloPellaro);
+        mostrarSazonalidades(carregada_->sazonalidade);
+        return;
+    }
+    const QString texto = *escolhido;
     if (texto == carregada_->sazonalidade) return;
     try {
         if (!trocarSazonalidades(app_.mercado(), carregada_->cod_produto, carregada_->sazonalidade,
@@ -181,12 +188,17 @@ void pproduto::Command22_Click(int indice) {
                             QStringLiteral("Pellaro Sistemas"), Dialogs::Icon::Critical,
                             Dialogs::Answer::No))
         return;
+    QStringList alterados;
     try {
         Ampulheta ampulheta;
-        removerSazonalidades(app_.mercado(), nomes);
+        removerSazonalidades(app_.mercado(), nomes, &alterados);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
     }
+    // The product on screen takes the seasons this removal left it, so that its next save does
+    // not take them for another machine's change.
+    acompanharMudancaPropria(alterados);
 }
 
 } // namespace kv

@@ -262,7 +262,7 @@ void pproduto::EFETUAR_ALTERACOES() {
     if (linhas.empty()) return;
     QStringList codigos;
     for (const LinhaTroca& l : linhas)
-        codigos << l.codigo.left(12);
+        codigos << codigoDaLinhaTroca(l.codigo);
     acompanharMudancaPropria(codigos);
     grid10->clear();
     grid10->setMaxRows(0);

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace kv {
 
@@ -93,8 +95,41 @@ bool temSazonalidade(const QString& texto, const QString& nome, const QStringLis
                        [&nome](const QString& n) { return mesmoNome(n, nome); });
 }
 
-QString textoEscolhido(const QString& lida, const QStringList& conhecidas,
-                       const QStringList& escolhidas) {
+std::optional<QString> textoLegivel(const QStringList& nomes, const QStringList& conhecidas) {
+    // Orders are tried from the one given; a handful of names has few, and a choice that none
+    // of so many can hold is refused.
+    constexpr int kOrdensTentadas = 5040;
+    const auto mesmos = [](QStringList a, QStringList b) {
+        if (a.size() != b.size()) return false;
+        for (QStringList* l : {&a, &b})
+            for (QString& n : *l)
+                n = n.trimmed().toUpper();
+        a.sort();
+        b.sort();
+        return a == b;
+    };
+    std::vector<int> ordem(static_cast<std::size_t>(nomes.size()));
+    std::iota(ordem.begin(), ordem.end(), 0);
+    int tentadas = 0;
+    do {
+        QStringList emOrdem;
+        for (const int i : ordem)
+            emOrdem << nomes.at(i);
+        const QString texto = textoSazonalidades(emOrdem);
+        if (mesmos(nomesSazonalidades(texto, conhecidas), nomes)) return texto;
+    } while (++tentadas < kOrdensTentadas && std::next_permutation(ordem.begin(), ordem.end()));
+    return std::nullopt;
+}
+
+QString mensagemSazonalidadesIlegiveis(const QStringList& nomes) {
+    return QStringLiteral(
+               "As sazonalidades %1 não podem ser gravadas juntas: o texto gravado seria "
+               "lido como outra sazonalidade. Nada foi gravado.")
+        .arg(nomes.join(QStringLiteral(", ")));
+}
+
+std::optional<QString> textoEscolhido(const QString& lida, const QStringList& conhecidas,
+                                      const QStringList& escolhidas) {
     QStringList nomes;
     for (const QString& c : conhecidas)
         if (escolhidas.contains(c)) nomes << c;
@@ -102,7 +137,7 @@ QString textoEscolhido(const QString& lida, const QStringList& conhecidas,
         if (std::none_of(conhecidas.begin(), conhecidas.end(),
                          [&n](const QString& c) { return mesmoNome(c, n); }))
             nomes << n;
-    return textoSazonalidades(nomes);
+    return textoLegivel(nomes, conhecidas);
 }
 
 QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params, const QString& coluna,
@@ -141,7 +176,7 @@ bool trocarSazonalidades(Database& db, const QString& codigo, const QString& lid
                         {texto, codigo.trimmed(), lida.trimmed()}) > 0;
 }
 
-int removerSazonalidades(Database& db, const QStringList& nomes) {
+int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* alterados) {
     if (nomes.isEmpty()) return 0;
     const QStringList conhecidas = listaSazonalidades(db) + nomes;
     QVariantList params;
@@ -159,12 +194,17 @@ int removerSazonalidades(Database& db, const QStringList& nomes) {
                 if (std::none_of(nomes.begin(), nomes.end(),
                                  [&n](const QString& r) { return mesmoNome(n, r); }))
                     ficam << n;
-            mudancas.emplace_back(q.value(0).toString(), textoSazonalidades(ficam));
+            const std::optional<QString> texto = textoLegivel(ficam, conhecidas);
+            if (!texto) throw DbError(mensagemSazonalidadesIlegiveis(ficam));
+            mudancas.emplace_back(q.value(0).toString(), *texto);
         }
     }
     for (const auto& [codigo, texto] : mudancas)
         gravarSazonalidades(db, codigo, texto);
     t.commit();
+    if (alterados)
+        for (const auto& mudanca : mudancas)
+            *alterados << mudanca.first.trimmed();
     return static_cast<int>(mudancas.size());
 }
 

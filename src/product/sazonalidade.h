@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 namespace kv {
 
@@ -20,6 +21,14 @@ QStringList listaSazonalidades(Database& db);
 // The season text of these names.
 QString textoSazonalidades(const QStringList& nomes);
 
+// The season text of these names that reads back (nomesSazonalidades) as these names: in their
+// order, or, where a run of them would spell a longer name of `conhecidas` ("PRE" and "NATAL"
+// beside "PRE-NATAL"), in the first other order that does not. None when no order does.
+std::optional<QString> textoLegivel(const QStringList& nomes, const QStringList& conhecidas);
+
+// The refusal of a choice of seasons no text can hold (textoLegivel found none).
+QString mensagemSazonalidadesIlegiveis(const QStringList& nomes);
+
 // The names of a season text as stored, in its order: at each place the longest name of
 // `conhecidas` that stands there whole, or else the text up to the next "-".
 QStringList nomesSazonalidades(const QString& texto, const QStringList& conhecidas);
@@ -29,9 +38,10 @@ bool temSazonalidade(const QString& texto, const QString& nome, const QStringLis
 
 // The season text after the operator's choice `escolhidas` in the list of seasons `conhecidas`:
 // the chosen names in list order, then the names of the text read, `lida`, that the list does not
-// hold (they cannot be chosen, so they are kept).
-QString textoEscolhido(const QString& lida, const QStringList& conhecidas,
-                       const QStringList& escolhidas);
+// hold (they cannot be chosen, so they are kept), written by textoLegivel. None when no text
+// reads back as that choice.
+std::optional<QString> textoEscolhido(const QString& lida, const QStringList& conhecidas,
+                                      const QStringList& escolhidas);
 
 // An SQL condition, for a WHERE clause, that holds for rows whose season text in `coluna` (a
 // column name of the code's own) holds at least one of the seasons (whole names, letter case
@@ -48,7 +58,9 @@ bool trocarSazonalidades(Database& db, const QString& codigo, const QString& lid
                          const QString& texto);
 
 // Takes these names out of every product that has them (whole names, as the season list holds
-// them), in one transaction; the number of products changed.
-int removerSazonalidades(Database& db, const QStringList& nomes);
+// them), in one transaction; the number of products changed. The names left are written by
+// textoLegivel; throws DbError, with nothing written, where they cannot be. `alterados`, when
+// given, receives the codes of the products changed.
+int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* alterados = nullptr);
 
 } // namespace kv

@@ -362,10 +362,23 @@ void cprodut::carregarSazonalidades() {
 }
 
 void cprodut::List4_Click() {
-    QStringList nomes;
-    for (int i = 0; i < List4->count(); ++i)
+    QStringList nomes, todos;
+    for (int i = 0; i < List4->count(); ++i) {
+        todos << List4->item(i)->text();
         if (List4->item(i)->isSelected()) nomes << List4->item(i)->text();
-    Text7[0]->setText(textoSazonalidades(nomes));
+    }
+    const std::optional<QString> texto = textoLegivel(nomes, todos);
+    if (texto) {
+        Text7[0]->setText(*texto);
+        return;
+    }
+    // The choice before this click stays: the text to be stored would read as another season.
+    {
+        const QSignalBlocker bloqueio(List4);
+        for (int i = 0; i < List4->count(); ++i)
+            List4->item(i)->setSelected(temSazonalidade(Text7[0]->text(), todos.at(i), todos));
+    }
+    avisar(mensagemSazonalidadesIlegiveis(nomes), Dialogs::Icon::Warning);
 }
 
 } // namespace kv

@@ -4,6 +4,7 @@
 #include "product/limites.h"
 #include "product/pproduto_fixture.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QComboBox>
@@ -339,7 +340,7 @@ TEST_F(PprodutoLimitesTest, OperatorsWhoMayNotSaveProductsCannotSaveLimits) {
     for (const Caso& c : casos) {
         app().state.nivel_operador = c.nivel;
         app().state.programa_alterar[0] = QString::fromLatin1(c.alterar1);
-        const ResultadoFicha r = gravarLimites(app(), {{p.celula(), "9", std::nullopt}});
+        const ResultadoFicha r = gravarLimites(app(), {{p.codigo, "9", std::nullopt}});
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.mensagem, "Operador sem permissão para alterar produtos.");
         EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
@@ -359,7 +360,7 @@ TEST_F(PprodutoLimitesTest, OperatorsWhoMayNotSaveProductsCannotSaveLimits) {
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PRECO2 <> 0"), 0);
 
     app().state.nivel_operador = 1;
-    const ResultadoFicha r = gravarLimites(app(), {{p.celula(), "9", std::nullopt}});
+    const ResultadoFicha r = gravarLimites(app(), {{p.codigo, "9", std::nullopt}});
     EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
     EXPECT_EQ(limite(p.codigo), 9);
 }
@@ -395,6 +396,74 @@ TEST_F(PprodutoLimitesTest, AClickOnATitleSortsTheRowsByThatColumn) {
     EXPECT_DOUBLE_EQ(limite(doGrupo[1]), 1);
     EXPECT_DOUBLE_EQ(limite(doGrupo[2]), 2);
     EXPECT_DOUBLE_EQ(limite(doGrupo[0]), 10);
+}
+
+// Codes shorter than 12 digits, as the new-product register leaves them until the daily pass:
+// "Código" glues the check digit on, so X's cell reads as Y's code.
+TEST_F(PprodutoLimitesTest, ShortCodesAreWrittenToTheirOwnProducts) {
+    struct Curto {
+        const char* codigo;
+        const char* digito;
+        const char* descricao;
+        double limite;
+    } curtos[] = {{"1234", "5", "AAAA CURTO X", 0},
+                  {"12345", "8", "AAAA CURTO Y", 7},
+                  {"777", "2", "AAAA CURTO Z", 0}};
+    for (const Curto& c : curtos)
+        db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECO2, UNIDADE, GRUPO, "
+                  "METODO) VALUES (?, ?, ?, ?, 'UN', ?, 2)",
+                  {c.codigo, c.digito, c.descricao, c.limite, grupo});
+    const QStringList antes = semLimites();
+    entrarNaAba();
+    listar(grupo);
+    const auto linhaDe = [&](const QString& descricao) {
+        for (int r = 1; r <= grid->maxRows(); ++r)
+            if (grid->text(r, 2) == descricao) return r;
+        return 0;
+    };
+    ASSERT_GT(linhaDe("AAAA CURTO Z"), 0);
+    EXPECT_EQ(grid->text(linhaDe("AAAA CURTO X"), 1), "12345");
+    EXPECT_EQ(grid->text(linhaDe("AAAA CURTO Y"), 1), "123458");
+    const auto limites = [&] {
+        return QList<double>{limite("1234"), limite("12345"), limite("777")};
+    };
+
+    // Unchanged, nothing changes: X's row does not land on Y.
+    test::clicar(janela(), "Gravar alterações");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(limites(), (QList<double>{0, 7, 0}));
+
+    test::digitarNaCelula(grid, linhaDe("AAAA CURTO Z"), 3, "3");
+    test::clicar(janela(), "Gravar alterações");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(limites(), (QList<double>{0, 7, 3}));
+
+    db().exec("UPDATE PRODUTOS SET PRECO2 = 5 WHERE COD_PRODUTO IN ('1234', '777')");
+    test::clicar(janela(), "Listar");
+    test::clicar(janela(), "Zerar todos");
+    test::clicar(janela(), "Gravar alterações");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(limites(), (QList<double>{0, 0, 0}));
+    EXPECT_EQ(semLimites(), antes);
+}
+
+TEST_F(PprodutoLimitesTest, ALimitForAProductNotFoundRefusesTheSave) {
+    const Produto p = produto(0);
+    db().exec("UPDATE PRODUTOS SET PRECO2 = 4 WHERE COD_PRODUTO = ?", {p.codigo});
+    // The check digit glued on, as the code cell shows it, is no product's code.
+    for (const QString& codigo : {p.celula(), QStringLiteral("999")}) {
+        SCOPED_TRACE(codigo.toStdString());
+        const ResultadoFicha r =
+            gravarLimites(app(), {{p.codigo, "2", std::nullopt}, {codigo, "3", std::nullopt}});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.mensagem,
+                  "O produto " + codigo + " não foi encontrado; nenhum limite foi gravado.");
+        EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
+        EXPECT_DOUBLE_EQ(limite(p.codigo), 4);
+    }
 }
 
 } // namespace

@@ -218,6 +218,102 @@ TEST_F(PprodutoSazonalidade, SeasonsWithAHyphenAndNamesTheListDoesNotHold) {
     EXPECT_EQ(sazonalidade(z), "PASCOA-VERAO-");
 }
 
+// The removal changes the product on screen too: the record follows it, so that its next save
+// is no conflict with another machine and the list does not put the season back.
+TEST_F(PprodutoSazonalidade, TheRecordFollowsARemovalOfItsOwnSeasons) {
+    const Produto p = produto(12);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = 'NATAL-PASCOA-' "
+                             "WHERE COD_PRODUTO = ?"),
+              {p.codigo});
+    abrir();
+    digitarCodigo(p.celula());
+    ASSERT_EQ(selecionadas(), QStringList({"PASCOA", "NATAL"}));
+    Grid* g = grade(QStringLiteral("grid_sazon"));
+    for (int c = 1; c <= g->maxCols(); ++c)
+        if (g->text(0, c) == QStringLiteral("NATAL")) clicarCelula(g, 1, c);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(janela(), QStringLiteral("Remover Sazon."));
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("SAZONALIDADE")).toString(), "PASCOA-");
+    EXPECT_EQ(filho<QLineEdit>(QStringLiteral("Text7(0)"))->text(), "PASCOA-");
+    EXPECT_EQ(selecionadas(), QStringList{"PASCOA"});
+
+    store.dialogs().clear();
+    entrar(List4());
+    digitarNaCaixa(campo(2), p.descricao + QStringLiteral(" X"));
+    clicar(janela(), QStringLiteral("&Gravar"));
+    EXPECT_FALSE(store.dialogs().shown(mensagemOutraMaquina()))
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("DESCRICAO")).toString().trimmed(),
+              p.descricao + QStringLiteral(" X"));
+    EXPECT_EQ(coluna(p.codigo, QStringLiteral("SAZONALIDADE")).toString(), "PASCOA-");
+}
+
+// Old names holding "-" that two shorter names joined would spell: the operator's choice of the
+// shorter names is stored so that it reads back as chosen, or refused when no text can hold it.
+TEST_F(PprodutoSazonalidade, ShorterNamesChosenTogetherReadBackAsChosen) {
+    struct Caso {
+        QStringList antigas; // names added to the list after PRE, which comes first
+        QStringList lidas;   // the seasons of the product once reloaded
+        const char* recusa;  // the message, when the choice is refused
+    } casos[] = {
+        {{"PRE-NATAL"}, {"PRE", "NATAL"}, nullptr},
+        {{"PRE-NATAL", "NATAL-PRE"},
+         {"PASCOA"},
+         "As sazonalidades PRE, NATAL não podem ser gravadas juntas: o texto gravado seria lido "
+         "como outra sazonalidade. Nada foi gravado."},
+    };
+    const Produto p = produto(12), outro = produto(13);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.antigas.join(' ').toStdString());
+        db().exec(
+            QStringLiteral("DELETE FROM SAZONALIDADE WHERE SEQUENCIA >= 20 OR SEQUENCIA < 0"));
+        db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
+                                 "VALUES (-1, 'PRE')"));
+        int sequencia = 20;
+        for (const QString& n : c.antigas)
+            db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
+                                     "DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)"),
+                      {sequencia++, n});
+        db().exec(
+            QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = 'PASCOA-' WHERE COD_PRODUTO = ?"),
+            {p.codigo});
+        store.dialogs().clear();
+        abrir();
+        digitarCodigo(p.celula());
+        ASSERT_EQ(selecionadas(), QStringList{"PASCOA"});
+        entrar(List4());
+        for (const QString& nome :
+             {QStringLiteral("PASCOA"), QStringLiteral("PRE"), QStringLiteral("NATAL")}) {
+            QListWidgetItem* item = List4()->findItems(nome, Qt::MatchExactly).value(0);
+            ASSERT_NE(item, nullptr) << nome.toStdString();
+            List4()->scrollToItem(item);
+            QTest::mouseClick(List4()->viewport(), Qt::LeftButton, {},
+                              List4()->visualItemRect(item).center());
+        }
+        ASSERT_EQ(selecionadas(), QStringList({"PRE", "NATAL"}));
+        QTest::mouseClick(campo(16), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(store.dialogs().texts(),
+                  c.recusa ? QStringList{QString::fromUtf8(c.recusa)} : QStringList());
+
+        digitarCodigo(outro.celula());
+        digitarCodigo(p.celula());
+        EXPECT_EQ(selecionadas(), c.lidas);
+        // The search and the removal of the old name leave the product alone.
+        Grid* g = grade(QStringLiteral("grid_sazon"));
+        for (int col = 1; col <= g->maxCols(); ++col)
+            if (g->text(0, col) == QStringLiteral("PRE-NATAL")) clicarCelula(g, 1, col);
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(janela(), QStringLiteral("Remover Sazon."));
+        digitarCodigo(outro.celula());
+        digitarCodigo(p.celula());
+        EXPECT_EQ(selecionadas(), c.lidas);
+        // The next case's list is read when the window opens again.
+        app().windows().unload(QStringLiteral("pproduto"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 class PprodutoNcm : public PprodutoFixture {
 protected:
     void SetUp() override {

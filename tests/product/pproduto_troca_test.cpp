@@ -7,6 +7,7 @@
 #include "startup/utilities.h"
 #include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -690,6 +691,35 @@ TEST_F(PprodutoTrocaTest, AProductWithAShortCodeIsReturned) {
             EXPECT_EQ(grid->maxRows(), 1);
         }
     }
+}
+
+// The record tab shows the product the list returns: it takes the stock the return left.
+TEST_F(PprodutoTrocaTest, TheRecordTabFollowsAReturnOfItsShortCodeProduct) {
+    db().exec("UPDATE PRODUTOS SET COD_PRODUTO = '1234', DESCRICAO = 'ZZ CURTO' "
+              "WHERE COD_PRODUTO = ?",
+              {a.codigo});
+    a.codigo = QStringLiteral("1234");
+    abrir();
+    test::digitarNaCaixa(campo(2), QStringLiteral("ZZ CURTO"), Qt::Key_Return);
+    ASSERT_EQ(campo(0)->text(), "1234");
+    EXPECT_EQ(campo(7)->text(), "10");
+
+    test::clicarAba(janela(), QStringLiteral("&Troca"));
+    grid = grade(QStringLiteral("grid10"));
+    texto = filho<QLineEdit>(QStringLiteral("Text3"));
+    lista2 = filho<QListWidget>(QStringLiteral("List2"));
+    opcao(1)->click();
+    test::digitarNaCaixa(texto, QStringLiteral("ZZ CURTO"), Qt::Key_unknown);
+    ASSERT_EQ(entradas(), QStringList{"1234 " + a.digito + " ZZ CURTO"});
+    lista2->setCurrentRow(0);
+    test::clicar(janela(), QStringLiteral("Adicionar a lista"));
+    clicar(1, 4);
+    test::digitarNaCelula(grid, 1, 3, QStringLiteral("2"));
+    test::clicar(janela(), QStringLiteral("E&fetuar operações"));
+    EXPECT_EQ(estoque(a), (QList<double>{12, 6, 6}));
+
+    test::clicarAba(janela(), QStringLiteral("&Pesquisar/Alterar"));
+    EXPECT_EQ(campo(7)->text(), "12");
 }
 
 TEST_F(PprodutoTrocaTest, AQuantityThatIsNoQuantityIsRefusedAndNothingIsApplied) {

@@ -130,6 +130,52 @@ TEST(Sazonalidade, NamesWithAHyphenAreReadWholeFromTheList) {
     EXPECT_EQ(textoEscolhido("VERAO-PRE-NATAL-", lista, {}), "VERAO-");
 }
 
+// A text is written so that it reads back as the names it was written from: where two names
+// joined spell an old name holding "-", in another order; where every order would, none.
+TEST(Sazonalidade, NamesAreWrittenToReadBackAsThemselves) {
+    struct Caso {
+        QStringList conhecidas;
+        QStringList nomes;
+        std::optional<QString> texto;
+    } casos[] = {
+        {{"PRE", "NATAL", "PRE-NATAL"}, {"PRE", "NATAL"}, QStringLiteral("NATAL-PRE-")},
+        {{"PRE", "NATAL", "PRE-NATAL"}, {"NATAL", "PRE"}, QStringLiteral("NATAL-PRE-")},
+        {{"PRE", "NATAL", "PRE-NATAL"}, {"PRE-NATAL", "NATAL"}, QStringLiteral("PRE-NATAL-NATAL-")},
+        {{"PRE", "NATAL", "PRE-NATAL"},
+         {"PRE", "NATAL", "PRE-NATAL"},
+         QStringLiteral("PRE-PRE-NATAL-NATAL-")},
+        {{"PRE", "NATAL", "PRE-NATAL"}, {"PRE", "VERAO"}, QStringLiteral("PRE-VERAO-")},
+        {{"A", "B", "A-B", "B-A"}, {"A", "B"}, std::nullopt},
+        {{"PRE", "NATAL", "PRE-NATAL"}, {}, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nomes.join(' ').toStdString());
+        const std::optional<QString> texto = textoLegivel(c.nomes, c.conhecidas);
+        EXPECT_EQ(texto, c.texto);
+        if (texto) {
+            QStringList lidos = nomesSazonalidades(*texto, c.conhecidas), nomes = c.nomes;
+            lidos.sort();
+            nomes.sort();
+            EXPECT_EQ(lidos, nomes);
+        }
+    }
+    EXPECT_EQ(textoEscolhido("", {"PRE", "NATAL", "PRE-NATAL"}, {"PRE", "NATAL"}),
+              QStringLiteral("NATAL-PRE-"));
+    EXPECT_EQ(textoEscolhido("", {"A", "B", "A-B", "B-A"}, {"A", "B"}), std::nullopt);
+}
+
+TEST_F(SazonalidadeProdutos, ARemovalLeavesNamesThatReadBackAsThemselves) {
+    for (const char* nome : {"PRE", "PRE-NATAL"})
+        db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
+                                 "VALUES (?, ?)"),
+                  {20 + static_cast<int>(qstrlen(nome)), QString::fromLatin1(nome)});
+    FichaProduto f = produto(QStringLiteral("000000000021"), QStringLiteral("JUNTOS"));
+    f.sazonalidade = QStringLiteral("PRE-PASCOA-NATAL-");
+    criar(f);
+    EXPECT_EQ(removerSazonalidades(db(), {"PASCOA"}), 3);
+    EXPECT_EQ(sazonalidade("000000000021"), "NATAL-PRE-");
+}
+
 TEST_F(SazonalidadeProdutos, NamesWithAHyphenAreSearchedAndRemovedWhole) {
     db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
                              "VALUES (9, 'PRE-NATAL')"));

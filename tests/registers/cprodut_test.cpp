@@ -916,5 +916,48 @@ TEST_F(CprodutTest, SeasonsAndSpecialPricesAreSavedWithTheProduct) {
     EXPECT_TRUE(w->GRID_PRECOS_ESPECIAIS->text(1, 1).isEmpty());
 }
 
+// Old names holding "-" that two shorter names joined would spell: the choice is written so that
+// it reads back as chosen, or refused when no text can hold it.
+TEST_F(CprodutTest, SeasonsChosenTogetherReadBackAsChosen) {
+    int sequencia = 0;
+    for (const char* nome : {"PRE", "NATAL", "PRE-NATAL", "VERAO", "NATAL-VERAO", "VERAO-NATAL"})
+        db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
+                                 "VALUES (?, ?)"),
+                  {++sequencia, QString::fromLatin1(nome)});
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    const auto clicarSazonalidade = [w](const QString& nome) {
+        QListWidgetItem* item = w->List4->findItems(nome, Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr) << nome.toStdString();
+        w->List4->scrollToItem(item);
+        QTest::mouseClick(w->List4->viewport(), Qt::LeftButton, {},
+                          w->List4->visualItemRect(item).center());
+    };
+    const auto escolhidas = [w] {
+        QStringList nomes;
+        for (int i = 0; i < w->List4->count(); ++i)
+            if (w->List4->item(i)->isSelected()) nomes << w->List4->item(i)->text();
+        return nomes;
+    };
+    clicarSazonalidade(QStringLiteral("NATAL"));
+    clicarSazonalidade(QStringLiteral("VERAO"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{"As sazonalidades NATAL, VERAO não podem ser gravadas juntas: o texto "
+                          "gravado seria lido como outra sazonalidade. Nada foi gravado."});
+    EXPECT_EQ(escolhidas(), QStringList{"NATAL"});
+    EXPECT_EQ(w->Text7[0]->text(), QStringLiteral("NATAL-"));
+
+    dialogos().clear();
+    clicarSazonalidade(QStringLiteral("PRE"));
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('\n').toStdString();
+    EXPECT_EQ(escolhidas(), QStringList({"PRE", "NATAL"}));
+    EXPECT_EQ(w->Text7[0]->text(), QStringLiteral("NATAL-PRE-"));
+    preencher(w, QStringLiteral("7891234567895"), QStringLiteral("SUCO DE UVA 1L"));
+    w->Command1[0]->click();
+    EXPECT_EQ(coluna(QStringLiteral("789123456789"), "SAZONALIDADE").toString(),
+              QStringLiteral("NATAL-PRE-"));
+}
+
 } // namespace
 } // namespace kv::test
