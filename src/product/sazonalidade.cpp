@@ -105,8 +105,8 @@ QString textoEscolhido(const QString& lida, const QStringList& conhecidas,
     return textoSazonalidades(nomes);
 }
 
-QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params, const QString& coluna,
-                              const QStringList& conhecidas) {
+QString condicaoSazonalidades(const QStringList& nomes, const QStringList& conhecidas,
+                              QVariantList& params, const QString& coluna) {
     QStringList ou;
     for (const QString& n : nomes) {
         // The text in capitals with its separators doubled; the longer names holding this one
@@ -145,8 +145,7 @@ int removerSazonalidades(Database& db, const QStringList& nomes) {
     if (nomes.isEmpty()) return 0;
     const QStringList conhecidas = listaSazonalidades(db) + nomes;
     QVariantList params;
-    const QString condicao =
-        condicaoSazonalidades(nomes, params, QStringLiteral("SAZONALIDADE"), conhecidas);
+    const QString condicao = condicaoSazonalidades(nomes, conhecidas, params);
     Transaction t(db);
     std::vector<std::pair<QString, QString>> mudancas;
     {
