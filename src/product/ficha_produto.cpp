@@ -463,9 +463,8 @@ std::vector<ItemLista> procurarPorDescricao(Database& db, const QString& texto, 
     QVariantList params;
     sql += condicaoDescricao(t, modo == BuscaDescricao::Inicio, params);
     if (!sazonalidades.isEmpty())
-        sql += QStringLiteral(" AND ") + condicaoSazonalidades(sazonalidades, params,
-                                                               QStringLiteral("SAZONALIDADE"),
-                                                               listaSazonalidades(db));
+        sql += QStringLiteral(" AND ") +
+               condicaoSazonalidades(sazonalidades, listaSazonalidades(db), params);
     sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO"));
     QSqlQuery q = db.query(sql, params);
     return itens(q);

@@ -32,11 +32,11 @@ QString colunaDescricao(bool abreviada) {
 // The last code point: every text that starts with t sorts between t and t + kFim.
 const QString kFim = QString::fromUcs4(U"\U0010FFFF");
 
-// The condition of the criteria and the seasons, its values appended to `params`; empty when
-// there is neither.
-QString condicaoLote(const CriteriosLote& c, QVariantList& params) {
+// The condition of the criteria and the seasons (read by the season list `conhecidas`), its
+// values appended to `params`; empty when there is neither.
+QString condicaoLote(const CriteriosLote& c, const QStringList& conhecidas, QVariantList& params) {
     QStringList partes;
-    const QString sazonalidades = condicaoSazonalidades(c.sazonalidades, params);
+    const QString sazonalidades = condicaoSazonalidades(c.sazonalidades, conhecidas, params);
     if (!sazonalidades.isEmpty()) partes << sazonalidades;
     const QString codigo = c.codigo.trimmed();
     if (!codigo.isEmpty()) {
@@ -193,8 +193,8 @@ QStringList textosLinhaLote(const LinhaLote& l, const QString& quantidade) {
             l.genero};
 }
 
-QString consultaLote(const CriteriosLote& c, QVariantList& params) {
-    const QString condicao = condicaoLote(c, params);
+QString consultaLote(const CriteriosLote& c, const QStringList& conhecidas, QVariantList& params) {
+    const QString condicao = condicaoLote(c, conhecidas, params);
     if (condicao.isEmpty()) return {};
     const QString d = colunaDescricao(c.abreviada);
     QString sql = QStringLiteral("SELECT ") + colunasLote(d);
@@ -215,15 +215,16 @@ PesquisaLote pesquisarLote(Database& db, const CriteriosLote& c) {
         r.mensagem = QString::fromUtf8(kAtivarNaoNumerico);
         return r;
     }
+    const QStringList conhecidas = listaSazonalidades(db);
     QVariantList params;
-    const QString sql = consultaLote(c, params);
+    const QString sql = consultaLote(c, conhecidas, params);
     if (sql.isEmpty()) {
         r.mensagem = QString::fromUtf8(kSemCriterioLote);
         return r;
     }
     {
         QVariantList p;
-        const QString condicao = condicaoLote(c, p);
+        const QString condicao = condicaoLote(c, conhecidas, p);
         db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = COALESCE(PRECOPROMOCAO, 0), "
                                "PROMOCAOATIVA = COALESCE(PROMOCAOATIVA, 0) "
                                "WHERE (PRECOPROMOCAO IS NULL OR PROMOCAOATIVA IS NULL) AND ") +

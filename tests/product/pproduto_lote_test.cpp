@@ -4,6 +4,7 @@
 #include "product/etiquetas_servico.h"
 #include "product/lote.h"
 #include "product/pproduto_fixture.h"
+#include "product/sazonalidade.h"
 #include "startup/utilities.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
@@ -94,6 +95,58 @@ TEST_F(PprodutoLoteTest, SearchFillsTheResultAndItsLoadedCopy) {
     clicar(1);
     EXPECT_EQ(grid4->text(1, 13), QString());
     EXPECT_EQ(grid4->text(2, 14), QString());
+}
+
+// Season names may hold "-", the stored separator: a ticked season finds exactly the products
+// that have it whole, as the season list reads their texts, and a name inside a longer one
+// ("MAES" in "DIA-DAS-MAES") finds none of the longer one's products.
+TEST_F(PprodutoLoteTest, AHyphenatedSeasonFindsExactlyItsProducts) {
+    app().windows().unload(QStringLiteral("pproduto"));
+    db().exec("DELETE FROM SAZONALIDADE");
+    int sequencia = 0;
+    for (const char* nome : {"DIA", "DIA-DAS-MAES", "MAES", "PASCOA"})
+        db().exec("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)",
+                  {++sequencia, QString::fromLatin1(nome)});
+    db().exec("UPDATE PRODUTOS SET SAZONALIDADE = ''");
+    const char* const textos[] = {"DIA-DAS-MAES-", "MAES-", "DIA-PASCOA-", "PASCOA-DIA-DAS-MAES-"};
+    QStringList codigos;
+    for (int i = 0; i < 4; ++i) {
+        codigos << produto(i).codigo;
+        gravarSazonalidades(db(), codigos.last(), QString::fromLatin1(textos[i]));
+    }
+    abrir();
+    filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    grid4 = grade(QStringLiteral("grid4"));
+    Grid* estacoes = grade(QStringLiteral("grid_sazon2"));
+    const struct {
+        const char* estacao;
+        QList<int> produtos;
+    } casos[] = {
+        {"DIA-DAS-MAES", {0, 3}},
+        {"MAES", {1}},
+        {"DIA", {2}},
+        {"PASCOA", {2, 3}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estacao);
+        int coluna = 0;
+        for (int col = 1; col <= estacoes->maxCols(); ++col)
+            if (estacoes->text(0, col) == QString::fromLatin1(c.estacao)) coluna = col;
+        ASSERT_GT(coluna, 0);
+        clicarCelula(estacoes, 1, coluna);
+        ASSERT_TRUE(estacoes->isChecked(1, coluna));
+        clicar(0);
+        QStringList achados, esperados;
+        for (int linha = 1; linha <= grid4->maxRows(); ++linha)
+            achados << codigo(linha);
+        for (int i : c.produtos)
+            esperados << codigos.at(i);
+        achados.sort();
+        esperados.sort();
+        EXPECT_EQ(achados, esperados);
+        clicarCelula(estacoes, 1, coluna);
+        ASSERT_FALSE(estacoes->isChecked(1, coluna));
+    }
 }
 
 // "P/Excel" writes the workbook and opens it through the program's runner, as every window

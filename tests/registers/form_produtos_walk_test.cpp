@@ -384,6 +384,35 @@ TEST_F(FormProdutosWalk, SeasonsLoadInAnyLetterCase) {
     EXPECT_FALSE(w->grid_sazon->isChecked(1, 2));
 }
 
+// Season names may hold "-", the stored separator: a loaded product ticks exactly its seasons,
+// its text read by the season list; "DIA" and "MAES" are not ticked for "DIA-DAS-MAES", nor the
+// other way round.
+TEST_F(FormProdutosWalk, AHyphenatedSeasonTicksOnlyItself) {
+    db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
+                             "VALUES (3, 'DIA'), (4, 'DIA-DAS-MAES'), (5, 'MAES')"));
+    leite();
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* texto;
+        QStringList marcadas;
+    } casos[] = {
+        {"DIA-DAS-MAES-", {"DIA-DAS-MAES"}},
+        {"MAES-DIA-", {"DIA", "MAES"}},
+        {"natal-dia-das-maes-", {"Natal", "DIA-DAS-MAES"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = ? WHERE COD_PRODUTO = ?"),
+                  {QString::fromLatin1(c.texto), kLeiteWalk});
+        abrirFicha(kLeiteWalk);
+        QStringList marcadas;
+        for (int col = 1; col <= w->grid_sazon->maxCols(); ++col)
+            if (w->grid_sazon->isChecked(1, col)) marcadas << w->grid_sazon->text(0, col);
+        EXPECT_EQ(marcadas, c.marcadas);
+    }
+}
+
 TEST_F(FormProdutosWalk, APriceChangeFlagsTheProductAndIsAudited) {
     leite();
     Form_Produtos* w = abrir(kPesquisa);
