@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -125,6 +126,24 @@ QString colunasLote(const QString& d) {
                           "PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, ESTOQUEATUAL, "
                           "NCM, ALIQ_NAC, ALIQ_IMP, PIS, COFINS, IPI, CFOP, GENERO")
         .arg(d);
+}
+
+// The products `codigos` as stored, in no order, each with its DESCRICAO after the columns
+// lerLinhaLote reads: one statement for any number of codes.
+void lerGuardadas(Database& db, const QStringList& codigos, const QString& d,
+                  const std::function<void(const QSqlQuery&)>& cada) {
+    std::vector<QVariantList> linhas;
+    linhas.reserve(std::size_t(codigos.size()));
+    for (const QString& c : codigos)
+        linhas.push_back({c.trimmed()});
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LOTE_CODIGOS (COD_PRODUTO TEXT)"));
+    db.exec(QStringLiteral("DELETE FROM LOTE_CODIGOS"));
+    db.inserirLinhas(QStringLiteral("LOTE_CODIGOS"), {QStringLiteral("COD_PRODUTO")}, linhas);
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO "
+                                          "IN (SELECT COD_PRODUTO FROM LOTE_CODIGOS)")
+                               .arg(colunasLote(d)));
+    while (proximaLinha(q))
+        cada(q);
 }
 
 // Whether the save may write the row's values over the product as stored: what it writes is
@@ -258,6 +277,19 @@ std::vector<DatasLote> ultimasDatas(Database& db, const QStringList& codigos) {
     return datas;
 }
 
+std::vector<LinhaLote> produtosGuardadosLote(Database& db, const QStringList& codigos,
+                                             bool abreviada) {
+    QHash<QString, LinhaLote> lidas;
+    lerGuardadas(db, codigos, colunaDescricao(abreviada), [&](const QSqlQuery& q) {
+        LinhaLote l = lerLinhaLote(q);
+        lidas.insert(l.codigo, std::move(l));
+    });
+    std::vector<LinhaLote> linhas;
+    for (const QString& c : codigos)
+        if (const auto l = lidas.constFind(c.trimmed()); l != lidas.cend()) linhas.push_back(*l);
+    return linhas;
+}
+
 ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
     const RunState& s = app.state;
     const char* const kTitulo = kTituloPellaro;
@@ -312,22 +344,13 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
         QHash<QString, Guardada> guardadas;
         guardadas.reserve(qsizetype(g.linhas.size()));
         {
-            std::vector<QVariantList> codigos;
+            QStringList codigos;
             for (const LinhaGravacaoLote& linha : g.linhas)
-                if (!(linha.desativar && todas)) codigos.push_back({linha.atual.codigo.trimmed()});
-            db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LOTE_CODIGOS "
-                                   "(COD_PRODUTO TEXT)"));
-            db.exec(QStringLiteral("DELETE FROM LOTE_CODIGOS"));
-            db.inserirLinhas(QStringLiteral("LOTE_CODIGOS"), {QStringLiteral("COD_PRODUTO")},
-                             codigos);
-            QSqlQuery q = db.query(QStringLiteral("SELECT %1, DESCRICAO FROM PRODUTOS WHERE "
-                                                  "COD_PRODUTO IN (SELECT COD_PRODUTO FROM "
-                                                  "LOTE_CODIGOS)")
-                                       .arg(colunasLote(d)));
-            while (proximaLinha(q)) {
+                if (!(linha.desativar && todas)) codigos << linha.atual.codigo;
+            lerGuardadas(db, codigos, d, [&](const QSqlQuery& q) {
                 const LinhaLote l = normalizada(lerLinhaLote(q), g.abreviada);
                 guardadas.insert(l.codigo, {l, q.value(19).toString().trimmed()});
-            }
+            });
         }
 
         // Each row's values, NCM and taxes in a pass over all rows; one row per product, the

@@ -109,6 +109,11 @@ struct ResultadoLote : ResultadoFicha {
 // those products. On any failure nothing is written and the message names the product.
 ResultadoLote gravarLote(App& app, const GravacaoLote& g);
 
+// The products `codigos` as stored now, in that order, the description from the column the tab
+// shows; a code no longer stored is left out. Throws DbError.
+std::vector<LinhaLote> produtosGuardadosLote(Database& db, const QStringList& codigos,
+                                             bool abreviada);
+
 // The latest purchase (MEDIACUSTO) and the latest day with sales (DESEMPENHO) of each product,
 // for the printout of the whole result. Throws DbError.
 struct DatasLote {

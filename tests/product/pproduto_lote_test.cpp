@@ -391,6 +391,57 @@ TEST_F(PprodutoLoteTest, LabelButtonsSaveSearchAgainAndPrintTheMarkedRows) {
               linhas);
 }
 
+// The shelf tags carry the prices as stored after the save and the repeated search: a row the
+// save left out because another machine re-priced its product prints that machine's price, and a
+// typed price prints as it was stored.
+TEST_F(PprodutoLoteTest, ShelfTagsPrintTheStoredPricesOfTheMarkedRows) {
+    const std::pair<const char*, qint64> casos[] = {{"Prat.1", 4321}, {"Prat.2", 5432}};
+    for (const auto& [legenda, daOutra] : casos) {
+        SCOPED_TRACE(legenda);
+        pproduto* w = janela();
+        abrirJanela(w);
+        clicarAba(w, QStringLiteral("Lote"));
+        digitarNaCelula(grid5, 1, 1, produto(0).codigo.left(3));
+        test::clicar(w, QStringLiteral("Iniciar Pesquisa"));
+        ASSERT_GE(grid4->maxRows(), 3);
+        const QString deixado = codigo(1);
+        const QString gravado = codigo(2);
+        digitarNaCelula(grid4, 1, 1, QStringLiteral("1"));
+        digitarNaCelula(grid4, 1, 8, QStringLiteral("9,99"));
+        digitarNaCelula(grid4, 2, 1, QStringLiteral("1"));
+        digitarNaCelula(grid4, 2, 8, QStringLiteral("7,5"));
+        digitarNaCelula(grid4, 2, 9, QStringLiteral("6,4"));
+        digitarNaCelula(grid4, 2, 10, QStringLiteral("1"));
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        outra.app.mercado().exec(
+            QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
+            {Money::fromCents(daOutra).toDb(), deixado});
+        const size_t pedidos = etiquetas_.pedidos.size();
+        store.dialogs().clear();
+        test::clicar(w, QString::fromUtf8(legenda));
+
+        ASSERT_EQ(etiquetas_.pedidos.size(), pedidos + 1);
+        const PedidoEtiqueta& p = etiquetas_.pedidos.back();
+        ASSERT_EQ(p.linhas.size(), 2u);
+        EXPECT_EQ(p.linhas[0].codigo, deixado);
+        EXPECT_EQ(p.linhas[0].precoVenda, textoValorLote(Money::fromCents(daOutra)));
+        EXPECT_EQ(p.linhas[0].promocao, coluna(deixado, "PROMOCAOATIVA").toString());
+        EXPECT_EQ(p.linhas[1].codigo, gravado);
+        EXPECT_EQ(p.linhas[1].precoVenda, QStringLiteral("7.50"));
+        EXPECT_EQ(p.linhas[1].precoPromocao, QStringLiteral("6.40"));
+        EXPECT_EQ(p.linhas[1].promocao, QStringLiteral("1"));
+        // What they print is what is stored.
+        for (const LinhaEtiqueta& l : p.linhas) {
+            EXPECT_EQ(l.precoVenda, textoValorLote(Money::fromDb(coluna(l.codigo, "PRECOVENDA"))));
+            EXPECT_EQ(l.precoPromocao,
+                      textoValorLote(Money::fromDb(coluna(l.codigo, "PRECOPROMOCAO"))));
+        }
+        EXPECT_TRUE(store.dialogs().texts().join('|').startsWith(mensagemOutraMaquinaProdutos()))
+            << store.dialogs().texts().join('|').toStdString();
+    }
+}
+
 TEST_F(PprodutoLoteTest, SavingNeedsTheRights) {
     pesquisarGrupo();
     app().state.nivel_operador = 1;
