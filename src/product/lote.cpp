@@ -335,8 +335,9 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             if (!(linha.desativar && todas)) editados << linha.atual.codigo;
         ConferenciaProdutos conferencia(db, s, editados, kRegrasPreco | kRegraTributacao);
 
-        // The products the save edits, as stored now, in one read under the write lock: what
-        // another machine changed since the grid read them, and what the history rows take.
+        // The products of the pass, as stored now, in one read under the write lock: what
+        // another machine changed or deleted since the grid read them, and what the history
+        // rows take.
         struct Guardada {
             LinhaLote linha;
             QString descricao; // DESCRICAO, whichever column the grid edits
@@ -346,7 +347,7 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
         {
             QStringList codigos;
             for (const LinhaGravacaoLote& linha : g.linhas)
-                if (!(linha.desativar && todas)) codigos << linha.atual.codigo;
+                codigos << linha.atual.codigo;
             lerGuardadas(db, codigos, d, [&](const QSqlQuery& q) {
                 const LinhaLote l = normalizada(lerLinhaLote(q), g.abreviada);
                 guardadas.insert(l.codigo, {l, q.value(19).toString().trimmed()});
@@ -386,12 +387,21 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
 
             // A pass over all rows deactivates the product as stored, without the row's edits.
             const bool edita = !(linha.desativar && todas);
+            const auto guardada = guardadas.find(codigo);
+            // A product another machine deleted since the grid read it is named and leaves the
+            // grids; the other rows are saved.
+            if (guardada == guardadas.end()) {
+                alteradas << codigo13 + QLatin1Char(' ') + antes.descricao;
+                r.gravadas.push_back(antes);
+                r.removidas.push_back(true);
+                deixadas.insert(&linha);
+                continue;
+            }
+            // The supplier is shown, never stored: the row takes it back as stored.
+            const QString fornecedor = guardada->linha.fornecedor;
             // A product another machine changed since the grid read it keeps that change: its
             // row shows the product as stored now and is named, the other rows are saved.
             if (edita) {
-                const auto guardada = guardadas.find(codigo);
-                if (guardada == guardadas.end())
-                    throw DbError(QStringLiteral("Este produto não está cadastrado!"));
                 if (!mesmosValoresLote(antes, guardada->linha, todas)) {
                     LinhaLote lida = guardada->linha;
                     lida.quantidade = linha.atual.quantidade;
@@ -509,7 +519,7 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             if (!edita) gravada = antes;
             gravada.quantidade = linha.atual.quantidade;
             gravada.comprado_em = linha.atual.comprado_em;
-            gravada.fornecedor = linha.atual.fornecedor;
+            gravada.fornecedor = fornecedor;
             if (g.marcadas) {
                 // NCM and taxes stay as stored.
                 gravada.ncm = antes.ncm;

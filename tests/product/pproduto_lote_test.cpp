@@ -442,6 +442,69 @@ TEST_F(PprodutoLoteTest, ShelfTagsPrintTheStoredPricesOfTheMarkedRows) {
     }
 }
 
+// The supplier is shown, never stored: one repeated into every row shows, after the save, as
+// stored again in the result and its loaded copy, and the undo keeps it.
+TEST_F(PprodutoLoteTest, ASupplierRepeatedIntoTheRowsShowsAsStoredAfterTheSave) {
+    pproduto* w = janela();
+    abrirJanela(w);
+    clicarAba(w, QStringLiteral("Lote"));
+    digitarNaCelula(grid5, 1, 1, produto(0).codigo.left(3));
+    test::clicar(w, QStringLiteral("Iniciar Pesquisa"));
+    ASSERT_GE(grid4->maxRows(), 2);
+    digitarNaCelula(grid7, 1, 3, QStringLiteral("FORNECEDOR NOVO"));
+    test::clicar(w, QStringLiteral("Repetir"));
+    ASSERT_EQ(grid4->text(1, 4), QStringLiteral("FORNECEDOR NOVO"));
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("Gravar alterações"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    const auto conferir = [&] {
+        for (int linha = 1; linha <= grid4->maxRows(); ++linha) {
+            const QString guardado = coluna(codigo(linha), "FORNECEDOR").toString().trimmed();
+            EXPECT_NE(guardado, QStringLiteral("FORNECEDOR NOVO"));
+            EXPECT_EQ(grid4->text(linha, 4), guardado) << linha;
+            EXPECT_EQ(GRID6->text(linha, 3), guardado) << linha;
+        }
+    };
+    conferir();
+    test::clicar(w, QStringLiteral("Desfaz alterações"));
+    conferir();
+}
+
+// A product another machine deleted after the search is left out of the save and named; the
+// other rows are saved and the deleted one leaves the grids.
+TEST_F(PprodutoLoteTest, AProductAnotherMachineDeletedIsLeftOutAndNamed) {
+    pproduto* w = janela();
+    abrirJanela(w);
+    clicarAba(w, QStringLiteral("Lote"));
+    digitarNaCelula(grid5, 1, 1, produto(0).codigo.left(3));
+    test::clicar(w, QStringLiteral("Iniciar Pesquisa"));
+    const int linhas = grid4->maxRows();
+    ASSERT_GE(linhas, 3);
+    const QString primeiro = codigo(1);
+    const QString apagado = codigo(2);
+    const QString nome = apagado + grid4->text(2, 2).mid(12) + QLatin1Char(' ') +
+                         coluna(apagado, "DESCRICAO").toString().trimmed();
+    digitarNaCelula(grid4, 1, 7, QStringLiteral("4,44"));
+    digitarNaCelula(grid4, 2, 7, QStringLiteral("5,55"));
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                             {apagado});
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("Gravar alterações"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquinaProdutos() + nome});
+    EXPECT_EQ(custoGravado(primeiro), Money::fromCents(444));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?", {apagado}), 0);
+    EXPECT_EQ(grid4->maxRows(), linhas - 1);
+    EXPECT_EQ(GRID6->maxRows(), linhas - 1);
+    EXPECT_EQ(contagem(), QString::number(linhas - 1));
+    for (int linha = 1; linha <= grid4->maxRows(); ++linha) {
+        EXPECT_NE(codigo(linha), apagado);
+        EXPECT_NE(GRID6->text(linha, 1).left(12), apagado);
+    }
+}
+
 TEST_F(PprodutoLoteTest, SavingNeedsTheRights) {
     pesquisarGrupo();
     app().state.nivel_operador = 1;
