@@ -82,7 +82,8 @@ QString codigoNcm(const QString& texto) {
     return ehNumero(t) && valorNumerico(t) <= 0 ? QString() : t;
 }
 
-// The row's values as they are stored: texts trimmed, the description cut to its column.
+// The row's values as they are stored: texts trimmed, rates with "." as decimal mark, the
+// description cut to its column.
 LinhaLote normalizada(const LinhaLote& l, bool abreviada) {
     LinhaLote n = l;
     n.codigo = l.codigo.trimmed();
@@ -90,7 +91,9 @@ LinhaLote normalizada(const LinhaLote& l, bool abreviada) {
     n.grupo = l.grupo.trimmed();
     n.situacao_tributaria = l.situacao_tributaria.trimmed();
     n.ncm = codigoNcm(l.ncm);
-    for (QString* t : {&n.pis, &n.cofins, &n.ipi, &n.cfop, &n.genero})
+    for (QString* t : {&n.pis, &n.cofins, &n.ipi})
+        *t = taxaImpostoGravada(*t);
+    for (QString* t : {&n.cfop, &n.genero})
         *t = codigoImposto(*t);
     return n;
 }
@@ -333,7 +336,8 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
         QStringList editados;
         for (const LinhaGravacaoLote& linha : g.linhas)
             if (!(linha.desativar && todas)) editados << linha.atual.codigo;
-        ConferenciaProdutos conferencia(db, s, editados, kRegrasPreco | kRegraTributacao);
+        ConferenciaProdutos conferencia(db, s, editados,
+                                        kRegrasPreco | kRegraTributacao | kRegraImpostos);
 
         // The products of the pass, as stored now, in one read under the write lock: what
         // another machine changed or deleted since the grid read them, and what the history

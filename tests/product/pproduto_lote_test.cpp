@@ -544,6 +544,14 @@ TEST_F(PprodutoLoteTest, TheSaveRefusesWhatTheProductRecordRefuses) {
          "abc",
          "Sit.Tributária \"abc\": deve estar entre 1 e 12"},
         {"CFOP not a number", {}, 21, "x", "Coluna \"CFOP\": \"x\" não é um número válido."},
+        {"NCM not digits", {}, 15, "12AB", "Coluna \"NCM\": \"12AB\" não é um número válido."},
+        {"PIS not a number", {}, 18, "abc", "Coluna \"PIS\": \"abc\" não é um número válido."},
+        {"COFINS with two decimal marks",
+         {},
+         19,
+         "1,6,5",
+         "Coluna \"COFINS\": \"1.6.5\" não é um número válido."},
+        {"IPI below zero", {}, 20, "-5", "Coluna \"IPI\": \"-5\" não é um número válido."},
     };
     pesquisarGrupo();
     ASSERT_GT(grid4->maxRows(), 2);
@@ -573,6 +581,27 @@ TEST_F(PprodutoLoteTest, TheSaveRefusesWhatTheProductRecordRefuses) {
         for (int celula = 2; celula <= 18; ++celula)
             digitarNaCelula(grid7, 1, celula, QString());
     }
+}
+
+// A tax rate typed with "," is stored with ".", as the tax-gap tab stores it, and shown so.
+TEST_F(PprodutoLoteTest, TaxRatesTypedWithACommaAreStoredAsNumbers) {
+    const Produto p = produto(0);
+    test::abrirJanela(janela());
+    test::digitarNaCelula(grid5, 1, 1, p.codigo);
+    test::clicar(janela(), QStringLiteral("Iniciar Pesquisa"));
+    ASSERT_EQ(grid4->maxRows(), 1);
+    test::digitarNaCelula(grid4, 1, 15, QStringLiteral("19053100"));
+    test::digitarNaCelula(grid4, 1, 18, QStringLiteral("1,65"));
+    test::digitarNaCelula(grid4, 1, 19, QStringLiteral("7,6"));
+    test::digitarNaCelula(grid4, 1, 20, QStringLiteral("0"));
+    test::clicar(janela(), QStringLiteral("Gravar alterações"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(linhasDaConsulta("SELECT NCM, PIS, COFINS, IPI FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                               {p.codigo}),
+              QStringList{QStringLiteral("19053100|1.65|7.6|0")});
+    EXPECT_EQ(grid4->text(1, 18), QStringLiteral("1.65"));
+    EXPECT_EQ(GRID6->text(1, 17), QStringLiteral("1.65"));
 }
 
 // Walked by keys: a promotion price typed in the batch grid and saved leaves a price-history row
