@@ -77,13 +77,6 @@ QString codigoGravado(const QString& celula) {
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
-// A rate cell (PIS, COFINS, IPI) as stored: "," read as ".", "0" when empty.
-QString taxaGravada(const QString& celula) {
-    QString t = celula.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.isEmpty() ? QStringLiteral("0") : t;
-}
-
 // Texts the table keeps as one blank when empty, as the record stores them.
 QString ouBrancoImposto(const QString& texto) {
     return texto.isEmpty() ? QStringLiteral(" ") : texto;
@@ -209,11 +202,10 @@ QString recusaImposto(const ImpostoDigitado& d, int linha) {
         bool valido;
     };
     const auto taxa = [](const QString& celula) {
-        const QString t = taxaGravada(celula);
-        return ficha::ehNumero(t) && valorNumerico(t) >= 0;
+        return taxaImpostoValida(taxaImpostoGravada(celula));
     };
     const Celula celulas[] = {
-        {"NCM", ncm, ncm.isEmpty() || soDigitosImposto(ncm)},
+        {"NCM", ncm, ncmValido(ncm)},
         {"PIS", d.pis, taxa(d.pis)},
         {"COFINS", d.cofins, taxa(d.cofins)},
         {"IPI", d.ipi, taxa(d.ipi)},
@@ -244,7 +236,7 @@ ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linh
         QStringList codigos;
         for (const ImpostoDigitado& d : linhas)
             codigos << d.codigo.trimmed().left(12);
-        ConferenciaProdutos conferencia(db, app.state, codigos, kRegraTributacao);
+        ConferenciaProdutos conferencia(db, app.state, codigos, kRegraTributacao | kRegraImpostos);
         for (const ImpostoDigitado& d : linhas) {
             atual = d.codigo.trimmed().left(12);
             const LinhaImposto lido = d.lido.value_or(LinhaImposto{});
@@ -253,9 +245,9 @@ ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linh
                  false},
                 {"GRUPO", ouBrancoImposto(d.grupo.trimmed()), lido.grupo, false},
                 {"NCM", d.ncm.trimmed(), lido.ncm, false},
-                {"PIS", taxaGravada(d.pis), lido.pis, true},
-                {"COFINS", taxaGravada(d.cofins), lido.cofins, true},
-                {"IPI", taxaGravada(d.ipi), lido.ipi, true},
+                {"PIS", taxaImpostoGravada(d.pis), lido.pis, true},
+                {"COFINS", taxaImpostoGravada(d.cofins), lido.cofins, true},
+                {"IPI", taxaImpostoGravada(d.ipi), lido.ipi, true},
                 {"CFOP", codigoGravado(d.cfop), lido.cfop, true},
                 {"GENERO", codigoGravado(d.genero), lido.genero, true},
             };

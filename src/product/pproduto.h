@@ -248,8 +248,8 @@ private:
     void Command17_Click(int indice);
     // The label buttons of the tab: save, search again, labels for the rows marked "1".
     void Command16_Click(int indice);
-    // The batch tab's rows marked for labels, in the grid's order.
-    std::vector<LinhaEtiqueta> linhasMarcadas() const;
+    // The codes of the batch tab's rows marked for labels, in the grid's order.
+    QStringList codigosMarcados() const;
     void ordenarLote(int coluna);
     // The loaded copy follows the result's sort.
     void ORDENAGRID6(const std::vector<int>& ordem);

@@ -1,6 +1,6 @@
 #include "product/regras_produto.h"
 
-#include "product/ficha_produto.h"
+#include "product/ficha_interno.h"
 #include "startup/run_state.h"
 #include "startup/utilities.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 const QString kColunasRegras = QStringLiteral(
     "COD_PRODUTO, DESCRICAO, PROMOCAOATIVA, PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS, "
-    "SITUACAOTRIBUTARIA, GENERO, CFOP");
+    "SITUACAOTRIBUTARIA, GENERO, CFOP, NCM, PIS, COFINS, IPI");
 
 std::optional<Money> dinheiroOuNada(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
@@ -30,6 +30,10 @@ LinhaRegras lerLinhaRegras(const QSqlQuery& q) {
     l.situacao = q.value(6).toString();
     l.genero = q.value(7).toString();
     l.cfop = q.value(8).toString();
+    l.ncm = q.value(9).toString();
+    l.pis = q.value(10).toString();
+    l.cofins = q.value(11).toString();
+    l.ipi = q.value(12).toString();
     return l;
 }
 
@@ -42,7 +46,7 @@ bool codigoImpostoValido(const QString& texto) {
 // The rules of `regras` the row breaks, one bit each.
 unsigned bitsQuebrados(const LinhaRegras& l, bool simples, unsigned regras) {
     unsigned r = 0;
-    for (unsigned bit : {kRegraPromocao, kRegraClienteMais, kRegraTributacao})
+    for (unsigned bit : {kRegraPromocao, kRegraClienteMais, kRegraTributacao, kRegraImpostos})
         if ((regras & bit) && !regraQuebrada(l, simples, bit).isEmpty()) r |= bit;
     return r;
 }
@@ -50,6 +54,22 @@ unsigned bitsQuebrados(const LinhaRegras& l, bool simples, unsigned regras) {
 constexpr qsizetype kCodigosPorLeitura = 500;
 
 } // namespace
+
+QString taxaImpostoGravada(const QString& celula) {
+    QString t = celula.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+bool ncmValido(const QString& ncm) {
+    const QString t = ncm.trimmed();
+    return t.isEmpty() || somenteDigitos(t) == t;
+}
+
+bool taxaImpostoValida(const QString& taxa) {
+    const QString t = taxa.trimmed();
+    return t.isEmpty() || (ficha::ehNumero(t) && valorNumerico(t) >= 0);
+}
 
 bool simplesNacional(const RunState& s) {
     return s.item(64).trimmed() == QLatin1String("1");
@@ -83,6 +103,17 @@ QString regraQuebrada(const LinhaRegras& l, bool simples, unsigned regras) {
         if (!simples && cst > 90)
             return QStringLiteral("CST não permitido para Lucro Real, Permitidos: "
                                   "00,10,20,30,40,41,50,51,60,70,90.");
+    }
+    if (regras & kRegraImpostos) {
+        if (!ncmValido(l.ncm))
+            return QStringLiteral("Coluna \"NCM\": \"%1\" não é um número válido.")
+                .arg(l.ncm.trimmed());
+        const std::pair<const char*, const QString*> taxas[] = {
+            {"PIS", &l.pis}, {"COFINS", &l.cofins}, {"IPI", &l.ipi}};
+        for (const auto& [coluna, taxa] : taxas)
+            if (!taxaImpostoValida(*taxa))
+                return QStringLiteral("Coluna \"%1\": \"%2\" não é um número válido.")
+                    .arg(QLatin1String(coluna), taxa->trimmed());
     }
     return {};
 }
