@@ -229,8 +229,8 @@ void pproduto::OUTRO_Click(int indice) {
             carregarcampos(*f);
             break;
         }
-        excluidos << List1->item(alvo)->text().left(40).trimmed() + QStringLiteral(" (") + codigo +
-                         QLatin1Char(')');
+        excluidos << List1->item(alvo)->text().left(kLarguraDescricaoLista).trimmed() +
+                         QStringLiteral(" (") + codigo + QLatin1Char(')');
         {
             const QSignalBlocker bloqueio(List1);
             delete List1->takeItem(alvo);
@@ -241,8 +241,8 @@ void pproduto::OUTRO_Click(int indice) {
     // The record still shows its product when no further entry was left.
     sincronizarLista();
     mostrarContagem();
-    app_.dialogs().warning(QStringLiteral("Outra máquina excluiu depois da pesquisa, e saiu da "
-                                          "lista:\n") +
+    app_.dialogs().warning(QStringLiteral("Outra máquina excluiu estes produtos depois da "
+                                          "pesquisa; eles saíram da lista:\n") +
                                excluidos.join(QLatin1Char('\n')),
                            kTituloPellaro);
 }

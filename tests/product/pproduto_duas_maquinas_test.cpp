@@ -187,8 +187,8 @@ TEST_F(PprodutoDuasMaquinasTest, StepsGoOnOverProductsAnotherMachineDeleted) {
         outra.app.mercado().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                                  {p[i].codigo});
     const auto aviso = [&](int i) {
-        return QStringLiteral("Outra máquina excluiu depois da pesquisa, e saiu da lista:\n"
-                              "ZZTESTE %1 (%2)")
+        return QStringLiteral("Outra máquina excluiu estes produtos depois da pesquisa; eles "
+                              "saíram da lista:\nZZTESTE %1 (%2)")
             .arg(i)
             .arg(p[i].codigo);
     };
