@@ -29,11 +29,12 @@ constexpr qsizetype kCodigosPorConsulta = 500;
 // The record's description field takes this many characters.
 constexpr qsizetype kTamanhoDescricao = 40;
 
-// A price line as read: its 1-based line number, code and shelf price.
+// A price line as read: its 1-based line number, code and shelf price; none when the tag's
+// price could not be read.
 struct LinhaPreco {
     int numero = 0;
     QString codigo;
-    Money preco;
+    std::optional<Money> preco;
 };
 
 bool codigoColeta(const QString& codigo) {
@@ -41,18 +42,14 @@ bool codigoColeta(const QString& codigo) {
     return doze.match(codigo).hasMatch();
 }
 
-// Why a price line is refused, empty when it is read: its code, then the shelf price of
-// characters 15-23 checked as every price read from a file.
-QString recusaLinhaColeta(const QString& linha, QString& codigo, Money& preco) {
-    codigo = linha.left(12);
-    if (!codigoColeta(codigo))
-        return QStringLiteral("o código \"%1\" não tem 12 dígitos").arg(codigo);
+// The shelf price of characters 15-23, checked as every price read from a file; none when it
+// is refused (not a number, zero, too many decimals, too large).
+std::optional<Money> precoLinhaColeta(const QString& linha) {
     const QString campo = linha.mid(14, 9);
-    if (!ehNumero(campo))
-        return QStringLiteral("o preço \"%1\" não é um número").arg(campo.trimmed());
-    const QString porque = precoDeArquivoRecusado(campo, kPrecoMaximoArquivo, preco);
-    if (porque.isEmpty()) return {};
-    return QStringLiteral("o preço \"%1\" %2").arg(campo.trimmed(), porque);
+    Money preco;
+    if (!ehNumero(campo) || !precoDeArquivoRecusado(campo, kPrecoMaximoArquivo, preco).isEmpty())
+        return std::nullopt;
+    return preco;
 }
 
 // The refusal of a collector file: its first bad line and why, then the others by number.
@@ -166,10 +163,10 @@ ListagemColeta listarColeta(Database& db, const QString& arquivo, ComparacaoCole
         const QString& linha = linhas.at(i);
         if (!linha.endsWith(QLatin1Char('P'))) continue;
         const int numero = static_cast<int>(i) + 1;
-        LinhaPreco p{numero, {}, {}};
-        const QString porque = recusaLinhaColeta(linha, p.codigo, p.preco);
-        if (!porque.isEmpty()) {
-            if (l.ilegiveis.isEmpty()) primeiraRecusa = porque;
+        LinhaPreco p{numero, linha.left(12), precoLinhaColeta(linha)};
+        if (!codigoColeta(p.codigo)) {
+            if (l.ilegiveis.isEmpty())
+                primeiraRecusa = QStringLiteral("o código \"%1\" não tem 12 dígitos").arg(p.codigo);
             l.ilegiveis << numero;
             continue;
         }
@@ -188,7 +185,10 @@ ListagemColeta listarColeta(Database& db, const QString& arquivo, ComparacaoCole
     const QHash<QString, Money> referencia = precosDeReferencia(db, codigos, comparacao);
     for (const LinhaPreco& p : precos) {
         const auto r = referencia.constFind(p.codigo);
-        if (r != referencia.cend() && *r != p.preco) l.linhas << linhas.at(p.numero - 1);
+        // A tag whose price cannot be read differs from every price: it is listed to be
+        // checked.
+        if (r != referencia.cend() && (!p.preco || *r != *p.preco))
+            l.linhas << linhas.at(p.numero - 1);
     }
     return l;
 }

@@ -229,6 +229,8 @@ private:
     void List4_Sair();
     // "Pesq.Sazon." (0) and "Remover Sazon." (1).
     void Command22_Click(int indice);
+    // The seasons ticked in grid_sazon, which narrow the description search.
+    QStringList sazonalidadesMarcadas() const;
 
     // pproduto_lote.cpp: the tab "Lote".
     void construirAbaLote(QWidget* aba);

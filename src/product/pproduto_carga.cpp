@@ -337,7 +337,7 @@ void pproduto::sincronizarLista() {
     if (sincronizar_lista == -1 || sincronizar_lista == 1) {
         const QString codigo = Text1[0]->text().trimmed();
         for (int i = 0; i < List1->count(); ++i) {
-            if (List1->item(i)->text().contains(codigo)) {
+            if (codigoDoItem(List1->item(i)->text()) == codigo) {
                 const QSignalBlocker bloqueio(List1);
                 List1->setCurrentRow(i);
                 break;

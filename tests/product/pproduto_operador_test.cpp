@@ -1,6 +1,7 @@
 #include "common/recording_runner.h"
 #include "platform/money.h"
 #include "startup/Estoque.h"
+#include "startup/utilities.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 
@@ -240,6 +241,123 @@ TEST_F(PprodutoOperadorTest, TheLargeLabelBoxIsUsedOnce) {
     EXPECT_FALSE(g->isChecked());
     clicar(w, QStringLiteral("Etiq.  &M"));
     EXPECT_FALSE(etiquetas_.pedidos.back().tela.grande);
+}
+
+// The seasons ticked beside the record narrow the description search; with seasons ticked an
+// empty description lists every product of them.
+TEST_F(PprodutoOperadorTest, TickedSeasonsNarrowTheDescriptionSearch) {
+    struct Caso {
+        const char* descricao;
+        QStringList sazonalidades;
+    };
+    const std::vector<Caso> casos{
+        {"a", {QStringLiteral("NATAL")}},
+        {"", {QStringLiteral("NATAL")}},
+        {"", {QStringLiteral("CARNAVAL"), QStringLiteral("PASCOA")}},
+    };
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    Grid* g = grade(QStringLiteral("grid_sazon"));
+    const auto clicarSazonalidades = [g](const QStringList& nomes) {
+        for (int c = 1; c <= g->maxCols(); ++c)
+            if (nomes.contains(g->text(0, c))) clicarCelula(g, 1, c);
+    };
+    for (const Caso& c : casos) {
+        const QString descricao = QString::fromUtf8(c.descricao);
+        QStringList esperadas;
+        QSqlQuery q = db().query(
+            QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, SAZONALIDADE FROM PRODUTOS"));
+        while (q.next()) {
+            const QStringList dele = q.value(3).toString().split(QLatin1Char('-'));
+            bool naSazonalidade = false;
+            for (const QString& n : c.sazonalidades)
+                naSazonalidade = naSazonalidade || dele.contains(n);
+            const ItemLista item{q.value(0).toString(), q.value(1).toString().trimmed(),
+                                 q.value(2).toString().trimmed()};
+            if (naSazonalidade && item.descricao.toUpper().contains(descricao.toUpper()))
+                esperadas << item.textoLista();
+        }
+        ASSERT_GT(esperadas.size(), 1) << c.descricao;
+        esperadas.sort();
+
+        clicarSazonalidades(c.sazonalidades);
+        QTest::mouseClick(campo(0), Qt::LeftButton);
+        ASSERT_EQ(foco(), campo(0));
+        // A letter typed into the code field goes on in the description, as Enter does.
+        if (descricao.isEmpty()) test::tecla(Qt::Key_Return);
+        teclar(descricao);
+        test::tecla(Qt::Key_Return);
+        QStringList listadas;
+        for (int i = 0; i < lista()->count(); ++i)
+            listadas << lista()->item(i)->text();
+        listadas.sort();
+        EXPECT_EQ(listadas.join('\n').toStdString(), esperadas.join('\n').toStdString())
+            << c.descricao;
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('|').toStdString();
+
+        clicarSazonalidades(c.sazonalidades);
+        clicar(w, QStringLiteral("&Nova Pesquisa"));
+    }
+}
+
+// "Próximo >>" and "<< Anterior" step through the entries by their whole code: an entry whose
+// code and digit hold another listed code does not stand for it, and a product without a check
+// digit is loaded from its entry.
+TEST_F(PprodutoOperadorTest, TheResultListIsSteppedThroughByEachEntrysWholeCode) {
+    // An internal code 2000000000NN and the short code that its entry holds from its second
+    // character on, with its digit.
+    const QString interno =
+        db().scalar(QStringLiteral("SELECT MIN(COD_PRODUTO) FROM PRODUTOS WHERE COD_PRODUTO "
+                                   "LIKE '2000000000%'"))
+            .toString();
+    ASSERT_FALSE(interno.isEmpty());
+    const QString contido =
+        (interno + coluna(interno, QStringLiteral("DIGITO")).toString()).trimmed().mid(1);
+    ASSERT_EQ(contido.size(), 12);
+    const Produto semDigito = produto(31), ultimo = produto(32);
+    ASSERT_NE(semDigito.codigo, interno);
+    ASSERT_NE(ultimo.codigo, interno);
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = 'ZZTESTE 1' WHERE COD_PRODUTO = ?"),
+              {interno});
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = ?, DIGITO = ?, DESCRICAO = "
+                             "'ZZTESTE 2' WHERE COD_PRODUTO = ?"),
+              {contido, digito_ean13(contido), produto(30).codigo});
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET DIGITO = '', DESCRICAO = 'ZZTESTE 3' WHERE "
+                             "COD_PRODUTO = ?"),
+              {semDigito.codigo});
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = 'ZZTESTE 4' WHERE COD_PRODUTO = ?"),
+              {ultimo.codigo});
+
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    teclar(QStringLiteral("zzteste"));
+    test::tecla(Qt::Key_Return);
+    ASSERT_EQ(lista()->count(), 4);
+    const auto mostrado = [&](const QString& descricao, const QString& codigo, int linha) {
+        EXPECT_EQ(campo(2)->text(), descricao);
+        EXPECT_EQ(campo(0)->text(), codigo);
+        EXPECT_EQ(lista()->currentRow(), linha);
+    };
+    mostrado(QStringLiteral("ZZTESTE 1"), interno, 0);
+    clicar(w, QStringLiteral("Próximo >>"));
+    mostrado(QStringLiteral("ZZTESTE 2"), contido, 1);
+    clicar(w, QStringLiteral("Próximo >>"));
+    mostrado(QStringLiteral("ZZTESTE 3"), semDigito.codigo, 2);
+    clicar(w, QStringLiteral("Próximo >>"));
+    mostrado(QStringLiteral("ZZTESTE 4"), ultimo.codigo, 3);
+    EXPECT_FALSE(botao(QStringLiteral("OUTRO(1)"))->isEnabled());
+    clicar(w, QStringLiteral("<< Anterior"));
+    mostrado(QStringLiteral("ZZTESTE 3"), semDigito.codigo, 2);
+    clicar(w, QStringLiteral("<< Anterior"));
+    mostrado(QStringLiteral("ZZTESTE 2"), contido, 1);
+
+    // A click on the entry without a check digit loads its product.
+    QListWidget* l = lista();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(2)).center());
+    mostrado(QStringLiteral("ZZTESTE 3"), semDigito.codigo, 2);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
 }
 
 } // namespace
