@@ -7,6 +7,7 @@
 #include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 #include "product/importacao_precos.h"
+#include "product/regras_produto.h"
 #include "startup/app.h"
 
 #include <QDir>
@@ -25,9 +26,6 @@ namespace {
 
 // Codes looked up per statement: well below the bound values either engine takes.
 constexpr qsizetype kCodigosPorConsulta = 500;
-
-// The record's description field takes this many characters.
-constexpr qsizetype kTamanhoDescricao = 40;
 
 // A price line as read: its 1-based line number, code and shelf price.
 struct LinhaPreco {

@@ -21,8 +21,12 @@ enum RegraProduto : unsigned {
     kRegraClienteMais =
         2u,                // the cliente+ price is above neither the sale price nor the promotion's
     kRegraTributacao = 4u, // tax situation 1 to 12; CST or CSOSN of the store's regime; CFOP digits
+    kRegraCadastro = 8u,   // a description of at most 40 characters; a group given is registered
     kRegrasPreco = kRegraPromocao | kRegraClienteMais,
 };
+
+// The record's description box takes this many characters.
+inline constexpr qsizetype kTamanhoDescricao = 40;
 
 // The columns the rules read, as stored.
 struct LinhaRegras {
@@ -35,6 +39,8 @@ struct LinhaRegras {
     QString situacao;
     QString genero;
     QString cfop;
+    QString grupo;
+    bool grupoCadastrado = true; // read only for kRegraCadastro
 };
 
 // The store's tax regime for the CST/CSOSN rule: configuration item 64 "1" is Simples Nacional.
