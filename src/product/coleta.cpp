@@ -210,12 +210,16 @@ std::optional<ProdutoColetado> produtoColetado(Database& db, const QString& codi
 ResultadoFicha gravarCorrecaoColeta(App& app, const CorrecaoColeta& c) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
 
+    // A description left as read is kept whole, even one longer than the record's box that an
+    // import stored: only a typed one is checked.
     const QString descricao = c.descricao.trimmed();
-    if (descricao.isEmpty())
-        return recusaColeta(QStringLiteral("O campo \"Descrição\" precisa ser preenchido."));
-    if (descricao.size() > kTamanhoDescricao)
-        return recusaColeta(QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
-                                .arg(kTamanhoDescricao));
+    if (!c.lida || descricao != c.lida->descricao) {
+        if (descricao.isEmpty())
+            return recusaColeta(QStringLiteral("O campo \"Descrição\" precisa ser preenchido."));
+        if (descricao.size() > kTamanhoDescricao)
+            return recusaColeta(QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
+                                    .arg(kTamanhoDescricao));
+    }
     ResultadoFicha recusa;
     const std::optional<Money> custo = lerPrecoColeta(c.custo, "Custo", recusa);
     if (!custo) return recusa;
