@@ -7,6 +7,7 @@
 #include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 #include "product/importacao_precos.h"
+#include "product/regras_produto.h"
 #include "startup/app.h"
 
 #include <QDir>
@@ -25,9 +26,6 @@ namespace {
 
 // Codes looked up per statement: well below the bound values either engine takes.
 constexpr qsizetype kCodigosPorConsulta = 500;
-
-// The record's description field takes this many characters.
-constexpr qsizetype kTamanhoDescricao = 40;
 
 // A price line as read: its 1-based line number, code and shelf price; none when the tag's
 // price could not be read.
@@ -212,12 +210,16 @@ std::optional<ProdutoColetado> produtoColetado(Database& db, const QString& codi
 ResultadoFicha gravarCorrecaoColeta(App& app, const CorrecaoColeta& c) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
 
+    // A description left as read is kept whole, even one longer than the record's box that an
+    // import stored: only a typed one is checked.
     const QString descricao = c.descricao.trimmed();
-    if (descricao.isEmpty())
-        return recusaColeta(QStringLiteral("O campo \"Descrição\" precisa ser preenchido."));
-    if (descricao.size() > kTamanhoDescricao)
-        return recusaColeta(QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
-                                .arg(kTamanhoDescricao));
+    if (!c.lida || descricao != c.lida->descricao) {
+        if (descricao.isEmpty())
+            return recusaColeta(QStringLiteral("O campo \"Descrição\" precisa ser preenchido."));
+        if (descricao.size() > kTamanhoDescricao)
+            return recusaColeta(QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
+                                    .arg(kTamanhoDescricao));
+    }
     ResultadoFicha recusa;
     const std::optional<Money> custo = lerPrecoColeta(c.custo, "Custo", recusa);
     if (!custo) return recusa;

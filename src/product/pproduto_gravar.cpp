@@ -16,6 +16,20 @@
 
 namespace kv {
 
+namespace {
+
+// A box shows a stored text longer than it takes cut to its length: left unedited, it stands for
+// the whole stored text, so that saving what was opened changes nothing.
+QString textoDaCaixa(const QLineEdit* caixa, const QString& guardado) {
+    const QString t = caixa->text();
+    if (caixa->isModified() || guardado.size() <= caixa->maxLength() ||
+        t != guardado.left(caixa->maxLength()))
+        return t;
+    return guardado;
+}
+
+} // namespace
+
 std::optional<NumeroDigitado> pproduto::numeroDigitado(QLineEdit* campo, const RegraNumero& regra) {
     NumeroDigitado n = lerNumeroDigitado(campo->text(), regra);
     if (n.ok()) return n;
@@ -64,7 +78,7 @@ std::optional<FichaProduto> pproduto::lerFicha() {
     FichaProduto f = carregada_.value_or(FichaProduto{});
     f.cod_produto = Text1[0]->text().trimmed();
     f.digito = Text1[1]->text().trimmed();
-    f.descricao = Text1[2]->text().trimmed();
+    f.descricao = textoDaCaixa(Text1[2], f.descricao).trimmed();
     // Supplier and group are the entries chosen in their lists. A supplier that loading only
     // matched to an entry (stored shorter or in other letters) is no change by the operator.
     const QString fornecedor = Combo1[0]->currentText().trimmed();
@@ -84,7 +98,7 @@ std::optional<FichaProduto> pproduto::lerFicha() {
     f.aliq_nac = lidos[6].dinheiro;
     f.aliq_imp = lidos[7].dinheiro;
     f.limite_por_venda = lidos[8].valor;
-    f.descricao_abreviada = Text1[11]->text().trimmed();
+    f.descricao_abreviada = textoDaCaixa(Text1[11], f.descricao_abreviada).trimmed();
     f.ultima_nota = Text1[13]->text().trimmed();
     f.ultima_serie = Text1[14]->text().trimmed();
     f.autorizacao = Text1[15]->text().trimmed();

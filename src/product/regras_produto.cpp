@@ -4,6 +4,7 @@
 #include "startup/run_state.h"
 #include "startup/utilities.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace kv {
@@ -12,7 +13,7 @@ namespace {
 
 const QString kColunasRegras = QStringLiteral(
     "COD_PRODUTO, DESCRICAO, PROMOCAOATIVA, PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS, "
-    "SITUACAOTRIBUTARIA, GENERO, CFOP, NCM, PIS, COFINS, IPI");
+    "SITUACAOTRIBUTARIA, GENERO, CFOP, NCM, PIS, COFINS, IPI, GRUPO");
 
 std::optional<Money> dinheiroOuNada(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
@@ -34,6 +35,7 @@ LinhaRegras lerLinhaRegras(const QSqlQuery& q) {
     l.pis = q.value(10).toString();
     l.cofins = q.value(11).toString();
     l.ipi = q.value(12).toString();
+    l.grupo = q.value(13).toString().trimmed();
     return l;
 }
 
@@ -46,7 +48,8 @@ bool codigoImpostoValido(const QString& texto) {
 // The rules of `regras` the row breaks, one bit each.
 unsigned bitsQuebrados(const LinhaRegras& l, bool simples, unsigned regras) {
     unsigned r = 0;
-    for (unsigned bit : {kRegraPromocao, kRegraClienteMais, kRegraTributacao, kRegraImpostos})
+    for (unsigned bit :
+         {kRegraPromocao, kRegraClienteMais, kRegraTributacao, kRegraImpostos, kRegraCadastro})
         if ((regras & bit) && !regraQuebrada(l, simples, bit).isEmpty()) r |= bit;
     return r;
 }
@@ -85,6 +88,14 @@ QString regraQuebrada(const LinhaRegras& l, bool simples, unsigned regras) {
             return QStringLiteral("O preço do cliente+ não pode ser maior que o preço de promoção");
         if (mais > l.precoVenda)
             return QStringLiteral("O preço do cliente+ não pode ser maior que o preço de venda");
+    }
+    if (regras & kRegraCadastro) {
+        if (l.descricao.isEmpty())
+            return QStringLiteral("O campo \"Descrição\" precisa ser preenchido.");
+        if (l.descricao.size() > kTamanhoDescricao)
+            return QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
+                .arg(kTamanhoDescricao);
+        if (!l.grupoCadastrado) return QStringLiteral("Este grupo não está cadastrado!");
     }
     if (regras & kRegraTributacao) {
         if (!l.situacao.trimmed().isEmpty() && !situacaoTributariaAceita(l.situacao))
@@ -133,6 +144,13 @@ ConferenciaProdutos::ConferenciaProdutos(Database& db, const RunState& s,
 }
 
 void ConferenciaProdutos::ler(const std::function<void(const LinhaRegras&)>& cada) const {
+    // The groups in any letters, as the record's look-up finds them.
+    QSet<QString> grupos;
+    if (regras_ & kRegraCadastro) {
+        QSqlQuery g = db_.query(QStringLiteral("SELECT DESCRICAO FROM GRUPOS"));
+        while (proximaLinha(g))
+            grupos.insert(g.value(0).toString().trimmed().toUpper());
+    }
     for (qsizetype i = 0; i < codigos_.size(); i += kCodigosPorLeitura) {
         const QStringList parte = codigos_.mid(i, kCodigosPorLeitura);
         QVariantList valores;
@@ -142,8 +160,12 @@ void ConferenciaProdutos::ler(const std::function<void(const LinhaRegras&)>& cad
         QSqlQuery q = db_.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO IN (%2)")
                                     .arg(kColunasRegras, marcas.join(QLatin1Char(','))),
                                 valores);
-        while (proximaLinha(q))
-            cada(lerLinhaRegras(q));
+        while (proximaLinha(q)) {
+            LinhaRegras l = lerLinhaRegras(q);
+            if (regras_ & kRegraCadastro)
+                l.grupoCadastrado = l.grupo.isEmpty() || grupos.contains(l.grupo.toUpper());
+            cada(l);
+        }
     }
 }
 

@@ -22,8 +22,12 @@ enum RegraProduto : unsigned {
         2u,                // the cliente+ price is above neither the sale price nor the promotion's
     kRegraTributacao = 4u, // tax situation 1 to 12; CST or CSOSN of the store's regime; CFOP digits
     kRegraImpostos = 8u,   // NCM digits; PIS, COFINS and IPI numbers not below 0
+    kRegraCadastro = 16u,  // a description of at most 40 characters; a group given is registered
     kRegrasPreco = kRegraPromocao | kRegraClienteMais,
 };
+
+// The record's description box takes this many characters.
+inline constexpr qsizetype kTamanhoDescricao = 40;
 
 // The columns the rules read, as stored.
 struct LinhaRegras {
@@ -40,6 +44,8 @@ struct LinhaRegras {
     QString pis;
     QString cofins;
     QString ipi;
+    QString grupo;
+    bool grupoCadastrado = true; // read only for kRegraCadastro
 };
 
 // A tax rate cell (PIS, COFINS, IPI) as stored: "," read as ".", "0" when blank.

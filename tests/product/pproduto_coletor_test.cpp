@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -505,6 +506,41 @@ TEST_F(PprodutoColetorTest, ASaveStoresTheValuesAndASalePriceRowOnlyForARealChan
 
 // A group typed in other letters, accented ones included, is the registered group on a file as
 // on the server.
+// A description stored longer than the record's box (as the external product list stores it)
+// is no typing: a price correction keeps it and is stored; a description typed that long is
+// refused.
+TEST_F(PprodutoColetorTest, AStoredLongDescriptionDoesNotStopAPriceCorrection) {
+    const Produto p = produto(19);
+    const QString longa = QStringLiteral("CERVEJA PILSEN PREMIUM PURO MALTE LATA 350ML PACK 12 UN");
+    precos(p, "7.00", "0", false);
+    db().exec("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?", {longa, p.codigo});
+    store.dialogs().file(arquivo({kCabecalho, linhaPreco(p.codigo, "6.90")}));
+    abrir();
+    test::clicarAba(janela(), QStringLiteral("Coletor"));
+    test::clicarAba(janela(), QStringLiteral("Procurar arquivo"));
+    test::clicar(janela(), QStringLiteral("Agora"));
+    ASSERT_EQ(lista3()->count(), 2);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(lista3()->viewport(), Qt::LeftButton, {},
+                      lista3()->visualItemRect(lista3()->item(1)).center());
+    Grid* g = grade(QStringLiteral("grid33"));
+    test::digitarNaCelula(g, 5, 2, QStringLiteral("6.90"));
+    test::clicar(janela(), QStringLiteral("Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(preco(p.codigo, "PRECOVENDA"), Money::fromCents(690));
+    EXPECT_EQ(coluna_(p.codigo, "DESCRICAO").toString(), longa);
+
+    // The same length typed is the operator's: refused, nothing written.
+    const QStringList antes = gravados(p.codigo);
+    CorrecaoColeta k = correcao(p);
+    k.descricao = longa + QStringLiteral("X");
+    const ResultadoFicha r = gravarCorrecaoColeta(app(), k);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, QStringLiteral("O campo \"Descrição\" aceita até 40 caracteres."));
+    EXPECT_EQ(gravados(p.codigo), antes);
+}
+
 TEST_F(PprodutoColetorTest, AnAccentedGroupTypedInSmallLettersIsTheRegisteredOne) {
     const Produto p = produto(7);
     db().exec(

@@ -222,6 +222,39 @@ TEST_F(PprodutoOperadorTest, SavedWithNothingTypedTheProductStaysAsStored) {
     EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
 }
 
+// A description or abbreviation stored longer than its box takes (the external product list
+// stores them whole) shows cut, and an unchanged save keeps it whole; a box the operator edits
+// is stored as typed.
+TEST_F(PprodutoOperadorTest, TextsStoredLongerThanTheirBoxesSurviveAnUnchangedSave) {
+    const Produto p = produto(1);
+    const QString descricao = QStringLiteral("ARROZ TIPO 1 LONGO FINO PACOTE ECONOMICO 5 KG MARCA");
+    const QString abreviada = QStringLiteral("ARROZ T1 LONGO FINO 5K");
+    db().exec("UPDATE PRODUTOS SET DESCRICAO = ?, DESCRICAOABREVIADA = ?, METODO = 2, "
+              "ETIQUETAS = 0, CEST = '' WHERE COD_PRODUTO = ?",
+              {descricao, abreviada, p.codigo.left(12)});
+    const auto retrato = [&] {
+        return linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo.left(12)})
+               << QString::number(contar("SELECT COUNT(*) FROM TODOSOSPRECOS"));
+    };
+    const QStringList antes = retrato();
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    teclar(p.codigo);
+    test::tecla(Qt::Key_Return);
+    EXPECT_EQ(campo(2)->text(), descricao.left(40));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
+
+    digitarNaCaixa(campo(2), QStringLiteral("ARROZ TIPO 1 5 KG"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(coluna(p.codigo.left(12), QStringLiteral("DESCRICAO")).toString(),
+              QStringLiteral("ARROZ TIPO 1 5 KG"));
+    EXPECT_EQ(coluna(p.codigo.left(12), QStringLiteral("DESCRICAOABREVIADA")).toString(),
+              abreviada);
+}
+
 // "G" asks for the large label once: the next "Etiq.  &M" prints it and clears the box; the
 // stored "Etiq.grande" does not make every label large.
 TEST_F(PprodutoOperadorTest, TheLargeLabelBoxIsUsedOnce) {
