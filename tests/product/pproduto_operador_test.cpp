@@ -1,5 +1,6 @@
 #include "common/recording_runner.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "startup/Estoque.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
@@ -219,6 +220,93 @@ TEST_F(PprodutoOperadorTest, SavedWithNothingTypedTheProductStaysAsStored) {
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('|').toStdString();
     EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
+}
+
+// Prices typed the way they are written here, with the thousands point, are stored as meant;
+// an amount that may be a thousand or the decimals is refused and nothing is stored.
+TEST_F(PprodutoOperadorTest, PricesTypedWithTheThousandsPointAreStoredAsMeant) {
+    struct Caso {
+        int campo;
+        const char* coluna;
+        const char* digitado;
+        qint64 centavos;      // what is stored; unused when refused
+        const char* mensagem; // the refusal; nullptr when stored
+    };
+    const Caso casos[] = {
+        {10, "PRECOVENDA", "1.500,00", 150000, nullptr},
+        {9, "PRECOCOMPRA", "1.250,00", 125000, nullptr},
+        {10, "PRECOVENDA", "1.234,5", 123450, nullptr},
+        {10, "PRECOVENDA", "12.345.678,9", 1234567890, nullptr},
+        {10, "PRECOVENDA", "2.000", 0,
+         "P.Venda: \"2.000\" pode ser milhar ou centavos: digite \"2.000,00\" ou \"2,00\"."},
+        {9, "PRECOCOMPRA", "1.500", 0,
+         "P.Custo: \"1.500\" pode ser milhar ou centavos: digite \"1.500,00\" ou \"1,50\"."},
+        {10, "PRECOVENDA", "1.500,00,", 0, "P.Venda: \"1.500,00,\" não é um número."},
+    };
+    const Produto p = produto(4);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        const QString coluna = QString::fromLatin1(c.coluna);
+        const Money antes = Money::fromDb(this->coluna(p.codigo, coluna));
+        pproduto* w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        chamar(p);
+        digitarNaCaixa(campo(c.campo), QString::fromLatin1(c.digitado), Qt::Key_unknown);
+        EXPECT_EQ(campo(c.campo)->text(), QString::fromLatin1(c.digitado));
+        clicar(w, QStringLiteral("&Gravar"));
+        if (c.mensagem) {
+            EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(c.mensagem)))
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(Money::fromDb(this->coluna(p.codigo, coluna)), antes);
+            EXPECT_TRUE(campo(c.campo)->hasFocus());
+        } else {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(Money::fromDb(this->coluna(p.codigo, coluna)), Money::fromCents(c.centavos));
+        }
+        app().windows().unload(QStringLiteral("pproduto"));
+    }
+}
+
+// "Gravar+Etiq." with every price box typed with the thousands point: the product is stored
+// with the prices meant, and its labels carry them.
+TEST_F(PprodutoOperadorTest, TheLabelsOfPricesTypedWithTheThousandsPointCarryThem) {
+    item(29, QStringLiteral("1"));
+    item(104, QStringLiteral("S"));
+    const Produto p = produto(7);
+    db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0, PRECOPROMOCAO = 0, CLIENTE_MAIS = NULL "
+              "WHERE COD_PRODUTO = ?",
+              {p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    digitarNaCaixa(campo(9), QStringLiteral("1.200,00"));
+    digitarNaCaixa(campo(10), QStringLiteral("1.500,00"));
+    filho<QCheckBox>(QStringLiteral("Check2"))->click();
+    digitarNaCaixa(campo(17), QStringLiteral("1.450,00"));
+    digitarNaCaixa(campo(27), QStringLiteral("1.400,00"));
+    etiquetas_.pedidos.clear();
+    clicar(w, QStringLiteral("Gravar+Etiq."));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    const auto guardado = [&](const char* c) {
+        return Money::fromDb(coluna(p.codigo, QString::fromLatin1(c)));
+    };
+    EXPECT_EQ(guardado("PRECOCOMPRA"), Money::fromCents(120000));
+    EXPECT_EQ(guardado("PRECOVENDA"), Money::fromCents(150000));
+    EXPECT_EQ(guardado("PRECOPROMOCAO"), Money::fromCents(145000));
+    EXPECT_EQ(guardado("CLIENTE_MAIS"), Money::fromCents(140000));
+    ASSERT_FALSE(etiquetas_.pedidos.empty());
+    for (const PedidoEtiqueta& pedido : etiquetas_.pedidos) {
+        const RegraNumero regra{QStringLiteral("Preço")};
+        EXPECT_EQ(lerNumeroDigitado(pedido.tela.precoVenda, regra).dinheiro,
+                  Money::fromCents(150000));
+        EXPECT_EQ(lerNumeroDigitado(pedido.tela.precoPromocao, regra).dinheiro,
+                  Money::fromCents(145000));
+        EXPECT_EQ(lerNumeroDigitado(pedido.tela.clienteMais, regra).dinheiro,
+                  Money::fromCents(140000));
+    }
 }
 
 // "G" asks for the large label once: the next "Etiq.  &M" prints it and clears the box; the
