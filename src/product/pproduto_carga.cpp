@@ -73,8 +73,9 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     for (int r = 1; r <= 6; ++r)
         GRID_IMPOSTO->setText(r, 2, impostos[r - 1]);
     GRID_IMPOSTO->setText(5, 3, f.cest);
-    Text1[18]->setText(f.aliq_nac.toString());
-    Text1[19]->setText(f.aliq_imp.toString());
+    // Rates and prices whole, as stored: a save with nothing typed writes back what it read.
+    Text1[18]->setText(f.aliq_nac.toWholeString());
+    Text1[19]->setText(f.aliq_imp.toWholeString());
 
     Text1[0]->setText(f.cod_produto);
     Text1[1]->setText(f.digito);
@@ -235,7 +236,7 @@ void pproduto::preencherPrecosEspeciais(const std::vector<PrecoEspecial>& precos
     GRID_PRECOS_ESPECIAIS->setMaxRows(std::max(10, static_cast<int>(precos.size()) + 5));
     int r = 0;
     for (const PrecoEspecial& p : precos)
-        GRID_PRECOS_ESPECIAIS->setRowTexts(++r, {p.vendido_como, p.preco.toString(),
+        GRID_PRECOS_ESPECIAIS->setRowTexts(++r, {p.vendido_como, textoValorLote(p.preco),
                                                  textoNumero(p.quantidades), QStringLiteral("0")});
     GRID_PRECOS_ESPECIAIS->setActiveCell(1, 1);
 }

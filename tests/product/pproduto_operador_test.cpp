@@ -309,6 +309,34 @@ TEST_F(PprodutoOperadorTest, TheLabelsOfPricesTypedWithTheThousandsPointCarryThe
     }
 }
 
+// Special prices and tax rates of four decimals are shown whole, so that a save with nothing
+// typed writes them back as they are and marks nothing for the checkouts.
+TEST_F(PprodutoOperadorTest, FourDecimalSpecialPricesAndRatesStayAsStoredThroughAnUnchangedSave) {
+    item(12, QStringLiteral("S"));
+    const Produto p = produto(2);
+    db().exec("UPDATE PRODUTOS SET ALIQ_NAC = 42575, ALIQ_IMP = 135555, METODO = 2, "
+              "ETIQUETAS = 0, CEST = '' WHERE COD_PRODUTO = ?",
+              {p.codigo});
+    db().exec("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, QUANTIDADES, SEQUENCIA) "
+              "VALUES (?, 'CX', 12345, 12, 1)",
+              {p.codigo});
+    const auto retrato = [&] {
+        return linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo}) +
+               linhasDaConsulta("SELECT * FROM PRECOS_ESPECIAIS WHERE CODIGO = ?", {p.codigo});
+    };
+    const QStringList antes = retrato();
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    EXPECT_EQ(campo(18)->text(), QStringLiteral("4.2575"));
+    EXPECT_EQ(campo(19)->text(), QStringLiteral("13.5555"));
+    EXPECT_EQ(grade(QStringLiteral("GRID_PRECOS_ESPECIAIS"))->text(1, 2), QStringLiteral("1.2345"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
+}
+
 // "G" asks for the large label once: the next "Etiq.  &M" prints it and clears the box; the
 // stored "Etiq.grande" does not make every label large.
 TEST_F(PprodutoOperadorTest, TheLargeLabelBoxIsUsedOnce) {
