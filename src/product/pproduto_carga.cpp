@@ -116,7 +116,7 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     mostrarSazonalidades(f.sazonalidade);
 
     // The supplier as matched in the choice: its own entry, else the first that contains it;
-    // a supplier not in the list is added to it.
+    // a supplier not in the list is added to it. The box names the product's own supplier.
     const QString fornecedor = f.fornecedor.trimmed();
     int indice = -1;
     if (!fornecedor.isEmpty()) {
@@ -129,8 +129,8 @@ void pproduto::carregarcampos(const FichaProduto& f) {
         }
     }
     selecionar(Combo1[0], indice);
-    Text1[3]->setText(indice < 0 ? QString() : Combo1[0]->itemText(indice).trimmed());
-    fornecedor_carregado = Text1[3]->text();
+    fornecedor_carregado = indice < 0 ? QString() : Combo1[0]->itemText(indice).trimmed();
+    Text1[3]->setText(fornecedor);
 
     const QString grupo = f.grupo.trimmed();
     indice = -1;

@@ -8,6 +8,7 @@
 #include "pproduto_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <memory>
 
 namespace kv::test {
@@ -335,6 +336,22 @@ TEST_F(PprodutoOperadorTest, FourDecimalSpecialPricesAndRatesStayAsStoredThrough
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('|').toStdString();
     EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
+}
+
+// A supplier stored shorter than a registered name is shown as stored, in the box and on the
+// sheet: the choice alone is matched to the register's entry that contains it.
+TEST_F(PprodutoOperadorTest, TheSupplierBoxAndTheSheetNameTheStoredSupplier) {
+    const Produto p = produto(9);
+    db().exec("UPDATE PRODUTOS SET FORNECEDOR = ' SERRA ' WHERE COD_PRODUTO = ?", {p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    EXPECT_EQ(campo(3)->text(), QStringLiteral("SERRA"));
+    EXPECT_EQ(filho<QComboBox>(QStringLiteral("Combo1(0)"))->currentText(),
+              QStringLiteral("SERRA AZUL"));
+    store.dialogs().printer(store.programFolder() + QStringLiteral("/ficha.pdf"));
+    clicar(w, QStringLiteral("Imp. Produto"));
+    EXPECT_EQ(grade(QStringLiteral("GRID8"))->text(3, 2), QStringLiteral("SERRA"));
 }
 
 // "G" asks for the large label once: the next "Etiq.  &M" prints it and clears the box; the
