@@ -316,13 +316,19 @@ void pproduto::atualizarMarkup() {
     Label8->setFont(fonte);
 }
 
+QStringList pproduto::textosMargem(std::optional<std::pair<Money, Money>> custoEPreco) {
+    const std::optional<double> margem =
+        custoEPreco ? margemSobreVenda(custoEPreco->first, custoEPreco->second) : std::nullopt;
+    return {custoEPreco ? custoEPreco->first.toString() : QString(),
+            custoEPreco ? custoEPreco->second.toString() : QString(),
+            margem ? QString::number(*margem, 'f', 2) : QString()};
+}
+
 void pproduto::atualizarGrid3() {
     const std::optional<std::pair<Money, Money>> digitados = custoEPrecoDigitados();
     const std::optional<double> margem =
         digitados ? margemSobreVenda(digitados->first, digitados->second) : std::nullopt;
-    grid3->setRowTexts(1, {digitados ? digitados->first.toString() : QString(),
-                           digitados ? digitados->second.toString() : QString(),
-                           margem ? QString::number(*margem, 'f', 2) : QString()});
+    grid3->setRowTexts(1, textosMargem(digitados));
     const bool negativa = margem && *margem < 0;
     grid3->setBackColor(1, 3, negativa ? QColor(Qt::red) : QColor());
     grid3->setForeColor(1, 3, negativa ? palette().color(QPalette::Window) : QColor(Qt::black));

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <memory>
 
 namespace kv::test {
@@ -352,6 +353,37 @@ TEST_F(PprodutoOperadorTest, TheSupplierBoxAndTheSheetNameTheStoredSupplier) {
     store.dialogs().printer(store.programFolder() + QStringLiteral("/ficha.pdf"));
     clicar(w, QStringLiteral("Imp. Produto"));
     EXPECT_EQ(grade(QStringLiteral("GRID8"))->text(3, 2), QStringLiteral("SERRA"));
+}
+
+// The sheet prints the product as stored: a price typed and not saved is neither on it nor
+// stored by printing, and the record keeps what was typed.
+TEST_F(PprodutoOperadorTest, TheSheetPrintsTheStoredPricesNotTheOnesTyped) {
+    const Produto p = produto(10);
+    db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 104600, PRECOVENDA = 141900, PROMOCAOATIVA = 0, "
+              "CEST = '' WHERE COD_PRODUTO = ?",
+              {p.codigo});
+    const QStringList antes =
+        linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    const QString pdf = store.programFolder() + QStringLiteral("/ficha.pdf");
+    store.dialogs().printer(pdf);
+    digitarNaCaixa(campo(10), QStringLiteral("77,77"));
+    digitarNaCaixa(campo(9), QStringLiteral("50"), Qt::Key_unknown);
+    clicar(w, QStringLiteral("Imp. Produto"));
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    Grid* ficha = grade(QStringLiteral("GRID8"));
+    EXPECT_EQ(ficha->text(10, 2), QStringLiteral("10.46"));
+    EXPECT_EQ(ficha->text(11, 2), QStringLiteral("14.19"));
+    EXPECT_EQ(ficha->text(13, 2), QStringLiteral("35.660 %"));
+    EXPECT_EQ((QStringList{ficha->text(39, 1), ficha->text(39, 2), ficha->text(39, 3)}),
+              (QStringList{"10.46", "14.19", "26.29"}));
+    EXPECT_EQ(campo(10)->text(), QStringLiteral("77.77"));
+    EXPECT_EQ(linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo})
+                  .join('\n')
+                  .toStdString(),
+              antes.join('\n').toStdString());
 }
 
 // "G" asks for the large label once: the next "Etiq.  &M" prints it and clears the box; the
