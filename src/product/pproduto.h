@@ -101,6 +101,8 @@ private:
     std::optional<std::pair<Money, Money>> custoEPrecoDigitados() const;
     void atualizarMarkup();
     void atualizarGrid3();
+    // The average cost, the price and the margin on the price as grid3 shows them.
+    static QStringList textosMargem(std::optional<std::pair<Money, Money>> custoEPreco);
     void sincronizarLista();
     // "Últ.Vendas" chosen for the daily-sales grid, which is filled again when that changes it.
     void selecionarUltVendas();
@@ -163,6 +165,8 @@ private:
     void desativar();
     // Removes the product's entry from the result list and loads the one now in its place.
     void moverListaAposRemocao(const QString& codigo);
+    // "Imp. Produto": the sheet of the product as stored; prices typed and not saved are not
+    // on it.
     void imprimirFicha();
     void mostrarRecusa(const ResultadoFicha& r);
     // The outcome of a batch tab's save: a refusal is shown; the products another machine

@@ -452,7 +452,7 @@ TEST_F(PprodutoColetorTest, ASaveStoresTheValuesAndASalePriceRowOnlyForARealChan
          [](CorrecaoColeta& c) {
              c.precos_tocados = true;
              c.venda = " 3.5 ";
-             c.promocao = "2.990";
+             c.promocao = "2,990";
          },
          {p.descricao, p.grupo, "2.0000", "3.5000", "2.9900", "0"}},
         {"prices the operator did not touch",

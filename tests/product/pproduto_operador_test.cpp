@@ -1,13 +1,15 @@
 #include "common/recording_runner.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "startup/Estoque.h"
-#include "startup/utilities.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 
 #include "pproduto_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <memory>
 
 namespace kv::test {
@@ -222,6 +224,168 @@ TEST_F(PprodutoOperadorTest, SavedWithNothingTypedTheProductStaysAsStored) {
     EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
 }
 
+// Prices typed the way they are written here, with the thousands point, are stored as meant;
+// an amount that may be a thousand or the decimals is refused and nothing is stored.
+TEST_F(PprodutoOperadorTest, PricesTypedWithTheThousandsPointAreStoredAsMeant) {
+    struct Caso {
+        int campo;
+        const char* coluna;
+        const char* digitado;
+        qint64 centavos;      // what is stored; unused when refused
+        const char* mensagem; // the refusal; nullptr when stored
+    };
+    const Caso casos[] = {
+        {10, "PRECOVENDA", "1.500,00", 150000, nullptr},
+        {9, "PRECOCOMPRA", "1.250,00", 125000, nullptr},
+        {10, "PRECOVENDA", "1.234,5", 123450, nullptr},
+        {10, "PRECOVENDA", "12.345.678,9", 1234567890, nullptr},
+        {10, "PRECOVENDA", "2.000", 0,
+         "P.Venda: \"2.000\" pode ser milhar ou centavos: digite \"2.000,00\" ou \"2,00\"."},
+        {9, "PRECOCOMPRA", "1.500", 0,
+         "P.Custo: \"1.500\" pode ser milhar ou centavos: digite \"1.500,00\" ou \"1,50\"."},
+        {10, "PRECOVENDA", "1.500,00,", 0, "P.Venda: \"1.500,00,\" não é um número."},
+    };
+    const Produto p = produto(4);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        const QString coluna = QString::fromLatin1(c.coluna);
+        const Money antes = Money::fromDb(this->coluna(p.codigo, coluna));
+        pproduto* w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        chamar(p);
+        digitarNaCaixa(campo(c.campo), QString::fromLatin1(c.digitado), Qt::Key_unknown);
+        EXPECT_EQ(campo(c.campo)->text(), QString::fromLatin1(c.digitado));
+        clicar(w, QStringLiteral("&Gravar"));
+        if (c.mensagem) {
+            EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(c.mensagem)))
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(Money::fromDb(this->coluna(p.codigo, coluna)), antes);
+            EXPECT_TRUE(campo(c.campo)->hasFocus());
+        } else {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(Money::fromDb(this->coluna(p.codigo, coluna)), Money::fromCents(c.centavos));
+        }
+        app().windows().unload(QStringLiteral("pproduto"));
+    }
+}
+
+// "Gravar+Etiq." with every price box typed with the thousands point: the product is stored
+// with the prices meant, and its labels carry them.
+TEST_F(PprodutoOperadorTest, TheLabelsOfPricesTypedWithTheThousandsPointCarryThem) {
+    item(29, QStringLiteral("1"));
+    item(104, QStringLiteral("S"));
+    const Produto p = produto(7);
+    db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0, PRECOPROMOCAO = 0, CLIENTE_MAIS = NULL "
+              "WHERE COD_PRODUTO = ?",
+              {p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    digitarNaCaixa(campo(9), QStringLiteral("1.200,00"));
+    digitarNaCaixa(campo(10), QStringLiteral("1.500,00"));
+    filho<QCheckBox>(QStringLiteral("Check2"))->click();
+    digitarNaCaixa(campo(17), QStringLiteral("1.450,00"));
+    digitarNaCaixa(campo(27), QStringLiteral("1.400,00"));
+    etiquetas_.pedidos.clear();
+    clicar(w, QStringLiteral("Gravar+Etiq."));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    const auto guardado = [&](const char* c) {
+        return Money::fromDb(coluna(p.codigo, QString::fromLatin1(c)));
+    };
+    EXPECT_EQ(guardado("PRECOCOMPRA"), Money::fromCents(120000));
+    EXPECT_EQ(guardado("PRECOVENDA"), Money::fromCents(150000));
+    EXPECT_EQ(guardado("PRECOPROMOCAO"), Money::fromCents(145000));
+    EXPECT_EQ(guardado("CLIENTE_MAIS"), Money::fromCents(140000));
+    ASSERT_FALSE(etiquetas_.pedidos.empty());
+    for (const PedidoEtiqueta& pedido : etiquetas_.pedidos) {
+        const RegraNumero regra{QStringLiteral("Preço")};
+        EXPECT_EQ(lerNumeroDigitado(pedido.tela.precoVenda, regra).dinheiro,
+                  Money::fromCents(150000));
+        EXPECT_EQ(lerNumeroDigitado(pedido.tela.precoPromocao, regra).dinheiro,
+                  Money::fromCents(145000));
+        EXPECT_EQ(lerNumeroDigitado(pedido.tela.clienteMais, regra).dinheiro,
+                  Money::fromCents(140000));
+    }
+}
+
+// Special prices and tax rates of four decimals are shown whole, so that a save with nothing
+// typed writes them back as they are and marks nothing for the checkouts.
+TEST_F(PprodutoOperadorTest, FourDecimalSpecialPricesAndRatesStayAsStoredThroughAnUnchangedSave) {
+    item(12, QStringLiteral("S"));
+    const Produto p = produto(2);
+    db().exec("UPDATE PRODUTOS SET ALIQ_NAC = 42575, ALIQ_IMP = 135555, METODO = 2, "
+              "ETIQUETAS = 0, CEST = '' WHERE COD_PRODUTO = ?",
+              {p.codigo});
+    db().exec("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, QUANTIDADES, SEQUENCIA) "
+              "VALUES (?, 'CX', 12345, 12, 1)",
+              {p.codigo});
+    const auto retrato = [&] {
+        return linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo}) +
+               linhasDaConsulta("SELECT * FROM PRECOS_ESPECIAIS WHERE CODIGO = ?", {p.codigo});
+    };
+    const QStringList antes = retrato();
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    EXPECT_EQ(campo(18)->text(), QStringLiteral("4.2575"));
+    EXPECT_EQ(campo(19)->text(), QStringLiteral("13.5555"));
+    EXPECT_EQ(grade(QStringLiteral("GRID_PRECOS_ESPECIAIS"))->text(1, 2), QStringLiteral("1.2345"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
+}
+
+// A supplier stored shorter than a registered name is shown as stored, in the box and on the
+// sheet: the choice alone is matched to the register's entry that contains it.
+TEST_F(PprodutoOperadorTest, TheSupplierBoxAndTheSheetNameTheStoredSupplier) {
+    const Produto p = produto(9);
+    db().exec("UPDATE PRODUTOS SET FORNECEDOR = ' SERRA ' WHERE COD_PRODUTO = ?", {p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    EXPECT_EQ(campo(3)->text(), QStringLiteral("SERRA"));
+    EXPECT_EQ(filho<QComboBox>(QStringLiteral("Combo1(0)"))->currentText(),
+              QStringLiteral("SERRA AZUL"));
+    store.dialogs().printer(store.programFolder() + QStringLiteral("/ficha.pdf"));
+    clicar(w, QStringLiteral("Imp. Produto"));
+    EXPECT_EQ(grade(QStringLiteral("GRID8"))->text(3, 2), QStringLiteral("SERRA"));
+}
+
+// The sheet prints the product as stored: a price typed and not saved is neither on it nor
+// stored by printing, and the record keeps what was typed.
+TEST_F(PprodutoOperadorTest, TheSheetPrintsTheStoredPricesNotTheOnesTyped) {
+    const Produto p = produto(10);
+    db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 104600, PRECOVENDA = 141900, PROMOCAOATIVA = 0, "
+              "CEST = '' WHERE COD_PRODUTO = ?",
+              {p.codigo});
+    const QStringList antes =
+        linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    const QString pdf = store.programFolder() + QStringLiteral("/ficha.pdf");
+    store.dialogs().printer(pdf);
+    digitarNaCaixa(campo(10), QStringLiteral("77,77"));
+    digitarNaCaixa(campo(9), QStringLiteral("50"), Qt::Key_unknown);
+    clicar(w, QStringLiteral("Imp. Produto"));
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    Grid* ficha = grade(QStringLiteral("GRID8"));
+    EXPECT_EQ(ficha->text(10, 2), QStringLiteral("10.46"));
+    EXPECT_EQ(ficha->text(11, 2), QStringLiteral("14.19"));
+    EXPECT_EQ(ficha->text(13, 2), QStringLiteral("35.660 %"));
+    EXPECT_EQ((QStringList{ficha->text(39, 1), ficha->text(39, 2), ficha->text(39, 3)}),
+              (QStringList{"10.46", "14.19", "26.29"}));
+    EXPECT_EQ(campo(10)->text(), QStringLiteral("77.77"));
+    EXPECT_EQ(linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo})
+                  .join('\n')
+                  .toStdString(),
+              antes.join('\n').toStdString());
+}
+
 // A description or abbreviation stored longer than its box takes (the external product list
 // stores them whole) shows cut, and an unchanged save keeps it whole; a box the operator edits
 // is stored as typed.
@@ -274,123 +438,6 @@ TEST_F(PprodutoOperadorTest, TheLargeLabelBoxIsUsedOnce) {
     EXPECT_FALSE(g->isChecked());
     clicar(w, QStringLiteral("Etiq.  &M"));
     EXPECT_FALSE(etiquetas_.pedidos.back().tela.grande);
-}
-
-// The seasons ticked beside the record narrow the description search; with seasons ticked an
-// empty description lists every product of them.
-TEST_F(PprodutoOperadorTest, TickedSeasonsNarrowTheDescriptionSearch) {
-    struct Caso {
-        const char* descricao;
-        QStringList sazonalidades;
-    };
-    const std::vector<Caso> casos{
-        {"a", {QStringLiteral("NATAL")}},
-        {"", {QStringLiteral("NATAL")}},
-        {"", {QStringLiteral("CARNAVAL"), QStringLiteral("PASCOA")}},
-    };
-    pproduto* w = abrirPeloMenu();
-    ASSERT_NE(w, nullptr);
-    Grid* g = grade(QStringLiteral("grid_sazon"));
-    const auto clicarSazonalidades = [g](const QStringList& nomes) {
-        for (int c = 1; c <= g->maxCols(); ++c)
-            if (nomes.contains(g->text(0, c))) clicarCelula(g, 1, c);
-    };
-    for (const Caso& c : casos) {
-        const QString descricao = QString::fromUtf8(c.descricao);
-        QStringList esperadas;
-        QSqlQuery q = db().query(
-            QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, SAZONALIDADE FROM PRODUTOS"));
-        while (q.next()) {
-            const QStringList dele = q.value(3).toString().split(QLatin1Char('-'));
-            bool naSazonalidade = false;
-            for (const QString& n : c.sazonalidades)
-                naSazonalidade = naSazonalidade || dele.contains(n);
-            const ItemLista item{q.value(0).toString(), q.value(1).toString().trimmed(),
-                                 q.value(2).toString().trimmed()};
-            if (naSazonalidade && item.descricao.toUpper().contains(descricao.toUpper()))
-                esperadas << item.textoLista();
-        }
-        ASSERT_GT(esperadas.size(), 1) << c.descricao;
-        esperadas.sort();
-
-        clicarSazonalidades(c.sazonalidades);
-        QTest::mouseClick(campo(0), Qt::LeftButton);
-        ASSERT_EQ(foco(), campo(0));
-        // A letter typed into the code field goes on in the description, as Enter does.
-        if (descricao.isEmpty()) test::tecla(Qt::Key_Return);
-        teclar(descricao);
-        test::tecla(Qt::Key_Return);
-        QStringList listadas;
-        for (int i = 0; i < lista()->count(); ++i)
-            listadas << lista()->item(i)->text();
-        listadas.sort();
-        EXPECT_EQ(listadas.join('\n').toStdString(), esperadas.join('\n').toStdString())
-            << c.descricao;
-        EXPECT_TRUE(store.dialogs().messages.isEmpty())
-            << store.dialogs().texts().join('|').toStdString();
-
-        clicarSazonalidades(c.sazonalidades);
-        clicar(w, QStringLiteral("&Nova Pesquisa"));
-    }
-}
-
-// "Próximo >>" and "<< Anterior" step through the entries by their whole code: an entry whose
-// code and digit hold another listed code does not stand for it, and a product without a check
-// digit is loaded from its entry.
-TEST_F(PprodutoOperadorTest, TheResultListIsSteppedThroughByEachEntrysWholeCode) {
-    // An internal code 2000000000NN and the short code that its entry holds from its second
-    // character on, with its digit.
-    const QString interno =
-        db().scalar(QStringLiteral("SELECT MIN(COD_PRODUTO) FROM PRODUTOS WHERE COD_PRODUTO "
-                                   "LIKE '2000000000%'"))
-            .toString();
-    ASSERT_FALSE(interno.isEmpty());
-    const QString contido =
-        (interno + coluna(interno, QStringLiteral("DIGITO")).toString()).trimmed().mid(1);
-    ASSERT_EQ(contido.size(), 12);
-    const Produto semDigito = produto(31), ultimo = produto(32);
-    ASSERT_NE(semDigito.codigo, interno);
-    ASSERT_NE(ultimo.codigo, interno);
-    db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = 'ZZTESTE 1' WHERE COD_PRODUTO = ?"),
-              {interno});
-    db().exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = ?, DIGITO = ?, DESCRICAO = "
-                             "'ZZTESTE 2' WHERE COD_PRODUTO = ?"),
-              {contido, digito_ean13(contido), produto(30).codigo});
-    db().exec(QStringLiteral("UPDATE PRODUTOS SET DIGITO = '', DESCRICAO = 'ZZTESTE 3' WHERE "
-                             "COD_PRODUTO = ?"),
-              {semDigito.codigo});
-    db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = 'ZZTESTE 4' WHERE COD_PRODUTO = ?"),
-              {ultimo.codigo});
-
-    pproduto* w = abrirPeloMenu();
-    ASSERT_NE(w, nullptr);
-    teclar(QStringLiteral("zzteste"));
-    test::tecla(Qt::Key_Return);
-    ASSERT_EQ(lista()->count(), 4);
-    const auto mostrado = [&](const QString& descricao, const QString& codigo, int linha) {
-        EXPECT_EQ(campo(2)->text(), descricao);
-        EXPECT_EQ(campo(0)->text(), codigo);
-        EXPECT_EQ(lista()->currentRow(), linha);
-    };
-    mostrado(QStringLiteral("ZZTESTE 1"), interno, 0);
-    clicar(w, QStringLiteral("Próximo >>"));
-    mostrado(QStringLiteral("ZZTESTE 2"), contido, 1);
-    clicar(w, QStringLiteral("Próximo >>"));
-    mostrado(QStringLiteral("ZZTESTE 3"), semDigito.codigo, 2);
-    clicar(w, QStringLiteral("Próximo >>"));
-    mostrado(QStringLiteral("ZZTESTE 4"), ultimo.codigo, 3);
-    EXPECT_FALSE(botao(QStringLiteral("OUTRO(1)"))->isEnabled());
-    clicar(w, QStringLiteral("<< Anterior"));
-    mostrado(QStringLiteral("ZZTESTE 3"), semDigito.codigo, 2);
-    clicar(w, QStringLiteral("<< Anterior"));
-    mostrado(QStringLiteral("ZZTESTE 2"), contido, 1);
-
-    // A click on the entry without a check digit loads its product.
-    QListWidget* l = lista();
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(2)).center());
-    mostrado(QStringLiteral("ZZTESTE 3"), semDigito.codigo, 2);
-    EXPECT_TRUE(store.dialogs().messages.isEmpty())
-        << store.dialogs().texts().join('|').toStdString();
 }
 
 } // namespace

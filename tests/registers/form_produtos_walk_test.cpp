@@ -235,6 +235,10 @@ TEST_F(FormProdutosWalk, TypedNumbersOfANewProductAreStoredAsReadOrRefused) {
     } casos[] = {
         {"131", "6,5", "1,5", "", "65000|1.5"},
         {"132", "1234.56", "0.25", "", "12345600|0.25"},
+        // The thousands point as written here; an amount that may be a thousand is asked again.
+        {"135", "1.500,00", "1", "", "15000000|1"},
+        {"136", "2.000", "1",
+         "Venda: \"2.000\" pode ser milhar ou centavos: digite \"2.000,00\" ou \"2,00\".", ""},
         {"133", "99999999999999", "1",
          "Venda: \"99999999999999\" passa do maior valor aceito (999999999999.99).", ""},
         {"134", "6", "9999999999",
