@@ -1,7 +1,12 @@
+#include "common/recording_runner.h"
+#include "labels/servico_etiquetas.h"
 #include "platform/money.h"
 #include "pos/carga_pdv.h"
 #include "product/schema.h"
+#include "setup/contas_antigas_demo.h"
 #include "setup/loja.h"
+#include "setup/notas_demo.h"
+#include "setup/programa.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
 #include "support/test_store.h"
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::RecordingRunner;
 using kv::test::TestStore;
 
 namespace {
@@ -246,6 +252,42 @@ TEST(CriarLoja, TheDemoStoresCheckoutsLoadIsOnAndGoesThrough) {
     EXPECT_EQ(r.deixados, 0);
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('\n').toStdString();
+}
+
+// The demo's cash flow holds supplier payments as the payables listing books them, "Pg. :Forn.
+// ... Doc.3.1" on account 3.1: no start of the program moves them to another account, also one
+// whose repair marker was lost with a restored data folder.
+TEST(CriarLoja, StartsKeepTheCashFlowOfAStoreItMade) {
+    TestStore store(true);
+    OpcoesLoja opcoes = opcoesDemoLoja(300);
+    opcoes.driveC = store.driveC();
+    QString erro;
+    ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
+    // The demo's purchases and their payables, as kavron-store --demo adds them.
+    ASSERT_TRUE(criarComprasAntigasDemo(store.app().paths(), opcoes.hoje, &erro))
+        << erro.toStdString();
+    ASSERT_TRUE(criarContasAntigasDemo(store.app().paths(), opcoes.hoje, &erro))
+        << erro.toStdString();
+    const QString sql = "SELECT ID, DESCRICAO, CODIGO_CONTA, VALOR FROM FLUXO ORDER BY ID";
+    QStringList antes;
+    {
+        Database db;
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
+        antes = linhas(db, sql);
+        ASSERT_FALSE(antes.filter("Pg. :Forn. ").isEmpty());
+    }
+    for (int vez = 1; vez <= 2; ++vez) {
+        if (vez == 2) {
+            ASSERT_TRUE(QFile::remove(store.data("SERVICO.TXT")));
+        }
+        App& app = store.newApp();
+        RecordingRunner processos;
+        EtiquetasKavron etiquetas(app);
+        montarPrograma(app, processos, etiquetas);
+        ASSERT_EQ(Main(app, "1x", "PC-01"), JanelaInicial::Estoque) << vez;
+        EXPECT_EQ(linhas(app.mercado(), sql), antes) << vez;
+        EXPECT_TRUE(QFile::exists(store.data("SERVICO.TXT")));
+    }
 }
 
 TEST(CriarLoja, StoreWithoutDemoHasEmptyRegistersAndStarts) {
