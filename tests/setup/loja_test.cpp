@@ -9,8 +9,10 @@
 #include "setup/programa.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
+#include "support/outra_maquina.h"
 #include "support/test_store.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QSqlQuery>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::OutraMaquina;
 using kv::test::RecordingRunner;
 using kv::test::TestStore;
 
@@ -130,7 +133,8 @@ TEST_F(DemoStoreTest, ProductAndInactiveTablesShareTheirPositions) {
     QStringList colunas;
     for (const QString& c : db.columns("PRODUTOS"))
         colunas << c.toUpper();
-    EXPECT_EQ(colunas, colunasProdutos());
+    // The product table's own columns, then those the import of another system's products adds.
+    EXPECT_EQ(colunas, colunasProdutos() + QStringList({"CODIGO_BARRAS", "CST"}));
 }
 
 TEST_F(DemoStoreTest, CatalogueCodesCheckDigitsAndRegisters) {
@@ -288,6 +292,54 @@ TEST(CriarLoja, StartsKeepTheCashFlowOfAStoreItMade) {
         EXPECT_EQ(linhas(app.mercado(), sql), antes) << vez;
         EXPECT_TRUE(QFile::exists(store.data("SERVICO.TXT")));
     }
+}
+
+// The store maker makes the schema that start-up would: the first start adds no table and no
+// column but the machine's own tables. A start with nothing to add only reads the schema, without
+// the store's write lock, so that another machine's long write neither holds it up nor stops it.
+TEST(CriarLoja, StartsFindTheSchemaWholeAndTakeNoWriteLockForIt) {
+    TestStore store(true);
+    OpcoesLoja opcoes;
+    opcoes.hoje = QDate(2026, 3, 10);
+    opcoes.driveC = store.driveC();
+    QString erro;
+    ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
+    // Every table with its columns, but the per-machine tables of machine "PC-01".
+    const auto esquema = [](Database& db) {
+        QStringList tabelas;
+        for (const QString& tabela : db.tables())
+            if (!tabela.startsWith("PC0", Qt::CaseInsensitive))
+                tabelas << (tabela + ": " + db.columns(tabela).join(',')).toUpper();
+        tabelas.sort();
+        return tabelas;
+    };
+    QStringList antes;
+    {
+        Database db;
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
+        antes = esquema(db);
+    }
+    std::unique_ptr<OutraMaquina> outra;
+    std::unique_ptr<Transaction> gravando;
+    for (int vez = 1; vez <= 2; ++vez) {
+        App& app = store.newApp();
+        RecordingRunner processos;
+        EtiquetasKavron etiquetas(app);
+        montarPrograma(app, processos, etiquetas);
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_EQ(Main(app, "1x", "PC-01"), JanelaInicial::Estoque) << vez;
+        EXPECT_LT(relogio.elapsed(), 5000) << vez;
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('\n').toStdString();
+        EXPECT_EQ(esquema(app.mercado()), antes) << vez;
+        if (vez == 2) break;
+        // Another machine saves at length.
+        outra = std::make_unique<OutraMaquina>(store);
+        gravando = std::make_unique<Transaction>(outra->app.mercado());
+        outra->app.mercado().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 0 WHERE 1 = 0");
+    }
+    gravando->commit();
 }
 
 TEST(CriarLoja, StoreWithoutDemoHasEmptyRegistersAndStarts) {
