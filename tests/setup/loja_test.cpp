@@ -133,8 +133,7 @@ TEST_F(DemoStoreTest, ProductAndInactiveTablesShareTheirPositions) {
     QStringList colunas;
     for (const QString& c : db.columns("PRODUTOS"))
         colunas << c.toUpper();
-    // The product table's own columns, then those the import of another system's products adds.
-    EXPECT_EQ(colunas, colunasProdutos() + QStringList({"CODIGO_BARRAS", "CST"}));
+    EXPECT_EQ(colunas, colunasProdutos());
 }
 
 TEST_F(DemoStoreTest, CatalogueCodesCheckDigitsAndRegisters) {
