@@ -187,8 +187,8 @@ void Form_contas_pagar::Form_Load() {
     const QDate hoje = app_.clock().today();
     for (QCalendarWidget* calendario : {data_1, data_02, data_03})
         calendario->setSelectedDate(hoje);
-    Check1->setChecked(ler_ini(QStringLiteral("Check"), s.codigo_operador.trimmed(),
-                               arquivoMantem()) == QLatin1String("1"));
+    Check1->setChecked(ler_ini(QStringLiteral("Check"), chaveMantem(), arquivoMantem()) ==
+                       QLatin1String("1"));
     if (!abrirBancosFinanceiro(app_)) return;
     familia_ = titulos::familiaDoModo(s.modo_contas_pagar);
     if (familia_ == titulos::Familia::Receber) {

@@ -225,6 +225,8 @@ private:
     int linhaTotaisPesquisa() const;
     // "c:\tvl\mantem.ini", where the black-and-white option is kept per operator.
     QString arquivoMantem() const;
+    // The option's key there: the operator's code without its blanks.
+    QString chaveMantem() const;
     // Shows the print choice after "&Imprimir".
     void escolherImpressao();
     // The column widths of the results grid, in characters of its font.

@@ -208,7 +208,7 @@ void Form_contas_pagar::montarPesquisa() {
     connect(Check1, &QCheckBox::clicked, this, [this](bool marcado) {
         const QString arquivo = arquivoMantem();
         if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()) ||
-            !gravar_ini(QStringLiteral("Check"), app_.state.codigo_operador.trimmed(),
+            !gravar_ini(QStringLiteral("Check"), chaveMantem(),
                         marcado ? QStringLiteral("1") : QStringLiteral("0"), arquivo))
             falha(QStringLiteral("Check1_Click"),
                   QStringLiteral("Não foi possível gravar ") + QDir::toNativeSeparators(arquivo));
@@ -260,6 +260,10 @@ void Form_contas_pagar::montarPesquisa() {
 
 QString Form_contas_pagar::arquivoMantem() const {
     return app_.paths().resolve(QStringLiteral("c:\\tvl\\mantem.ini"));
+}
+
+QString Form_contas_pagar::chaveMantem() const {
+    return QString(app_.state.codigo_operador).remove(QLatin1Char(' '));
 }
 
 void Form_contas_pagar::criteriosVisiveis(bool visiveis) {

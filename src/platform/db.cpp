@@ -455,6 +455,7 @@ QSqlQuery Database::preparar(const QString& sql, bool continuo) {
 }
 
 QSqlQuery Database::prepare(const QString& sql) {
+    if (ensaio_ && noEnsaio(sql) == NoEnsaio::Dispensa) return QSqlQuery();
     return preparar(sql, false);
 }
 
@@ -495,7 +496,30 @@ bool proximaLinha(QSqlQuery& consulta) {
     return false;
 }
 
+Database::NoEnsaio Database::noEnsaio(const QString& sql) {
+    static const QRegularExpression leitura(QStringLiteral("^\\s*(SELECT|PRAGMA\\s+table_info)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression criar(
+        QStringLiteral("^\\s*(CREATE\\s+(?:UNIQUE\\s+)?(TABLE|INDEX|VIEW)\\s+IF\\s+NOT\\s+EXISTS|"
+                       "DROP\\s+(TABLE|INDEX|VIEW)\\s+IF\\s+EXISTS)\\s+\"?(\\w+)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (leitura.match(sql).hasMatch()) return NoEnsaio::Executa;
+    const QRegularExpressionMatch m = criar.match(sql);
+    if (m.hasMatch()) {
+        const QString tipo = (m.captured(2) + m.captured(3)).toUpper();
+        const QString nome = m.captured(4);
+        const bool existe = tipo == QLatin1String("TABLE")   ? tableExists(nome)
+                            : tipo == QLatin1String("INDEX") ? indexExists(nome)
+                                                             : viewExists(nome);
+        if (existe == m.captured(1).startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
+            return NoEnsaio::Dispensa;
+    }
+    ensaioGravaria_ = true;
+    throw DbError(QStringLiteral("ensaio: o comando gravaria: ") + sql.simplified().left(80));
+}
+
 QSqlQuery Database::executar(const QString& sql, const QVariantList& params, bool continuo) {
+    if (ensaio_ && noEnsaio(sql) == NoEnsaio::Dispensa) return QSqlQuery();
     if (engine_ == Engine::PostgreSQL && params.isEmpty()) {
         // Without values a statement runs as it is: the server cannot prepare the statements
         // that are not queries (BEGIN, CREATE TABLE...), and it saves two round trips.
@@ -523,6 +547,7 @@ QSqlQuery Database::stream(const QString& sql, const QVariantList& params) {
 
 void Database::executarReutilizando(const QString& sql, const QVariantList& params,
                                     const std::function<void(QSqlQuery&)>& ler) {
+    if (ensaio_ && noEnsaio(sql) == NoEnsaio::Dispensa) return;
     if (engine_ == Engine::PostgreSQL && params.isEmpty()) {
         QSqlQuery q = query(sql, params);
         if (ler) ler(q);
@@ -956,7 +981,9 @@ const QString kOcupado = QStringLiteral(
     "novo em instantes.");
 
 void Database::begin() {
-    if (depth_ > 0) {
+    if (ensaio_) {
+        // Nothing is written in a rehearsal: no lock, no transaction.
+    } else if (depth_ > 0) {
         exec(QStringLiteral("SAVEPOINT kv%1").arg(depth_));
     } else if (engine_ == Engine::PostgreSQL) {
         // As BEGIN IMMEDIATE on a file: one writer of the database at a time, so a row read to
@@ -997,6 +1024,10 @@ void Database::begin() {
 void Database::commit() {
     // On failure the level stays open, so that the Transaction's destructor rolls it back.
     const int level = depth_ - 1;
+    if (ensaio_) {
+        depth_ = level;
+        return;
+    }
     // The server ends a transaction that a failed statement broke with a rollback, and calls
     // that a commit: a statement first makes it say so.
     if (level == 0 && engine_ == Engine::PostgreSQL) exec(QStringLiteral("SELECT 1"));
@@ -1008,6 +1039,7 @@ void Database::commit() {
 void Database::rollback() {
     const int level = depth_ - 1;
     depth_ = level;
+    if (ensaio_) return;
     // A server session that ended took its transaction with it.
     if (servidor_ && !isOpen()) return;
     if (level == 0) {
@@ -1033,6 +1065,15 @@ AnexoBanco::~AnexoBanco() {
 
 QString AnexoBanco::tabela(const QString& nome) const {
     return quoteIdentifier(alias_) + QLatin1Char('.') + quoteIdentifier(nome);
+}
+
+EnsaioEsquema::EnsaioEsquema(Database& db) : db_(db) {
+    db_.ensaio_ = true;
+    db_.ensaioGravaria_ = false;
+}
+
+EnsaioEsquema::~EnsaioEsquema() {
+    db_.ensaio_ = false;
 }
 
 Transaction::Transaction(Database& db) : db_(db) {

@@ -222,6 +222,10 @@ public:
 
 private:
     friend class Transaction;
+    friend class EnsaioEsquema;
+    enum class NoEnsaio { Executa, Dispensa, Gravaria };
+    // What a rehearsal does with a statement (EnsaioEsquema).
+    NoEnsaio noEnsaio(const QString& sql);
     void begin();
     void commit();
     void rollback();
@@ -260,7 +264,27 @@ private:
     Engine engine_ = Engine::SQLite;
     int depth_ = 0;
     bool travaPorTransacao_ = false;
+    bool ensaio_ = false;                 // an EnsaioEsquema is running
+    bool ensaioGravaria_ = false;         // it met a statement that would write
     std::unique_ptr<TravaArquivo> trava_; // held while an outer transaction is open
+};
+
+// A rehearsal of schema work, for as long as this lives: a start checks what its schema routines
+// would change without the store's write lock, and takes the lock only when something is
+// missing. Statements that only read run; a CREATE TABLE, INDEX or VIEW ... IF NOT EXISTS of an
+// object that is there and a DROP ... IF EXISTS of one that is not are passed over; any other
+// statement is not run: the rehearsal notes that it would write, and the statement fails with
+// DbError. Transactions take no lock meanwhile.
+class EnsaioEsquema {
+public:
+    explicit EnsaioEsquema(Database& db);
+    ~EnsaioEsquema();
+    EnsaioEsquema(const EnsaioEsquema&) = delete;
+    EnsaioEsquema& operator=(const EnsaioEsquema&) = delete;
+    bool gravaria() const { return db_.ensaioGravaria_; }
+
+private:
+    Database& db_;
 };
 
 // Rolls back unless committed. Nested transactions become savepoints of the outer one. The

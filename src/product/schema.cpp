@@ -91,6 +91,9 @@ constexpr Coluna kColunasProdutos[] = {
     // The ICMS base and value of the last invoice that brought the product in.
     {"BASE_CALCULO_ICMS", "INTEGER"},
     {"VALOR_ICMS", "INTEGER"},
+    // The bar code and tax situation another system's product file gave at its import.
+    {"CODIGO_BARRAS", "TEXT"},
+    {"CST", "TEXT"},
 };
 
 QString criarTabelaProdutos(const QString& tabela) {

@@ -541,7 +541,12 @@ void cprodut::Form_Activate() {
         const QSignalBlocker bloqueio(Check2);
         QString marcado;
         try {
-            marcado = ler_padronizacao(app_, QStringLiteral("/Check2") + kJanelaCprodut);
+            marcado = ler_padronizacao(app_, kChaveCheck2Cprodut);
+            // Earlier versions kept the box under "/Check2cprodut": taken over once.
+            if (marcado.isNull()) {
+                marcado = ler_padronizacao(app_, QStringLiteral("/Check2") + kJanelaCprodut);
+                if (!marcado.isNull()) gravar_padronizacao(app_, kChaveCheck2Cprodut, marcado);
+            }
         } catch (const DbError&) {
         }
         Check2->setChecked(valorNumerico(marcado) != 0);

@@ -31,6 +31,10 @@ namespace kv {
 class App;
 class ModeloListaCadastro;
 
+// The operator's preference of the box "Sem estatística é mais rápido": the window's name, then
+// the box's.
+inline const QString kChaveCheck2Cprodut = QStringLiteral("cprodut/Check2");
+
 // The new-product register "Cadastro de Produtos": one new product at a time, typed box by box,
 // its code checked as it is left (a registered code refused, a deactivated one offered back),
 // saved with its histories, special prices, kit and opening stock. Opened modally from the

@@ -164,7 +164,7 @@ void cprodut::escolherDaLista() {
 
 void cprodut::Check2_Click() {
     try {
-        gravar_padronizacao(app_, QStringLiteral("/Check2cprodut"),
+        gravar_padronizacao(app_, kChaveCheck2Cprodut,
                             Check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     } catch (const DbError& e) {
         avisar(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Warning);

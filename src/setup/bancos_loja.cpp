@@ -8,29 +8,32 @@
 #include "invoices/schema.h"
 #include "labels/schema.h"
 #include "pos/schema.h"
+#include "pos/troca_externa.h"
 #include "pricing/schema.h"
 #include "product/schema.h"
 #include "registers/schema.h"
 #include "startup/journal.h"
 #include "startup/schema.h"
+#include "startup/startup.h"
 #include "stock/schema.h"
 
 namespace kv {
 
 namespace {
 
+constexpr void (*kEsquemasMercado[])(Database&) = {
+    criarEsquemaRegistros,      criarEsquemaNotas,           criarEsquemaEtiquetas,
+    criarEsquemaEstoque,        criarEsquemaAnalise,         criarEsquemaPrecos,
+    criarEsquemaChequesPessoal, criarEsquemaFinancasAntigas, criarTabelaCuponsCancelados,
+    criarEsquemaTrocaExterna};
+
 void criarEsquemaPrincipal(Database& db) {
     criarEsquemaMercado(db);
     criarEsquemaProdutos(db);
-    criarEsquemaRegistros(db);
-    criarEsquemaNotas(db);
-    criarEsquemaEtiquetas(db);
-    criarEsquemaEstoque(db);
-    criarEsquemaAnalise(db);
-    criarEsquemaPrecos(db);
-    criarEsquemaChequesPessoal(db);
-    criarEsquemaFinancasAntigas(db);
-    criarTabelaCuponsCancelados(db);
+    for (void (*criar)(Database&) : kEsquemasMercado)
+        criar(db);
+    if (const ResultadoAtualizacao r = atualizarEsquema(db); !r.falha.isEmpty())
+        throw DbError(r.falha);
 }
 
 constexpr BancoCompartilhado kBancos[] = {
@@ -47,6 +50,10 @@ constexpr BancoCompartilhado kBancos[] = {
 };
 
 } // namespace
+
+std::span<void (*const)(Database& db)> esquemasMercado() {
+    return kEsquemasMercado;
+}
 
 std::span<const BancoCompartilhado> bancosCompartilhados() {
     return kBancos;

@@ -18,6 +18,11 @@ struct BancoCompartilhado {
 // The files one SQLite database lives in: its own and its journals'.
 inline constexpr const char* kSufixosSqlite[] = {"", "-wal", "-shm", "-journal"};
 
+// The later subsystems' schema routines that start-up runs on the main database of every store,
+// in their order. A new store's main database is made by them too, and by start-up's column
+// upgrade, so that its first start finds nothing to add.
+std::span<void (*const)(Database& db)> esquemasMercado();
+
 // Every shared database of a store. A subsystem that adds one lists it here, so that a new
 // store makes it and a move onto a server takes it along.
 std::span<const BancoCompartilhado> bancosCompartilhados();

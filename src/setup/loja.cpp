@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "setup/bancos_loja.h"
 #include "setup/catalogo_demo.h"
+#include "startup/repairs.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,6 +186,8 @@ bool criarBancos(const Paths& paths, const QString& pastaDados,
             if (arquivo == QLatin1String("CFGTVL20.MDB"))
                 preencherConfiguracao(db, opcoes, paths.programFolder());
         }
+        // Its cash flow holds no row of the old program for the one-time repair to correct.
+        if (feito && !marcarContasFluxoCorrigidas(paths, erro)) feito = false;
     } catch (const DbError& e) {
         feito = false;
         if (erro) *erro = QStringLiteral("Ocorreu o erro: ") + e.message();

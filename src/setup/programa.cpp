@@ -1,30 +1,22 @@
 #include "setup/programa.h"
 
 #include "analysis/janelas_analise.h"
-#include "analysis/schema.h"
 #include "finance/janelas_financeiro.h"
-#include "finance/schema.h"
 #include "invoices/janelas_notas.h"
-#include "invoices/schema.h"
 #include "labels/janelas_etiquetas.h"
-#include "labels/schema.h"
 #include "labels/servico_etiquetas.h"
 #include "platform/process.h"
 #include "pos/carga_pdv.h"
 #include "pos/janelas_pos.h"
-#include "pos/schema.h"
-#include "pos/troca_externa.h"
 #include "pricing/janelas_precos.h"
-#include "pricing/schema.h"
 #include "product/janelas_produto.h"
 #include "product/pproduto_dados.h"
 #include "product/regras_produto.h"
 #include "registers/janelas_registros.h"
-#include "registers/schema.h"
+#include "setup/bancos_loja.h"
 #include "startup/app.h"
 #include "startup/janelas_principais.h"
 #include "stock/janelas_estoque.h"
-#include "stock/schema.h"
 
 #include <QWidget>
 
@@ -43,11 +35,8 @@ void montarPrograma(App& app, ProcessRunner& processos, EtiquetasServico& etique
     registrarJanelasPrecos(app, processos, etiquetas);
     // The point-of-sale load: by hand it shows its messages, on the timer it only logs them.
     app.cargaPdv = ligarCargaPdv(app);
-    app.esquemasMercado = {criarEsquemaRegistros,       criarEsquemaNotas,
-                           criarEsquemaEtiquetas,       criarEsquemaEstoque,
-                           criarEsquemaAnalise,         criarEsquemaPrecos,
-                           criarEsquemaChequesPessoal,  criarEsquemaFinancasAntigas,
-                           criarTabelaCuponsCancelados, criarEsquemaTrocaExterna};
+    const auto esquemas = esquemasMercado();
+    app.esquemasMercado.assign(esquemas.begin(), esquemas.end());
     app.avisosMercado = {avisoProdutosForaDaRegra};
 }
 

@@ -5,6 +5,7 @@
 #include "startup/utilities.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <vector>
 
@@ -64,20 +65,31 @@ bool numerar_preco1(App& app) {
     return true;
 }
 
+bool marcarContasFluxoCorrigidas(const Paths& paths, QString* erro) {
+    return writeTextFile(paths.data(QStringLiteral("SERVICO.TXT")), {QStringLiteral("1")}, erro);
+}
+
 bool corrigir_contas_fluxo(App& app) {
-    const QString marcador = app.paths().data(QStringLiteral("SERVICO.TXT"));
-    if (QFile::exists(marcador)) return false;
+    if (QFile::exists(app.paths().data(QStringLiteral("SERVICO.TXT")))) return false;
     Database& db = app.mercado();
     try {
         // A database without the cash-flow table has nothing to repair.
         if (db.tableExists(QStringLiteral("FLUXO"))) {
             std::vector<std::pair<qint64, QString>> mudados;
             Transaction t(db);
-            QSqlQuery q = db.query(QStringLiteral("SELECT ID, DESCRICAO, CODIGO_CONTA FROM FLUXO"));
+            QSet<QString> despesas;
+            if (db.tableExists(QStringLiteral("DESPESAS")))
+                for (const QString& codigo :
+                     db.textos(QStringLiteral("SELECT CODIGO FROM DESPESAS")))
+                    despesas.insert(codigo);
+            QSqlQuery q = db.query(
+                QStringLiteral("SELECT ID, DESCRICAO, CODIGO_CONTA, SAIDAENTRADA FROM FLUXO"));
             while (proximaLinha(q)) {
                 const QString conta = q.value(2).toString();
+                if (q.value(3).toInt() == 1 || despesas.contains(conta.trimmed())) continue;
                 const QString corrigida = contaFluxoCorrigida(q.value(1).toString(), conta);
-                if (corrigida != conta) mudados.emplace_back(q.value(0).toLongLong(), corrigida);
+                if (corrigida != conta && despesas.contains(corrigida.trimmed()))
+                    mudados.emplace_back(q.value(0).toLongLong(), corrigida);
             }
             for (const auto& [id, corrigida] : mudados)
                 db.exec(QStringLiteral("UPDATE FLUXO SET CODIGO_CONTA = ? WHERE ID = ?"),
@@ -89,7 +101,7 @@ bool corrigir_contas_fluxo(App& app) {
         return false;
     }
     QString erro;
-    if (!writeTextFile(marcador, {QStringLiteral("1")}, &erro)) {
+    if (!marcarContasFluxoCorrigidas(app.paths(), &erro)) {
         mostrarErro(app, erro);
         return false;
     }

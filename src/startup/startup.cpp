@@ -173,6 +173,20 @@ Passo operadorEConfiguracao(App& app, const QString& linha, const QString& maqui
     return Passo::Pronto;
 }
 
+// Whether the schema upgrade would change anything; also when the check itself fails, so that
+// the upgrade runs and reports it.
+bool faltaNoEsquema(App& app, Database& db) {
+    EnsaioEsquema ensaio(db);
+    try {
+        for (const std::function<void(Database&)>& criar : app.esquemasMercado)
+            criar(db);
+        if (!atualizarEsquema(db).falha.isEmpty()) return true;
+    } catch (const DbError&) {
+        return true;
+    }
+    return ensaio.gravaria();
+}
+
 // The second half: databases, schema upgrade, repairs and per-machine tables.
 Passo bancosEEsquema(App& app) {
     RunState& s = app.state;
@@ -188,15 +202,19 @@ Passo bancosEEsquema(App& app) {
     numerar_preco1(app);
 
     // The later subsystems' tables that a store made by an older version lacks come first, so
-    // that the column upgrade finds every table it checks.
+    // that the column upgrade finds every table it checks. Most starts find nothing missing:
+    // that is checked first without the store's write lock, so that such a start neither waits
+    // for another machine's long write nor fails because of it.
     ResultadoAtualizacao r;
-    try {
-        for (const std::function<void(Database&)>& criar : app.esquemasMercado)
-            criar(db);
-    } catch (const DbError& e) {
-        r.falha = e.message();
+    if (faltaNoEsquema(app, db)) {
+        try {
+            for (const std::function<void(Database&)>& criar : app.esquemasMercado)
+                criar(db);
+        } catch (const DbError& e) {
+            r.falha = e.message();
+        }
+        if (r.falha.isEmpty()) r = atualizarEsquema(db);
     }
-    if (r.falha.isEmpty()) r = atualizarEsquema(db);
     if (!r.falha.isEmpty()) {
         app.dialogs().critical(QStringLiteral("Não foi possível atualizar o banco de dados %1: %2")
                                    .arg(db.path(), r.falha),

@@ -672,6 +672,24 @@ TEST_F(PesquisaTest, BlackAndWhiteOptionPerOperator) {
               QStringLiteral("1"));
 }
 
+// The option's key is the operator's code without its blanks, as the file has it from earlier
+// versions: an operator whose name holds a blank finds the option there and keeps it there.
+TEST_F(PesquisaTest, BlackAndWhiteOptionKeyHasNoBlanks) {
+    const QString ini = app().paths().resolve(QStringLiteral("c:\\tvl\\mantem.ini"));
+    ASSERT_TRUE(gravar_ini(QStringLiteral("Check"), QStringLiteral("7<ANALUCIA>11111111"),
+                           QStringLiteral("1"), ini));
+    app().state.codigo_operador = QStringLiteral("7<ANA LUCIA>11111111");
+    Form_contas_pagar* w = abrir(Familia::Pagar);
+    w->show();
+    EXPECT_TRUE(w->Check1->isChecked());
+    clicar(w->Label2[1]);
+    w->Check1->click();
+    EXPECT_EQ(ler_ini(QStringLiteral("Check"), QStringLiteral("7<ANALUCIA>11111111"), ini),
+              QStringLiteral("0"));
+    EXPECT_EQ(ler_ini(QStringLiteral("Check"), QStringLiteral("7<ANA LUCIA>11111111"), ini),
+              QString());
+}
+
 // The export: headings, the rows from sheet row 3, the totals row last with the titles' total
 // and what remains of them; a dated workbook in the program's "Excel" folder, opened.
 TEST_F(PesquisaTest, ExcelExport) {

@@ -392,6 +392,54 @@ TEST_F(DbTest, ColumnsCanBeTestedAndAdded) {
     EXPECT_THROW(db.addColumn("T", "Y", "TEXT; DROP TABLE T"), DbError);
 }
 
+// A rehearsal runs the reads, passes over what would change nothing and notes, without running
+// it, anything else; its transactions wait for no other writer.
+TEST_F(DbTest, ARehearsalWritesNothingAndSaysWhetherItWould) {
+    db.exec("CREATE INDEX T_A ON T (A)");
+    Database outro;
+    ASSERT_TRUE(outro.openShared(store.data("T.mdb")));
+    Transaction gravando(outro);
+    outro.exec("INSERT INTO T (A, B) VALUES ('x', 1)");
+    struct Caso {
+        const char* sql;
+        bool gravaria;
+    };
+    const Caso casos[] = {
+        {"SELECT count(*) FROM T", false},
+        {"CREATE TABLE IF NOT EXISTS t (A TEXT)", false},
+        {"CREATE INDEX IF NOT EXISTS T_A ON T (A)", false},
+        {"CREATE UNIQUE INDEX IF NOT EXISTS \"T_A\" ON T (A)", false},
+        {"DROP INDEX IF EXISTS T_NENHUM", false},
+        {"CREATE TABLE IF NOT EXISTS U (A TEXT)", true},
+        {"CREATE INDEX IF NOT EXISTS T_B ON T (B)", true},
+        {"DROP INDEX IF EXISTS T_A", true},
+        {"ALTER TABLE T ADD COLUMN C TEXT", true},
+        {"INSERT INTO T (A) VALUES ('y')", true},
+        {"WITH n AS (SELECT 1) DELETE FROM T", true},
+    };
+    for (const Caso& c : casos) {
+        kv::EnsaioEsquema ensaio(db);
+        try {
+            Transaction t(db);
+            db.exec(c.sql);
+            t.commit();
+        } catch (const DbError&) {
+        }
+        EXPECT_EQ(ensaio.gravaria(), c.gravaria) << c.sql;
+    }
+    gravando.commit();
+    EXPECT_FALSE(db.tableExists("U"));
+    EXPECT_FALSE(db.indexExists("T_B"));
+    EXPECT_TRUE(db.indexExists("T_A"));
+    EXPECT_FALSE(db.columnExists("T", "C"));
+    EXPECT_EQ(count(), 1);
+    // Out of the rehearsal, statements and transactions are as ever.
+    Transaction t(db);
+    db.exec("INSERT INTO T (A) VALUES ('y')");
+    t.commit();
+    EXPECT_EQ(count(), 2);
+}
+
 // Rows written and deleted leave space behind: a file says how much and gives it back; the
 // server says nothing (it reclaims its space itself) and compacts its own tables only. The rows
 // that stay are kept either way.

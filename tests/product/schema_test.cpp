@@ -70,9 +70,9 @@ TEST_F(ProductSchemaTest, ProductColumnsKeepTheirPositions) {
     const QStringList colunas = this->colunas("PRODUTOS");
     ASSERT_EQ(kColunasPorPosicao.size(), 62);
     EXPECT_EQ(colunas.mid(0, 62), kColunasPorPosicao);
-    EXPECT_EQ(colunas.mid(62),
-              (QStringList{"ALIQ_NAC", "ALIQ_IMP", "CEST", "FCP", "MVA", "ORIGEM", "CST_PIS",
-                           "CST_COFINS", "CST_IPI", "BASE_CALCULO_ICMS", "VALOR_ICMS"}));
+    EXPECT_EQ(colunas.mid(62), (QStringList{"ALIQ_NAC", "ALIQ_IMP", "CEST", "FCP", "MVA", "ORIGEM",
+                                            "CST_PIS", "CST_COFINS", "CST_IPI", "BASE_CALCULO_ICMS",
+                                            "VALOR_ICMS", "CODIGO_BARRAS", "CST"}));
     EXPECT_EQ(colunas.value(18), "PERCENTUALLUCRO");
     EXPECT_EQ(colunas, colunasProdutos());
     // Deactivations copy by position, so the inactive table is the same column for column.

@@ -885,6 +885,22 @@ TEST_F(CprodutTest, AStoredFreeCodeCountBeyondTheListOpensWithTheDefault) {
     EXPECT_EQ(ler_padronizacao(app(), QStringLiteral("NUM_VAZIOS")), QStringLiteral("50"));
 }
 
+// "Sem estatística é mais rápido" is kept for the operator under the window's name and the box's,
+// "cprodut/Check2"; what earlier versions kept under "/Check2cprodut" is taken over once.
+TEST_F(CprodutTest, NoStatisticsBoxIsKeptUnderTheWindowsNameThenTheBoxs) {
+    gravar_padronizacao(app(), QStringLiteral("/Check2cprodut"), QStringLiteral("1"));
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Check2->isChecked());
+    EXPECT_EQ(ler_padronizacao(app(), QStringLiteral("cprodut/Check2")), QStringLiteral("1"));
+    clicar(w, QStringLiteral("Sem estatística é mais rápido"));
+    EXPECT_EQ(ler_padronizacao(app(), QStringLiteral("cprodut/Check2")), QStringLiteral("0"));
+    app().windows().unload(QStringLiteral("cprodut"));
+    w = abrir();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Check2->isChecked());
+}
+
 TEST_F(CprodutTest, SeasonsAndSpecialPricesAreSavedWithTheProduct) {
     db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
                              "VALUES (1, 'NATAL'), (2, 'PASCOA'), (3, 'VERAO')"));

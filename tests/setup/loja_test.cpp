@@ -1,11 +1,18 @@
+#include "common/recording_runner.h"
+#include "labels/servico_etiquetas.h"
 #include "platform/money.h"
 #include "pos/carga_pdv.h"
 #include "product/schema.h"
+#include "setup/contas_antigas_demo.h"
 #include "setup/loja.h"
+#include "setup/notas_demo.h"
+#include "setup/programa.h"
 #include "startup/schema.h"
 #include "startup/startup.h"
+#include "support/outra_maquina.h"
 #include "support/test_store.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QSqlQuery>
@@ -13,6 +20,8 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
+using kv::test::OutraMaquina;
+using kv::test::RecordingRunner;
 using kv::test::TestStore;
 
 namespace {
@@ -246,6 +255,90 @@ TEST(CriarLoja, TheDemoStoresCheckoutsLoadIsOnAndGoesThrough) {
     EXPECT_EQ(r.deixados, 0);
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('\n').toStdString();
+}
+
+// The demo's cash flow holds supplier payments as the payables listing books them, "Pg. :Forn.
+// ... Doc.3.1" on account 3.1: no start of the program moves them to another account, also one
+// whose repair marker was lost with a restored data folder.
+TEST(CriarLoja, StartsKeepTheCashFlowOfAStoreItMade) {
+    TestStore store(true);
+    OpcoesLoja opcoes = opcoesDemoLoja(300);
+    opcoes.driveC = store.driveC();
+    QString erro;
+    ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
+    // The demo's purchases and their payables, as kavron-store --demo adds them.
+    ASSERT_TRUE(criarComprasAntigasDemo(store.app().paths(), opcoes.hoje, &erro))
+        << erro.toStdString();
+    ASSERT_TRUE(criarContasAntigasDemo(store.app().paths(), opcoes.hoje, &erro))
+        << erro.toStdString();
+    const QString sql = "SELECT ID, DESCRICAO, CODIGO_CONTA, VALOR FROM FLUXO ORDER BY ID";
+    QStringList antes;
+    {
+        Database db;
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
+        antes = linhas(db, sql);
+        ASSERT_FALSE(antes.filter("Pg. :Forn. ").isEmpty());
+    }
+    for (int vez = 1; vez <= 2; ++vez) {
+        if (vez == 2) {
+            ASSERT_TRUE(QFile::remove(store.data("SERVICO.TXT")));
+        }
+        App& app = store.newApp();
+        RecordingRunner processos;
+        EtiquetasKavron etiquetas(app);
+        montarPrograma(app, processos, etiquetas);
+        ASSERT_EQ(Main(app, "1x", "PC-01"), JanelaInicial::Estoque) << vez;
+        EXPECT_EQ(linhas(app.mercado(), sql), antes) << vez;
+        EXPECT_TRUE(QFile::exists(store.data("SERVICO.TXT")));
+    }
+}
+
+// The store maker makes the schema that start-up would: the first start adds no table and no
+// column but the machine's own tables. A start with nothing to add only reads the schema, without
+// the store's write lock, so that another machine's long write neither holds it up nor stops it.
+TEST(CriarLoja, StartsFindTheSchemaWholeAndTakeNoWriteLockForIt) {
+    TestStore store(true);
+    OpcoesLoja opcoes;
+    opcoes.hoje = QDate(2026, 3, 10);
+    opcoes.driveC = store.driveC();
+    QString erro;
+    ASSERT_TRUE(store.criarLoja(opcoes, &erro)) << erro.toStdString();
+    // Every table with its columns, but the per-machine tables of machine "PC-01".
+    const auto esquema = [](Database& db) {
+        QStringList tabelas;
+        for (const QString& tabela : db.tables())
+            if (!tabela.startsWith("PC0", Qt::CaseInsensitive))
+                tabelas << (tabela + ": " + db.columns(tabela).join(',')).toUpper();
+        tabelas.sort();
+        return tabelas;
+    };
+    QStringList antes;
+    {
+        Database db;
+        ASSERT_TRUE(db.openShared(store.data("MERCADO.mdb")));
+        antes = esquema(db);
+    }
+    std::unique_ptr<OutraMaquina> outra;
+    std::unique_ptr<Transaction> gravando;
+    for (int vez = 1; vez <= 2; ++vez) {
+        App& app = store.newApp();
+        RecordingRunner processos;
+        EtiquetasKavron etiquetas(app);
+        montarPrograma(app, processos, etiquetas);
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_EQ(Main(app, "1x", "PC-01"), JanelaInicial::Estoque) << vez;
+        EXPECT_LT(relogio.elapsed(), 5000) << vez;
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('\n').toStdString();
+        EXPECT_EQ(esquema(app.mercado()), antes) << vez;
+        if (vez == 2) break;
+        // Another machine saves at length.
+        outra = std::make_unique<OutraMaquina>(store);
+        gravando = std::make_unique<Transaction>(outra->app.mercado());
+        outra->app.mercado().exec("UPDATE PRODUTOS SET ESTOQUEATUAL = 0 WHERE 1 = 0");
+    }
+    gravando->commit();
 }
 
 TEST(CriarLoja, StoreWithoutDemoHasEmptyRegistersAndStarts) {

@@ -66,6 +66,13 @@ protected:
             db.exec("INSERT INTO PRODUTOS (COD_PRODUTO) VALUES (?)", {codigo});
         db.exec("INSERT INTO FLUXO (DESCRICAO, CODIGO_CONTA) VALUES "
                 "('Pg. :Forn. CAMIL', '3'), ('Doc.2.345 aluguel', ''), ('Luz', '10.125')");
+        despesas({"0.1", "2.34", "10.12"});
+    }
+
+    // The expense accounts the corrected codes may name.
+    void despesas(const QStringList& codigos) {
+        for (const QString& codigo : codigos)
+            db.exec("INSERT INTO DESPESAS (CODIGO, DESCRICAO) VALUES (?, 'CONTA')", {codigo});
     }
 
     // An App with the main database open and the configuration items given.
@@ -164,11 +171,50 @@ TEST_F(RepairsTest, RowsAlikeAndEmptyFieldsAreCorrectedToo) {
     db.exec("DELETE FROM FLUXO");
     db.exec("INSERT INTO FLUXO (DESCRICAO, CODIGO_CONTA) VALUES ('Doc.5 gás', NULL), "
             "('Doc.5 gás', NULL), (NULL, '1.234'), ('Luz', '7'), ('Luz', '7.001')");
+    despesas({"5", "1.23", "7.00"});
     EXPECT_TRUE(corrigir_contas_fluxo(app("N")));
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
     EXPECT_EQ(coluna("SELECT COALESCE(DESCRICAO, '-') || '=' || COALESCE(CODIGO_CONTA, '-') "
                      "FROM FLUXO ORDER BY 1"),
               (QStringList{"-=1.23", "Doc.5 gás=5", "Doc.5 gás=5", "Luz=7", "Luz=7.00"}));
+}
+
+// The rows this program books name their expense account (a supplier's payment reads
+// "Pg. :Forn. ... Doc.3.1", account 3.1) or are money that came in: the repair corrects only
+// what names no expense account, and only to one that exists.
+TEST_F(RepairsTest, OnlyRowsWithoutAnExpenseAccountAreCorrectedAndOnlyToOne) {
+    db.exec("DELETE FROM FLUXO");
+    db.exec("DELETE FROM DESPESAS");
+    despesas({"0.1", "2.34", " 3.1 "});
+    struct Caso {
+        const char* descricao;
+        QVariant conta;
+        QVariant saidaEntrada;
+        const char* esperada; // "-" for a null
+    };
+    const Caso casos[] = {
+        {"Pg. :Forn. SERRA AZUL Ref. NF 3901 Doc.3.1 C/Conta: 02 em 28/11/2026", "3.1", 0, "3.1"},
+        {"Pg. :Forn. CAMIL", "3", 0, "0.1"},
+        {"Pg. :Forn. ATACADAO", QVariant(), QVariant(), "0.1"},
+        {"Doc.2.345 aluguel", "9.99", 0, "2.34"},
+        {"Doc.4.4 agua", "", 0, ""},
+        {"Luz", "10.125", 0, "10.125"},
+        {"Receb.da Nota:Doc.2.34 FULANO para: CAIXA DA LOJA", QVariant(), 1, "-"},
+        {"Receb.da Nota:Pg. :Forn. X para: CAIXA DA LOJA", "7", 1, "7"},
+    };
+    for (const Caso& c : casos)
+        db.exec("INSERT INTO FLUXO (DESCRICAO, CODIGO_CONTA, SAIDAENTRADA) VALUES (?, ?, ?)",
+                {QString(c.descricao),
+                 c.conta.isValid() ? c.conta : QVariant(QMetaType(QMetaType::QString)),
+                 c.saidaEntrada.isValid() ? c.saidaEntrada : QVariant(QMetaType(QMetaType::Int))});
+    EXPECT_TRUE(corrigir_contas_fluxo(app("N")));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    for (const Caso& c : casos) {
+        const QVariant conta =
+            db.scalar("SELECT CODIGO_CONTA FROM FLUXO WHERE DESCRICAO = ?", {QString(c.descricao)});
+        EXPECT_EQ(conta.isNull() ? QString("-") : conta.toString(), QString(c.esperada))
+            << c.descricao;
+    }
 }
 
 TEST_F(RepairsTest, DatabaseWithoutCashFlowTableOnlyGetsItsMarker) {

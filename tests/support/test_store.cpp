@@ -1,5 +1,7 @@
 #include "support/test_store.h"
 
+#include "startup/repairs.h"
+
 #include <QDir>
 #include <QSqlQuery>
 
@@ -30,7 +32,8 @@ bool TestStore::criarLoja(const OpcoesLoja& opcoes, QString* erro) {
                                .arg(opcoes.hoje.toString(Qt::ISODate), opcoes.nomeLoja)
                                .arg(opcoes.driveC.isEmpty());
     if (servidor_->copiarModelo(modelo))
-        return gravarServidorBanco(dataFolder(), servidor_->servidor());
+        return gravarServidorBanco(dataFolder(), servidor_->servidor()) &&
+               marcarContasFluxoCorrigidas(Paths(program_, driveC_), erro);
     if (!kv::criarLoja(program_, opcoes, erro)) return false;
     servidor_->guardarModelo(modelo);
     return true;
