@@ -214,11 +214,31 @@ void apagarAnteriores(const Paths& paths) {
     writeTextFile(lista, restantes);
 }
 
-void registrarExportacao(const Paths& paths, const QString& nome) {
+// Only the exports of members that clean up are temporary and go on the list; a workbook a
+// member keeps (a supplier's quotation, which may come back with offers) comes off it, in case
+// an earlier export of that name put it there.
+void registrarExportacao(const Paths& paths, const QString& nome, bool temporaria) {
     const QString lista = paths.data(QString::fromLatin1(kListaExportacoesExcel));
     QStringList nomes = readTextFile(lista);
-    if (!nomes.contains(nome)) nomes << nome;
+    if (temporaria == nomes.contains(nome)) return;
+    if (temporaria)
+        nomes << nome;
+    else
+        nomes.removeAll(nome);
     writeTextFile(lista, nomes);
+}
+
+// A workbook an office program holds open is never replaced: the export takes the first free
+// name "nome (2).xlsx", "nome (3).xlsx", ... beside it.
+QString caminhoLivre(const QString& caminho) {
+    const QFileInfo info(caminho);
+    const QDir pasta = info.absoluteDir();
+    if (!abertoNumPrograma(pasta, info.fileName())) return caminho;
+    for (int n = 2;; ++n) {
+        const QString nome =
+            info.completeBaseName() + QStringLiteral(" (%1).").arg(n) + info.suffix();
+        if (!pasta.exists(nome) && !abertoNumPrograma(pasta, nome)) return pasta.filePath(nome);
+    }
 }
 
 } // namespace
@@ -232,11 +252,17 @@ QString caminhoExcel(const ExportacaoExcel& exportacao, const Paths& paths) {
 ResultadoExcel p_excell(const ExportacaoExcel& exportacao, const Paths& paths, Dialogs& dialogs,
                         ProcessRunner& runner) {
     ResultadoExcel r;
+    QString outroNome;
     {
         Ampulheta ampulheta;
         if (exportacao.apagar_anteriores) apagarAnteriores(paths);
         const QString pasta = pastaDe(exportacao.pasta, paths);
-        r.caminho = caminhoExcel(exportacao, paths);
+        const QString pedido = caminhoExcel(exportacao, paths);
+        r.caminho = caminhoLivre(pedido);
+        if (r.caminho != pedido)
+            outroNome = QStringLiteral("A planilha %1 está aberta em outro programa: esta "
+                                       "exportação foi gravada como %2.")
+                            .arg(QFileInfo(pedido).fileName(), QFileInfo(r.caminho).fileName());
         const QString nome = QFileInfo(r.caminho).fileName();
         const QString parcial = pasta + QStringLiteral("/.") + nome + QStringLiteral(".parcial");
         if (!QDir().mkpath(pasta)) {
@@ -248,13 +274,17 @@ ResultadoExcel p_excell(const ExportacaoExcel& exportacao, const Paths& paths, D
             QFile::remove(parcial);
             r.erro = QStringLiteral("Não foi possível gravar ") + r.caminho;
         } else {
-            if (exportacao.pasta == PastaExcel::Dados) registrarExportacao(paths, nome);
+            if (exportacao.pasta == PastaExcel::Dados)
+                registrarExportacao(paths, nome, exportacao.apagar_anteriores);
             r.ok = runner.openFile(r.caminho, &r.erro);
         }
     }
-    if (!r.ok)
+    if (!r.ok) {
         dialogs.critical(QStringLiteral("Ocorreu o erro: ") + r.erro);
-    else if (exportacao.mostrar_pronto)
+        return r;
+    }
+    if (!outroNome.isEmpty()) dialogs.info(outroNome);
+    if (exportacao.mostrar_pronto)
         dialogs.message(
             {QStringLiteral("Pronto..."), {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, {}});
     return r;

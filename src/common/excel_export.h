@@ -49,8 +49,10 @@ struct ExportacaoExcel {
     PastaExcel pasta = PastaExcel::Dados;
     QString nome_arquivo; // without extension; characters a file name cannot hold become "_"
     QList<PlanilhaExcel> planilhas;
-    bool apagar_anteriores = true; // remove the program's earlier exports in the data folder
-    bool mostrar_pronto = true;    // "Pronto..." once the workbook is open
+    // Remove the program's earlier exports in the data folder, this one being as temporary;
+    // false: the workbook is kept and no later clean-up removes it.
+    bool apagar_anteriores = true;
+    bool mostrar_pronto = true; // "Pronto..." once the workbook is open
 };
 
 struct ResultadoExcel {
@@ -64,7 +66,8 @@ QString caminhoExcel(const ExportacaoExcel& exportacao, const Paths& paths);
 
 // The Excel export of the listing windows: writes a dated .xlsx workbook (titles in row 1, row 2
 // empty, grid rows from row 3), saves it and opens it with the desktop's program. A failure is
-// reported with "Ocorreu o erro: " instead of "Pronto...".
+// reported with "Ocorreu o erro: " instead of "Pronto...". A workbook of the same name that an
+// office program holds open is left alone: the export goes to another name and says so.
 ResultadoExcel p_excell(const ExportacaoExcel& exportacao, const Paths& paths, Dialogs& dialogs,
                         ProcessRunner& runner);
 

@@ -36,7 +36,8 @@ std::optional<RegraAbertura> regraAbertura(const QString& listagem) {
         {"Form_ClientesEspeciais", {true, false, true, true}},
         {"qtdAprd", {true, false, true, false}},
         {"tbpcusto", {true, true, true, false}},
-        {"qtdMprd", {true, true, false, false}},
+        // Left at 1, the flag would close the record opened later from the menu at each save.
+        {"qtdMprd", {true, true, true, false}},
         {"TABPVEND", {false, true, false, false}},
         {"TABPVEN2", {false, true, false, false}},
         {"LSTPROM", {false, true, false, false}},

@@ -564,6 +564,24 @@ bool Grid::passaDoFim(const QModelIndex& seguinte) const {
             (seguinte.row() == atual.row() && seguinte.column() <= atual.column()));
 }
 
+// The grid holds one block. Qt stretches it to a Ctrl+clicked cell or row heading, which
+// selects, prints and changes the rows in between that the operator meant to leave out; a
+// Ctrl+click starts a new block instead, as a plain click does (Shift+click still stretches).
+QItemSelectionModel::SelectionFlags Grid::selectionCommand(const QModelIndex& index,
+                                                           const QEvent* event) const {
+    const bool clique = !event || event->type() == QEvent::MouseButtonPress;
+    const Qt::KeyboardModifiers teclas = event && clique
+                                             ? static_cast<const QMouseEvent*>(event)->modifiers()
+                                             : QGuiApplication::keyboardModifiers();
+    if (clique && selectionMode() == ContiguousSelection && index.isValid() &&
+        (teclas & Qt::ControlModifier) && !(teclas & Qt::ShiftModifier))
+        return QItemSelectionModel::ClearAndSelect |
+               (selectionBehavior() == SelectRows      ? QItemSelectionModel::Rows
+                : selectionBehavior() == SelectColumns ? QItemSelectionModel::Columns
+                                                       : QItemSelectionModel::NoUpdate);
+    return QTableView::selectionCommand(index, event);
+}
+
 void Grid::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     seguirCursor();

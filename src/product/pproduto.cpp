@@ -199,6 +199,7 @@ void pproduto::Form_Activate() {
     LERCOMBO();
 
     if (s.modo_abertura == 1) {
+        chamador_ = s.form_chamador;
         // The listing's code is looked up as if the operator had typed it.
         entrarCampo(0);
         Text1[0]->setText(s.codigo_grade_fixo);
@@ -404,6 +405,7 @@ void pproduto::fechar() {
 }
 
 void pproduto::retorno() {
+    if (!chamador_.isEmpty()) app_.state.form_chamador = chamador_;
     aoDescarregar();
     kv::retorno(app_, kJanelaPproduto);
 }

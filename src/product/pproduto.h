@@ -402,6 +402,9 @@ private:
     bool data_1_preenchida = false;
     bool devolvendoFoco_ = false;
     bool descarregado_ = false;
+    // The listing that handed the product over: the record's printouts put their titles in
+    // `form_chamador`, and the return still goes to the listing.
+    QString chamador_;
 
     QTabWidget* SSTab1 = nullptr;
     std::array<QLineEdit*, 32> Text1{}; // 28 to 30 belong to the workbench tabs

@@ -81,6 +81,9 @@ void PFORNEC::showEvent(QShowEvent* evento) {
 }
 
 void PFORNEC::closeEvent(QCloseEvent* evento) {
+    // The listing's hand-over ends with the record: left at 1, the flag would send later
+    // records opened from the menu back to a listing.
+    if (app_.state.retorno_cadastro == 1) app_.state.retorno_cadastro = 0;
     evento->accept();
     app_.windows().unload(kJanelaPfornec);
     app_.windows().show(QStringLiteral("Estoque"));
@@ -328,7 +331,7 @@ void PFORNEC::gravar() {
     }
     if (recusado(desfecho)) return;
     if (app_.state.retorno_cadastro == 1) {
-        retorno(app_, kJanelaPfornec);
+        voltarAoChamador();
         return;
     }
     LIMPAR();
@@ -365,7 +368,12 @@ void PFORNEC::excluir() {
     if (recusado(desfecho)) return;
     LIMPAR();
     focar(12);
-    if (app_.state.retorno_cadastro == 1) retorno(app_, kJanelaPfornec);
+    if (app_.state.retorno_cadastro == 1) voltarAoChamador();
+}
+
+void PFORNEC::voltarAoChamador() {
+    app_.state.retorno_cadastro = 0;
+    retorno(app_, kJanelaPfornec);
 }
 
 bool PFORNEC::podeEscrever() {

@@ -61,6 +61,8 @@ private:
     void carregar(int indice);
     void gravar();
     void excluir();
+    // The end of a listing's hand-over: the flag reset, back to the listing.
+    void voltarAoChamador();
     // Whether a supplier is on screen for an operator who may change the register; one who may
     // not is told so and the buttons go grey.
     bool podeEscrever();

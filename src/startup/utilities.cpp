@@ -243,7 +243,8 @@ void esperar(double segundos) {
 
 QString sequencia_aliquota(Database& db, const QString& codigo, const QString& aliquota) {
     const std::optional<double> valorCodigo = valorCampo(codigo);
-    const std::optional<double> valorAliquota = valorCampo(aliquota);
+    // A rate left empty is a rate of 0: an exempt item (CST 40, 41) often carries none.
+    const std::optional<double> valorAliquota = valorNumerico(aliquota);
     // Tax already charged by substitution fits whatever the rate.
     const bool qualquerAliquota = mesmoValor(valorCodigo, 60.0) || mesmoValor(valorCodigo, 500.0);
     if (!temAliquotas(db)) return QStringLiteral("1");

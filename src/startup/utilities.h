@@ -83,7 +83,7 @@ void esperar(double segundos);
 // by substitution), whose CORRESPONDENTE has the numeric value of the ICMS rate; "1" when no row
 // matches or there is no table. Numeric values are read as far as the text is a number
 // ("18T" is 18, "FF" is 0); an empty CST, CSOSN or CORRESPONDENTE matches nothing, and neither
-// does an empty code or rate.
+// does an empty code. An empty rate reads as 0, the rate of an exempt or untaxed item.
 QString sequencia_aliquota(Database& db, const QString& codigo, const QString& aliquota);
 // The SEQUENCIA of the first ALIQUOTA row, in SEQUENCIA order, whose CSOSN has the value of the
 // code; "1" when there is none, when the code is not a whole number or there is no table.

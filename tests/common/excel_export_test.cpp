@@ -260,4 +260,41 @@ TEST_F(ExcelExport, CleanUpRemovesOnlyTheProgramsEarlierExportsNotOpenElsewhere)
     EXPECT_TRUE(QFile::exists(store.data("outra.xlsx")));
 }
 
+// Two exports in the same second share a name: a workbook the operator has open in an office
+// program (its lock file beside it) is not replaced, the second goes beside it and says so.
+TEST_F(ExcelExport, AWorkbookOpenInAnOfficeProgramIsNotReplacedByTheSameName) {
+    const MembroExcel m = membroExcel(QStringLiteral("qtdAprd/pexcel"), store.app().state);
+    const QString nome = QStringLiteral("MERCEARIA_10_03_2026_09_30_00");
+    for (const char* trava : {".~lock.%1.xlsx#", "~$%1.xlsx"}) {
+        SCOPED_TRACE(trava);
+        for (const QString& f :
+             QDir(store.dataFolder()).entryList({"*MERCEARIA*"}, QDir::Files | QDir::Hidden))
+            QFile::remove(store.data(f));
+        auto exportar_ = [&](const QString& descricao) {
+            Tabela t;
+            t.linhas << QStringList{"000000000001-7", descricao};
+            return exportar({m.pasta,
+                             nome,
+                             {t.planilha("1", m.colunas)},
+                             m.apagar_anteriores,
+                             m.mostrar_pronto});
+        };
+        const ResultadoExcel a = exportar_("PRIMEIRA");
+        ASSERT_TRUE(a.ok);
+        touch(store.data(QString::fromLatin1(trava).arg(nome)));
+        store.dialogs().clear();
+        const ResultadoExcel b = exportar_("SEGUNDA");
+        ASSERT_TRUE(b.ok) << b.erro.toStdString();
+        EXPECT_EQ(b.caminho, store.data(nome + " (2).xlsx"));
+        EXPECT_EQ(ler(a.caminho).sheets.value(0).cell(3, 2), "PRIMEIRA");
+        EXPECT_EQ(ler(b.caminho).sheets.value(0).cell(3, 2), "SEGUNDA");
+        EXPECT_EQ(store.dialogs().texts(),
+                  (QStringList{"A planilha " + nome +
+                                   ".xlsx está aberta em outro programa: esta exportação foi "
+                                   "gravada como " +
+                                   nome + " (2).xlsx.",
+                               "Pronto..."}));
+    }
+}
+
 } // namespace

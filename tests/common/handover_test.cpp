@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Abertura{"Encalhe", 1, 5, 0, 0},
                       Abertura{"Form_ClientesEspeciais", 1, 5, 0, 0},
                       Abertura{"qtdAprd", 1, 5, 0, 1}, Abertura{"tbpcusto", 1, 1, 0, 1},
-                      Abertura{"qtdMprd", 1, 1, 1, 1}, Abertura{"TABPVEND", 5, 1, 5, 1},
+                      Abertura{"qtdMprd", 1, 1, 0, 1}, Abertura{"TABPVEND", 5, 1, 5, 1},
                       Abertura{"TABPVEN2", 5, 1, 5, 1}, Abertura{"LSTPROM", 5, 1, 5, 1},
                       Abertura{"POSINV", 5, 1, 5, 1}),
     [](const auto& info) { return std::string(info.param.listagem); });

@@ -239,7 +239,7 @@ TEST_F(ListagemBase, DoubleClickOpensTheRecordAndItsReturnRebuildsTheListingOnce
               (QStringList{"ARROZ TIPO 1", "ACUCAR CRISTAL", "ARROZ INTEGRAL", "FEIJAO PRETO"}));
     EXPECT_TRUE(l.isVisible());
     EXPECT_EQ(app.windows().loaded("pproduto"), nullptr);
-    EXPECT_EQ(app.state.retornar_apos_gravar, 1); // qtdMprd leaves it set
+    EXPECT_EQ(app.state.retornar_apos_gravar, 0); // reset once the record closed
 }
 
 TEST_F(ListagemBase, ListingWithoutReturnKeepsItsRowsAfterTheRecordCloses) {

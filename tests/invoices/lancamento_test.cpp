@@ -486,6 +486,34 @@ TEST_F(LancamentoTest, OptionsAndConfigurationItemsShapeThePosting) {
     app().state.itens_configuracao = itens;
 }
 
+// An exempt or untaxed item of an XML invoice carries no ICMS rate: the product it creates
+// takes the situation of its code at the rate 0, not the store's first (taxed) one.
+TEST_F(LancamentoTest, ANewExemptProductWithoutARateTakesItsCodesSituation) {
+    db().exec(QStringLiteral("DELETE FROM ALIQUOTA"));
+    db().exec(QStringLiteral("INSERT INTO ALIQUOTA (SEQUENCIA, CORRESPONDENTE, CST) VALUES "
+                             "(1, '18', '00'), (4, 'II', '40'), (6, 'NN', '41')"));
+    struct Caso {
+        const char* cst;
+        const char* aliquota;
+        const char* situacao;
+    } casos[] = {{"40", "", "4"}, {"41", "", "6"}, {"00", "18", "1"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cst);
+        for (const char* t : {"PRODUTOS", "XML_ENTRADA", "MEDIAVENDA", "TODOSOSPRECOS", "NFISCAL",
+                              "MEDIACUSTO", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
+        produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
+        produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
+        NotaLancada n = nota(JanelaEntrada::Xml);
+        n.itens.back().cst = QString::fromLatin1(c.cst);
+        n.itens.back().aliquota = QString::fromLatin1(c.aliquota);
+        const ResultadoLancamento r = lancarNota(app(), n, QString());
+        ASSERT_TRUE(r.ok) << r.erro.toStdString();
+        EXPECT_EQ(campo(kNovo, "SITUACAOTRIBUTARIA").toString(), QString::fromLatin1(c.situacao));
+    }
+}
+
 // A failure at the last item leaves every table, the journal and the DF-e database as they were.
 TEST_F(LancamentoTest, AFailureAtTheLastItemLeavesEverythingAsItWas) {
     for (const CasoJanela& caso : kJanelas) {

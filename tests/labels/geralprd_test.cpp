@@ -13,6 +13,7 @@
 #include "support/relatorios_gravados.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -577,6 +578,56 @@ TEST_F(GeralprdTest, ImprimirCodigosPrintsTheSelectedRowsCodes) {
     esperarTrechos(texto, {"Listagem Geral de Produtos", "CAFE 500G", "SAL"});
     EXPECT_FALSE(texto.contains("ACUCAR"));
     EXPECT_EQ(w->grid_oculto->maxRows(), 5);
+}
+
+// The printout takes the block the grid shows: a Ctrl+click starts a new block, as a plain
+// click does, and never stretches the block over rows the operator left out.
+TEST_F(GeralprdTest, APrintTakesTheBlockShownAndACtrlClickStartsANewOne) {
+    struct Clique {
+        int linha;
+        Qt::KeyboardModifiers teclas;
+    };
+    struct Caso {
+        const char* nome;
+        QList<Clique> cliques;
+        QList<int> impressas; // none: refused with the message
+    };
+    const Caso casos[] = {
+        {"rows 2 and 5 Ctrl+clicked", {{2, Qt::NoModifier}, {5, Qt::ControlModifier}}, {}},
+        {"rows 2 to 4 by Shift+click", {{2, Qt::NoModifier}, {4, Qt::ShiftModifier}}, {2, 3, 4}},
+        {"a block, then another Ctrl+clicked and stretched",
+         {{2, Qt::NoModifier},
+          {3, Qt::ShiftModifier},
+          {6, Qt::ControlModifier},
+          {7, Qt::ShiftModifier}},
+         {6, 7}},
+    };
+    GERALPRD* w = listar();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    w->setDestinoImpressao(pdf());
+    Grid* g = w->grade();
+    ASSERT_EQ(g->maxRows(), 10);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(pdf());
+        store.dialogs().clear();
+        for (const Clique& k : c.cliques)
+            test::clicarCelula(g, k.linha, 2, k.teclas);
+        test::clicar(w, QStringLiteral("&Imprimir"));
+        if (c.impressas.isEmpty()) {
+            EXPECT_EQ(store.dialogs().texts(),
+                      QStringList{"Selecione as linhas que deseja imprimir"});
+            EXPECT_FALSE(QFileInfo::exists(pdf()));
+            continue;
+        }
+        ASSERT_TRUE(QFileInfo::exists(pdf()));
+        const QString texto = test::textoDoPdf(pdf());
+        for (int r = 1; r <= g->maxRows(); ++r)
+            EXPECT_EQ(texto.contains(g->text(r, 1).left(12)), c.impressas.contains(r))
+                << r << "\n"
+                << texto.toStdString();
+    }
 }
 
 TEST_F(GeralprdTest, TheMatrixPrintFollowsItsFixedForm) {

@@ -1,4 +1,5 @@
 #include "common/conflito.h"
+#include "common/excel_export.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/grid.h"
@@ -559,6 +560,40 @@ TEST_F(Estcot2Test, ExportingAgainAsksBeforeReplacingTheSuppliersWorkbook) {
     EXPECT_EQ(store.dialogs().texts(), (QStringList{pergunta, "Pronto..."}));
     EXPECT_EQ(processos.opened.size(), 2);
     EXPECT_TRUE(readXlsx(caminho).has_value());
+}
+
+// The supplier's workbook is kept for the offers it comes back with: the clean-up of a later
+// export of another window (the stock position's) removes that window's earlier workbooks only,
+// even where an earlier version had listed the supplier's for clean-up.
+TEST_F(Estcot2Test, TheSuppliersWorkbookOutlivesTheCleanUpOfALaterExport) {
+    const QString nome = "10_03_2026_LOJA TESTE PARA DISTRIBUIDORA SOL.xlsx";
+    const QString lista = store.data(QString::fromLatin1(kListaExportacoesExcel));
+    ASSERT_TRUE(writeTextFile(lista, {nome}));
+    estcot2* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    escolher(w, kSol);
+    ASSERT_TRUE(editar(w->grade(), 1, 5, "4.1"));
+    test::clicar(w, QStringLiteral("Enviar p/ E&xcel"));
+    const QString caminho = store.data(nome);
+    ASSERT_EQ(processos.opened, QStringList{caminho});
+
+    const MembroExcel posicao = membroExcel(QStringLiteral("tbpcusto/p_excell"), app().state);
+    for (const char* dia : {"09032026_LOJA TESTE", "10032026_LOJA TESTE"}) {
+        const ResultadoExcel r = p_excell({posicao.pasta,
+                                           QString::fromLatin1(dia),
+                                           {},
+                                           posicao.apagar_anteriores,
+                                           posicao.mostrar_pronto},
+                                          app().paths(), app().dialogs(), processos);
+        ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(store.data("09032026_LOJA TESTE.xlsx")));
+    EXPECT_TRUE(QFileInfo::exists(store.data("10032026_LOJA TESTE.xlsx")));
+    const std::optional<XlsxWorkbook> pasta = readXlsx(caminho);
+    ASSERT_TRUE(pasta.has_value());
+    EXPECT_EQ(pasta->sheets.value(0).cell(3, 4), "4.1");
+    EXPECT_EQ(readTextFile(lista), QStringList{"10032026_LOJA TESTE.xlsx"});
 }
 
 // Two suppliers whose names begin alike beyond the sheet name's room get sheets of their own:

@@ -335,6 +335,48 @@ TEST_F(FormProdutosWalk, TypedTaxRatesOfANewProductAreStoredAsReadOrRefused) {
     }
 }
 
+// An exempt or untaxed product saved with its ICMS box emptied takes the tax situation of its
+// code at the rate 0, not the store's first (taxed) one.
+TEST_F(FormProdutosWalk, AnExemptProductWithoutARateTakesItsCodesSituation) {
+    db().exec(QStringLiteral("UPDATE ALIQUOTA SET CST = '00', CORRESPONDENTE = '18' "
+                             "WHERE SEQUENCIA = 1"));
+    db().exec(QStringLiteral("UPDATE ALIQUOTA SET CST = '40', CORRESPONDENTE = 'II' "
+                             "WHERE SEQUENCIA = 4"));
+    db().exec(QStringLiteral("UPDATE ALIQUOTA SET CST = '41', CORRESPONDENTE = 'NN' "
+                             "WHERE SEQUENCIA = 6"));
+    leite();
+    struct Caso {
+        const char* cst;
+        const char* icms;
+        const char* situacao;
+    } casos[] = {
+        {"040", "", "4"},
+        {"041", "", "6"},
+        {"040", "0", "4"},
+        {"000", "18", "1"},
+    };
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.cst) + " [" + c.icms + "]");
+        // Stored as a taxed product, which the operator retypes.
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET GENERO = '000', ALIQ_NAC = 180000, "
+                                 "SITUACAOTRIBUTARIA = '1' WHERE COD_PRODUTO = ?"),
+                  {kLeiteWalk});
+        abrirFicha(kLeiteWalk);
+        clicarAba(w, QStringLiteral("ICMS"));
+        store.dialogs().clear();
+        digitarNaCaixa(w->Text1[18], QString::fromLatin1(c.cst));
+        digitarNaCaixa(w->Text1[19], QString::fromLatin1(c.icms), Qt::Key_unknown);
+        atalhoAlt(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('|').toStdString();
+        EXPECT_EQ(coluna(QStringLiteral("SITUACAOTRIBUTARIA")).toString(),
+                  QString::fromLatin1(c.situacao));
+    }
+}
+
 TEST_F(FormProdutosWalk, FindsTheProductByEachOption) {
     leite();
     Form_Produtos* w = abrir(kPesquisa);

@@ -4,6 +4,7 @@
 #include "registers/GERALFRN.h"
 #include "registers/PFORNEC.h"
 #include "registers/loja_registros.h"
+#include "support/operador.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,28 @@ TEST_F(ListagemEFichaTest, TheRecordOpensOnTheRowAndADeletionRebuildsTheListingO
     EXPECT_EQ(g->text(2, 2), QStringLiteral("ZETA LTDA"));
     EXPECT_EQ(textosAuditoria(store),
               QStringList{QStringLiteral("Exclusão do FORNECEDOR LIMA LTDA")});
+}
+
+// The record's hand-over flag ends with the record, however the operator leaves it: records
+// opened later from the menu are no longer taken for a listing's.
+TEST_F(ListagemEFichaTest, TheHandOverFlagEndsWithTheRecord) {
+    auto* listagem =
+        dynamic_cast<ListagemContada*>(app().windows().window(QStringLiteral("GERALFRN")));
+    ASSERT_NE(listagem, nullptr);
+    test::abrirJanela(listagem);
+    for (const char* botao : {"&Sair", "&Gravar"}) {
+        SCOPED_TRACE(botao);
+        listagem->grade()->setActiveCell(2, 2);
+        test::clicar(listagem, listagem->Command1[1]->text());
+        auto* ficha = qobject_cast<PFORNEC*>(app().windows().loaded(QStringLiteral("PFORNEC")));
+        ASSERT_NE(ficha, nullptr);
+        ASSERT_EQ(app().state.retorno_cadastro, 1);
+        test::abrirJanela(ficha);
+        test::clicar(ficha, QString::fromUtf8(botao));
+        EXPECT_EQ(app().windows().loaded(QStringLiteral("PFORNEC")), nullptr);
+        EXPECT_EQ(app().state.retorno_cadastro, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

@@ -380,7 +380,7 @@ TEST_F(PfornecTest, AfterASaveOrADeletionTheListingIsShownAndRebuiltOnce) {
     EXPECT_EQ(listagem->reconstrucoes, 1);
     EXPECT_TRUE(listagem->registroDescarregado);
     EXPECT_EQ(janela(), nullptr);
-    EXPECT_EQ(app().state.retorno_cadastro, 1);
+    EXPECT_EQ(app().state.retorno_cadastro, 0); // the hand-over ended with the return
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT TELEFONE FROM FORNECEDORES WHERE CODIGO = 3"))
                   .toString(),
               QStringLiteral("41 3333-4444"));

@@ -289,6 +289,7 @@ TEST_F(AliquotaTest, SequenciaAliquotaFindsTheFirstRowOfCodeAndRate) {
         {"0", "18.00", "3"}, {"00", "12", "2"},
         {"000", "25", "7"},  {"20", "18", "6"}, // "18T" holds the rate 18
         {"40", "0", "12"},                      // "II" has no number: its rate reads as 0
+        {"40", "", "12"},    {"41", " ", "9"},  // an exempt item typed without a rate: 0
         {"101", "12", "2"},                     // matched by CSOSN
         {"102", "18", "3"},  {"99", "18", "1"}, // no row has the code
         {"00", "5", "1"},                       // code known, rate not

@@ -1,6 +1,7 @@
 #include "common/aguarde.h"
 #include "platform/grid.h"
 #include "platform/quantity.h"
+#include "product/janelas_produto.h"
 #include "registers/loja_registros.h"
 #include "stock/janelas_estoque.h"
 #include "stock/qtdMprd.h"
@@ -8,14 +9,18 @@
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
+#include "support/programa_demo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace kv;
 using namespace kv::test;
@@ -482,6 +487,70 @@ TEST_F(QtdMprdTest, ListsSortsOpensTheRecordAndLeaves) {
     EXPECT_EQ(app().windows().loaded(kJanela), nullptr);
     EXPECT_EQ(app().windows().loaded(QStringLiteral("aguarde")), nullptr);
     EXPECT_GT(estoqueMostrado, mostrado);
+}
+
+// The real record handed a product from the listing: a printout made in the record (the
+// supplier panel's) does not lose the way back, so a deletion returns to the rebuilt listing;
+// once the listing is left, the record opened from the menu stays open after a save.
+TEST_F(QtdMprdTest, TheRecordsPrintKeepsItsReturnAndTheFlagsEndWithTheHandOver) {
+    produto({"000000000001", "CAFE", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 4.0, "", 90'000});
+    produto({"000000000002", "ARROZ", "KG", "NESTLE", "MERCEARIA", 2.5, 10.125, 3.0, "", 15'000});
+    for (int dia = 1; dia <= 3; ++dia)
+        db().exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, AGORA, FORNECEDOR, "
+                                 "PRECO, qt_COMPRADA) VALUES ('000000000001', ?, '10:00:00', "
+                                 "'NESTLE', 25000, 12)"),
+                  {QStringLiteral("2026-03-0%1").arg(dia)});
+    app().state.unidades_validas = {QStringLiteral("UN"), QStringLiteral("KG")};
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET SITUACAOTRIBUTARIA = '1'"));
+    registrarJanelasProduto(app(), processos, etiquetas);
+    janelas.prepend(QStringLiteral("pproduto"));
+    qtdMprd* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    w->Command3->click();
+    Grid* g = w->grade();
+    ASSERT_EQ(colunaDaGrade(*g, 2), (QStringList{"ARROZ", "CAFE"}));
+
+    store.dialogs().responder = [](const Dialogs::Message&) { return Dialogs::Answer::Yes; };
+    store.dialogs().printer(pdf());
+    bool impresso = false;
+    QTimer::singleShot(100, [&] {
+        QWidget* ficha = app().windows().loaded(QStringLiteral("pproduto"));
+        ASSERT_NE(ficha, nullptr);
+        test::clicarAba(ficha, QStringLiteral("Diversos"));
+        test::clicar(ficha, QStringLiteral("Imprimir"));
+        impresso = QFileInfo::exists(pdf());
+        test::clicarAba(ficha, QStringLiteral("&Pesquisar/Alterar"));
+        test::clicar(ficha, QStringLiteral("&Excluir"));
+    });
+    test::duploCliqueCelula(g, 2, 2);
+    EXPECT_TRUE(impresso);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = "
+                                    "'000000000001'")),
+              0);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("pproduto")), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(colunaDaGrade(*g, 2), QStringList{"ARROZ"});
+
+    test::clicar(w, QStringLiteral("S&air"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    store.dialogs().clear();
+    mostrarComoOMenu(app(), QStringLiteral("pproduto"));
+    QWidget* ficha = app().windows().loaded(QStringLiteral("pproduto"));
+    ASSERT_NE(ficha, nullptr);
+    test::abrirJanela(ficha);
+    test::digitarNaCaixa(ficha->findChild<QLineEdit*>(QStringLiteral("Text1(0)")),
+                         QStringLiteral("0000000000027"), Qt::Key_Return);
+    test::digitarNaCaixa(ficha->findChild<QLineEdit*>(QStringLiteral("Text1(10)")),
+                         QStringLiteral("7,77"));
+    test::atalhoAlt(ficha, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = "
+                                    "'000000000002'")),
+              77700);
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("pproduto")), ficha);
+    EXPECT_TRUE(ficha->isVisible());
 }
 
 TEST_F(QtdMprdTest, PrintsTheGridOrTheMatrixColumns) {

@@ -112,9 +112,9 @@ void tecla(Qt::Key k, Qt::KeyboardModifiers modificadores) {
     QCoreApplication::processEvents();
 }
 
-void clicarCelula(Grid* grade, int linha, int coluna) {
+void clicarCelula(Grid* grade, int linha, int coluna, Qt::KeyboardModifiers modificadores) {
     janelaEmUso = grade->window();
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, modificadores,
                       centroDaCelula(grade, linha, coluna));
     QCoreApplication::processEvents();
 }

@@ -31,8 +31,10 @@ void teclar(const QString& texto);
 // One key (Tab, Enter, F2, Escape …) into whatever has the focus.
 void tecla(Qt::Key k, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 
-// Clicks the cell (1-based row and column), which becomes the current one.
-void clicarCelula(Grid* grade, int linha, int coluna);
+// Clicks the cell (1-based row and column), which becomes the current one; with Shift or Ctrl
+// held when `modificadores` says so.
+void clicarCelula(Grid* grade, int linha, int coluna,
+                  Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 void duploCliqueCelula(Grid* grade, int linha, int coluna);
 // Clicks the cell and types the text, which opens the cell's editor with its first key; then
 // `sair` (Tab by default, Qt::Key_unknown for none) leaves it.
