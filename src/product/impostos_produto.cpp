@@ -139,7 +139,7 @@ ResultadoFicha gravarSupervisor(App& app, const std::vector<MarcaSupervisor>& ma
         for (const MarcaSupervisor& m : marcas) {
             // The listing holds marked products only: a marked row is as it was read.
             if (m.supervisor) continue;
-            atual = m.codigo.trimmed().left(12);
+            atual = m.codigo.trimmed();
             if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET UNIT1 = 0 WHERE COD_PRODUTO = ? "
                                             "AND UNIT1 = 1"),
                              {atual}) == 0)
@@ -243,10 +243,10 @@ ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linh
         Transaction t(db);
         QStringList codigos;
         for (const ImpostoDigitado& d : linhas)
-            codigos << d.codigo.trimmed().left(12);
+            codigos << d.codigo.trimmed();
         ConferenciaProdutos conferencia(db, app.state, codigos, kRegraTributacao);
         for (const ImpostoDigitado& d : linhas) {
-            atual = d.codigo.trimmed().left(12);
+            atual = d.codigo.trimmed();
             const LinhaImposto lido = d.lido.value_or(LinhaImposto{});
             const ColunaImposto colunas[] = {
                 {"DESCRICAO", ouBrancoImposto(d.descricao.trimmed().left(40)), lido.descricao,

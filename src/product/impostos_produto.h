@@ -30,9 +30,9 @@ struct ProdutoSupervisor {
 // The products with UNIT1 = 1, in description order. Throws DbError.
 std::vector<ProdutoSupervisor> listarSupervisor(Database& db);
 
-// The "Supervisor" mark of the row of `codigo` (its first 12 characters are the product's code).
+// The "Supervisor" mark of the row of the product `codigo`.
 struct MarcaSupervisor {
-    QString codigo;
+    QString codigo; // the product's code as listed, not the "Código" cell
     bool supervisor = false;
     QString descricao{}; // names the product when it is left out
 };
@@ -82,10 +82,9 @@ std::vector<LinhaImposto> listarSemImposto(Database& db, ImpostoFaltando campo);
 QString consultaNcmForaDaTabela();
 std::vector<LinhaImposto> listarNcmForaDaTabela(Database& db);
 
-// The columns 2 to 9 of a GRID_NCM row as typed, for the product of `codigo` (its first 12
-// characters are the product's code).
+// The columns 2 to 9 of a GRID_NCM row as typed, for the product `codigo`.
 struct ImpostoDigitado {
-    QString codigo;
+    QString codigo; // the product's code as listed, not the "Código" cell
     QString descricao;
     QString grupo;
     QString ncm;
@@ -108,9 +107,9 @@ QString recusaImposto(const ImpostoDigitado& d, int linha);
 // With the row read, only the changed cells are written, and only over the values read; a row
 // with no change is not written. A product another machine changed those columns of, or removed,
 // since the listing is left out and the result, still a success, names it after
-// mensagemOutraMaquinaProdutos() and asks the window to list again. Refused (nothing written) for operators who may
-// not save products and when recusaImposto refuses any row; on a failure nothing is written and
-// the message says why.
+// mensagemOutraMaquinaProdutos() and asks the window to list again. Refused (nothing written) for
+// operators who may not save products and when recusaImposto refuses any row; on a failure nothing
+// is written and the message says why.
 ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linhas);
 
 } // namespace kv

@@ -21,6 +21,9 @@ namespace {
 // Columns of Grid_supervisor.
 constexpr int kCodigoSuperv = 1;
 constexpr int kMarcaSupervisor = 3;
+// Hidden: the product's code as stored. "Código" glues the check digit to the
+// code, so a code shorter than 12 digits cannot be read back from it.
+constexpr int kProdutoSuperv = 4;
 
 // Columns of GRID_NCM.
 enum ColunaNcm {
@@ -32,7 +35,8 @@ enum ColunaNcm {
     kColunaCofins,
     kColunaIpi,
     kColunaCfop,
-    kColunaGenero
+    kColunaGenero,
+    kColunaProdutoNcm // hidden, as kProdutoSuperv
 };
 
 } // namespace
@@ -46,6 +50,9 @@ void pproduto::construirSupervisor(QWidget* pagina) {
     Grid_supervisor->setColType(kMarcaSupervisor, CellType::CheckBox);
     Grid_supervisor->setColLocked(kCodigoSuperv, true);
     Grid_supervisor->setColLocked(2, true);
+    Grid_supervisor->setMaxCols(kProdutoSuperv);
+    Grid_supervisor->setColLocked(kProdutoSuperv, true);
+    Grid_supervisor->setColHidden(kProdutoSuperv, true);
     connect(Grid_supervisor, &Grid::headingClicked, this,
             [this](int) { app_.state.coluna_ordenacao = Grid_supervisor->lastSortColumn(); });
     layout->addWidget(Grid_supervisor, 1);
@@ -89,6 +96,9 @@ void pproduto::construirSemImpostos(QWidget* pagina) {
                    0, {130, 300, 150, 90, 60, 60, 60, 60, 80});
     GRID_NCM->setEditable(true);
     GRID_NCM->setColLocked(kColunaCodigoNcm, true);
+    GRID_NCM->setMaxCols(kColunaProdutoNcm);
+    GRID_NCM->setColLocked(kColunaProdutoNcm, true);
+    GRID_NCM->setColHidden(kColunaProdutoNcm, true);
     for (int c = kColunaPis; c <= kColunaGenero; ++c)
         GRID_NCM->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     connect(GRID_NCM, &Grid::headingClicked, this,
@@ -128,7 +138,8 @@ void pproduto::listar_superv() {
     Grid_supervisor->setMaxRows(static_cast<int>(produtos.size()));
     int linha = 0;
     for (const ProdutoSupervisor& p : produtos)
-        Grid_supervisor->setRowTexts(++linha, {p.celula(), p.descricao, QStringLiteral("1")});
+        Grid_supervisor->setRowTexts(++linha,
+                                     {p.celula(), p.descricao, QStringLiteral("1"), p.codigo});
 }
 
 void pproduto::Command20_Click(int indice) {
@@ -143,7 +154,7 @@ void pproduto::Command20_Click(int indice) {
         std::vector<MarcaSupervisor> marcas;
         marcas.reserve(static_cast<std::size_t>(Grid_supervisor->maxRows()));
         for (int r = 1; r <= Grid_supervisor->maxRows(); ++r)
-            marcas.push_back({Grid_supervisor->text(r, kCodigoSuperv),
+            marcas.push_back({Grid_supervisor->text(r, kProdutoSuperv),
                               Grid_supervisor->isChecked(r, kMarcaSupervisor),
                               Grid_supervisor->text(r, 2)});
         const ResultadoFicha resultado = gravarSupervisor(app_, marcas);
@@ -153,7 +164,7 @@ void pproduto::Command20_Click(int indice) {
         if (!resultado) return;
         QStringList codigos;
         for (const MarcaSupervisor& m : marcas)
-            codigos << m.codigo.left(12);
+            codigos << m.codigo;
         acompanharMudancaPropria(codigos);
         // Products whose mark was cleared leave the list.
         listar_superv();
@@ -227,9 +238,9 @@ void pproduto::listarImpostos(bool foraDaTabela) {
     GRID_NCM->setMaxRows(static_cast<int>(linhas.size()));
     int linha = 0;
     for (const LinhaImposto& l : linhas)
-        GRID_NCM->setRowTexts(++linha,
-                              {l.celula(), l.descricao, l.grupo, l.ncm, numero(l.pis),
-                               numero(l.cofins), numero(l.ipi), numero(l.cfop), numero(l.genero)});
+        GRID_NCM->setRowTexts(++linha, {l.celula(), l.descricao, l.grupo, l.ncm, numero(l.pis),
+                                        numero(l.cofins), numero(l.ipi), numero(l.cfop),
+                                        numero(l.genero), l.codigo});
 }
 
 bool pproduto::gravacaoDoLote(const ResultadoFicha& r, const std::function<void()>& reler) {
@@ -251,9 +262,9 @@ void pproduto::gravarSemImpostos() {
     linhas.reserve(static_cast<std::size_t>(GRID_NCM->maxRows()));
     for (int r = 1; r <= GRID_NCM->maxRows(); ++r) {
         const auto t = [&](int c) { return GRID_NCM->text(r, c); };
-        const auto lido = impostosLidos_.constFind(t(kColunaCodigoNcm).left(12));
+        const auto lido = impostosLidos_.constFind(t(kColunaProdutoNcm));
         linhas.push_back(
-            {t(kColunaCodigoNcm), t(kColunaDescricaoNcm), t(kColunaGrupoNcm), t(kColunaNcm),
+            {t(kColunaProdutoNcm), t(kColunaDescricaoNcm), t(kColunaGrupoNcm), t(kColunaNcm),
              t(kColunaPis), t(kColunaCofins), t(kColunaIpi), t(kColunaCfop), t(kColunaGenero),
              lido != impostosLidos_.cend() ? std::optional<LinhaImposto>(*lido) : std::nullopt});
     }
@@ -262,7 +273,7 @@ void pproduto::gravarSemImpostos() {
     if (!gravacaoDoLote(r, [this] { listarImpostos(impostosForaDaTabela_); })) return;
     QStringList codigos;
     for (int l = 1; l <= GRID_NCM->maxRows(); ++l)
-        codigos << GRID_NCM->text(l, kColunaCodigoNcm).left(12);
+        codigos << GRID_NCM->text(l, kColunaProdutoNcm);
     acompanharMudancaPropria(codigos);
     GRID_NCM->clear();
     GRID_NCM->setMaxRows(0);
