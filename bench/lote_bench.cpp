@@ -10,6 +10,7 @@
 #include "memoria.h"
 #include "platform/grid.h"
 #include "product/lote.h"
+#include "product/sazonalidade.h"
 #include "startup/app.h"
 
 #include <QDateTime>
@@ -91,7 +92,7 @@ void BM_PesquisaLote(benchmark::State& state) {
 void BM_SelectSimples(benchmark::State& state) {
     kv::App& a = app();
     QVariantList params;
-    const QString sql = kv::consultaLote(criterios(), params);
+    const QString sql = kv::consultaLote(criterios(), kv::listaSazonalidades(a.mercado()), params);
     std::size_t linhas = 0;
     for (auto _ : state) {
         QSqlQuery q = a.mercado().stream(sql, params);

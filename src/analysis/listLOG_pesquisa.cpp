@@ -171,8 +171,11 @@ std::optional<FiltroLogs> listLOG::lerFiltro(const Periodo& periodo, const QStri
     }
     for (int i = 0; i < List2->count(); ++i)
         f.produtos << List2->item(i)->text().mid(26).trimmed().rightJustified(12, QLatin1Char('0'));
-    for (int i = 0; i < List5->count(); ++i)
+    // The list offers every season of the season list.
+    for (int i = 0; i < List5->count(); ++i) {
+        f.sazonalidadesConhecidas << List5->item(i)->text();
         if (List5->item(i)->checkState() == Qt::Checked) f.sazonalidades << List5->item(i)->text();
+    }
     return f;
 }
 

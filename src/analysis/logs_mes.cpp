@@ -141,8 +141,8 @@ std::optional<ConsultaLogs> consultaListagem(const FiltroLogs& filtro) {
         }
         partes << QStringLiteral("COD_PRODUTO IN (%1)").arg(marcas.join(QStringLiteral(", ")));
     }
-    const QString sazonal =
-        condicaoSazonalidades(filtro.sazonalidades, c.valores, QStringLiteral("OK"));
+    const QString sazonal = condicaoSazonalidades(
+        filtro.sazonalidades, filtro.sazonalidadesConhecidas, c.valores, QStringLiteral("OK"));
     if (!sazonal.isEmpty()) partes << sazonal;
     c.condicao = partes.join(QStringLiteral(" AND "));
     c.sql = QStringLiteral("SELECT ID, MAQUINA, DATA, HORA, COD_PRODUTO, DESCRICAO, UNIDADE, "

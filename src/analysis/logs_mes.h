@@ -54,6 +54,8 @@ struct FiltroLogs {
     QString grupo;
     QStringList produtos;      // 12-digit codes; rows of these products only
     QStringList sazonalidades; // ticked seasons: rows whose OK holds one of them
+    // The season list (listaSazonalidades), by which the names of OK are read whole.
+    QStringList sazonalidadesConhecidas;
 };
 
 // `rs_listagem`'s statement: the search over LOGS with its bound values, in the listing's order

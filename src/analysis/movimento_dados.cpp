@@ -106,7 +106,7 @@ QStringList fornecedoresMovimento(Database& db) {
 QString codigoDaEntradaProduto(const QString& entrada) {
     const QString t = entrada.trimmed();
     if (t.isEmpty() || t == kTodosMovimento) return {};
-    return codigoDoItem(t);
+    return codigoDoItem(entrada);
 }
 
 QString cnpjDaEntradaFornecedor(const QString& entrada) {

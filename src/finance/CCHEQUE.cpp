@@ -407,7 +407,7 @@ void CCHEQUE::gravar() {
                                     {}});
         return;
     }
-    const cheques::SituacaoLida lida{grid1->text(linha, kSituacao), grid1->text(linha, kObs)};
+    const cheques::SituacaoLida lida = lidaNaLinha(linha);
     // A situation left as the selection showed it and an empty new observation keep what the
     // cheque holds: saving with nothing typed changes nothing.
     const QString situacao =
@@ -422,6 +422,13 @@ void CCHEQUE::gravar() {
     if (r.desfecho == cheques::Desfecho::Falhou) erro(r.erro);
     // The search that follows shows what the other machine wrote.
     if (r.desfecho == cheques::Desfecho::Alterado) aviso(r.erro);
+}
+
+cheques::SituacaoLida CCHEQUE::lidaNaLinha(int linha) const {
+    QStringList celulas;
+    for (int c = kEntrada; c <= kId; ++c)
+        celulas << grid1->text(linha, c);
+    return cheques::situacaoLida(celulas);
 }
 
 void CCHEQUE::trocar_cheque() {
@@ -452,8 +459,8 @@ void CCHEQUE::trocar_cheque_e_gravar() {
     cheques::ResultadoTroca r;
     {
         Ampulheta ampulheta;
-        r = cheques::trocarCheque(app_, grid1->text(linha, kId).toLongLong(),
-                                  {grid1->text(linha, kSituacao), grid1->text(linha, kObs)}, novos);
+        r = cheques::trocarCheque(app_, grid1->text(linha, kId).toLongLong(), lidaNaLinha(linha),
+                                  novos);
     }
     if (r.faltouData)
         app_.dialogs().message(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/cheques_recebidos.h"
 #include "platform/grid.h"
 
 #include <QWidget>
@@ -98,6 +99,8 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    // The cheque of a result row as the search read it.
+    cheques::SituacaoLida lidaNaLinha(int linha) const;
     void criterioDeixado(int coluna);
     void trocaDeixada(int linha, int coluna);
     void copiarParaTroca(int linha, int coluna);

@@ -207,7 +207,7 @@ void PFUNC::excluir() {
     if (!sim) return;
     ResultadoFuncionario r;
     try {
-        r = excluirFuncionario(app_, lido_->numero, nome);
+        r = excluirFuncionario(app_, *lido_, nome);
     } catch (const std::exception& e) {
         campos->erro(QString::fromStdString(e.what()));
         return;
@@ -215,7 +215,10 @@ void PFUNC::excluir() {
     if (!r.ok()) {
         if (r.codigo == ResultadoFuncionario::Codigo::SemPermissao) habilitar();
         campos->recusar(r);
-        if (r.codigo != ResultadoFuncionario::Codigo::NaoEncontrado) return;
+        // Gone, or another employee under the number now: the list is read again.
+        if (r.codigo != ResultadoFuncionario::Codigo::NaoEncontrado &&
+            r.codigo != ResultadoFuncionario::Codigo::Alterado)
+            return;
     }
     pesquisaragora();
 }

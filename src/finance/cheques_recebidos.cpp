@@ -43,7 +43,27 @@ QString numeroOuVazio(const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toLongLong());
 }
 
+// The columns that show a cheque in the search grid, in the order chequeComoLido() takes them.
+const QString kChequeMostrado = QStringLiteral(
+    "data_entrada, DATA_VENCIMENTO, VALOR, NUM_BANCO, CONTA_CORRENTE_DV, AGENCIA_DV, NUM_CHEQUE");
+
+// Whether the row, read from kChequeMostrado onwards at `i`, is the cheque the grid showed.
+bool chequeComoLido(const QVariantList& linha, qsizetype i, const SituacaoLida& lida) {
+    return paraTela(linha.value(i)) == lida.entrada &&
+           paraTela(linha.value(i + 1)) == lida.vencimento &&
+           Money::fromDb(linha.value(i + 2)).toString(2) == lida.valor &&
+           numeroOuVazio(linha.value(i + 3)) == lida.banco &&
+           linha.value(i + 4).toString() == lida.conta &&
+           linha.value(i + 5).toString() == lida.agencia &&
+           linha.value(i + 6).toString() == lida.numero;
+}
+
 } // namespace
+
+SituacaoLida situacaoLida(const QStringList& c) {
+    return {c.value(3), c.value(15), c.value(0), c.value(1), c.value(2),
+            c.value(5), c.value(6),  c.value(7), c.value(8)};
+}
 
 const QStringList& situacoes() {
     static const QStringList itens{
@@ -212,9 +232,13 @@ ResultadoSituacao gravarSituacao(App& app, qint64 id, const SituacaoLida& lida,
     Database& db = app.mercado();
     try {
         Transaction t(db);
-        const QVariantList linha = db.linha(
-            QStringLiteral("SELECT matricula FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id});
+        const QVariantList linha = db.linha(QStringLiteral("SELECT matricula, ") + kChequeMostrado +
+                                                QStringLiteral(" FROM FORMAS_DE_PAGAMENTO WHERE "
+                                                               "ID = ?"),
+                                            {id});
         if (linha.isEmpty()) return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
+        // Read inside the transaction, which holds the other writers off until it ends.
+        if (!chequeComoLido(linha, 1, lida)) return {Desfecho::Alterado, mensagemOutraMaquina()};
         // Only what changed is written (a NULL observation left as it was stays NULL); the
         // cheque must still be as read either way.
         const auto naoNulo = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
@@ -265,8 +289,8 @@ ResultadoTroca trocarCheque(App& app, qint64 id, const SituacaoLida& lida,
         Transaction t(db);
         QSqlQuery velho = db.query(
             QStringLiteral("SELECT data_entrada, VALOR, NUM_CHEQUE, CONTA_CORRENTE_DV, NUM_BANCO, "
-                           "matricula, COALESCE(SITUACAO, ''), COALESCE(OBS, '') FROM "
-                           "FORMAS_DE_PAGAMENTO WHERE ID = ?"),
+                           "matricula, COALESCE(SITUACAO, ''), COALESCE(OBS, ''), ") +
+                kChequeMostrado + QStringLiteral(" FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"),
             {id});
         if (!proximaLinha(velho)) {
             r.desfecho = Desfecho::Falhou;
@@ -274,7 +298,11 @@ ResultadoTroca trocarCheque(App& app, qint64 id, const SituacaoLida& lida,
             return r;
         }
         // Read inside the transaction, which holds the other writers off until it ends.
-        if (velho.value(6).toString() != lida.situacao || velho.value(7).toString() != lida.obs) {
+        QVariantList mostrado;
+        for (int i = 8; i < 15; ++i)
+            mostrado << velho.value(i);
+        if (velho.value(6).toString() != lida.situacao || velho.value(7).toString() != lida.obs ||
+            !chequeComoLido(mostrado, 0, lida)) {
             r.desfecho = Desfecho::Alterado;
             r.erro = mensagemOutraMaquina();
             return r;
@@ -363,7 +391,8 @@ ListagemCheques lerCheques(Database& db, const QDate& de, const QDate& ate) {
                             situacoesListagem().value(situacao),
                             QString::number(q.value(6).toLongLong())});
         l.devolvidos.push_back(situacao > 0);
-        l.lidos.push_back({q.value(6).toLongLong(), valor, q.value(4).toString(), situacao});
+        l.lidos.push_back({q.value(6).toLongLong(), valor, q.value(4).toString(), situacao,
+                           q.value(0).toString(), q.value(1).toString()});
         if (situacao == 0) l.aguardando += valor;
     }
     return l;
@@ -386,7 +415,8 @@ ResultadoAlteracao alterarCheque(App& app, const AlteracaoCheque& a) {
         if (!proximaLinha(q)) return {Desfecho::Falhou, QStringLiteral("cheque não encontrado")};
         // Read inside the transaction, which holds the other writers off until it ends.
         if (Money::fromDb(q.value(4)) != a.lido.valor || q.value(5).toString() != a.lido.bomPara ||
-            q.value(3).toLongLong() != a.lido.situacao)
+            q.value(3).toLongLong() != a.lido.situacao || q.value(2).toString() != a.lido.banco ||
+            q.value(0).toString() != a.lido.numero)
             return {Desfecho::Alterado, mensagemOutraMaquina()};
         const QString texto = QStringLiteral("Sit.cheque: ") + q.value(0).toString().trimmed() +
                               QStringLiteral(" - ") + paraTela(q.value(1)).trimmed() +

@@ -91,7 +91,13 @@ struct ResultadoSituacao {
 struct SituacaoLida {
     QString situacao;
     QString obs;
+    // The cheque itself as the grid showed it, so that a key a SQLite file gave out again to
+    // another cheque is told apart: dates dd/mm/yyyy, value "0.00", bank, account, branch,
+    // number.
+    QString entrada{}, vencimento{}, valor{}, banco{}, conta{}, agencia{}, numero{};
 };
+// The cheque of a row of pesquisar() (its seventeen cells) as read.
+SituacaoLida situacaoLida(const QStringList& celulas);
 // Stores situation and observation of the cheque `id`, with its audit record, in one
 // transaction, when the row still holds what was read (`lida`). Nothing for a read-only
 // operator.
@@ -137,6 +143,10 @@ struct ChequeLido {
     Money valor;
     QString bomPara; // as stored
     int situacao = 0;
+    // The bank and number shown beside them: a key a SQLite file gave out again names another
+    // cheque.
+    QString banco{};
+    QString numero{};
 };
 struct ListagemCheques {
     // Banco, NºCheque, D.Emissão, Valor, D.Vencimento, Situação, ID.

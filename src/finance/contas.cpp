@@ -44,6 +44,12 @@ bool mesmaConta(const QString& a, const QString& b) {
     return a.trimmed() == b.trimmed();
 }
 
+// The row still holds the account as a listing showed it: code, name and link.
+bool mesmaContaLida(const Conta& atual, const Conta& lida) {
+    return atual.codigo == lida.codigo && atual.descricao == lida.descricao &&
+           atual.contabilidade == lida.contabilidade;
+}
+
 ResultadoConta recusaConta(ResultadoConta::Codigo codigo, const QString& contaExistente = {}) {
     ResultadoConta r;
     r.codigo = codigo;
@@ -259,15 +265,17 @@ bool contaTemMovimentos(Database& db, const QString& codigo) {
     return false;
 }
 
-ResultadoExclusaoConta excluirConta(App& app, qint64 id) {
+ResultadoExclusaoConta excluirConta(App& app, const Conta& lida) {
     using Codigo = ResultadoExclusaoConta::Codigo;
     if (!podeGravarFicha(app.state)) return {Codigo::SemPermissao, {}};
     Database& db = app.mercado();
     Transaction t(db);
-    const std::optional<Conta> conta = contaPorChave(db, id);
+    // Read inside the transaction, which holds the other writers off until it ends.
+    const std::optional<Conta> conta = contaPorChave(db, lida.id);
     if (!conta) return {Codigo::NaoEncontrada, {}};
+    if (!mesmaContaLida(*conta, lida)) return {Codigo::Alterada, lida.codigo};
     if (contaTemMovimentos(db, conta->codigo)) return {Codigo::TemMovimentos, conta->codigo};
-    if (db.execCount(QStringLiteral("DELETE FROM CONTAS WHERE ID = ?"), {id}) == 0)
+    if (db.execCount(QStringLiteral("DELETE FROM CONTAS WHERE ID = ?"), {lida.id}) == 0)
         return {Codigo::NaoEncontrada, {}};
     if (!gravar_auditoria(app, QStringLiteral("Exclusão da Conta ") + conta->codigo +
                                    QLatin1Char(' ') + conta->descricao))
@@ -288,12 +296,16 @@ GravacaoLigacoes gravarLigacoesContas(App& app, const std::vector<LigacaoConta>&
     for (const LigacaoConta& l : ligacoes) {
         const QString nova = limpa(l.contabilidade);
         // A link left as shown is not written over what another machine stored meanwhile.
-        if (nova == limpa(l.lida)) continue;
-        const std::optional<Conta> conta = contaPorChave(db, l.id);
-        if (!conta) continue;
+        if (nova == limpa(l.lida.contabilidade)) continue;
+        const std::optional<Conta> conta = contaPorChave(db, l.lida.id);
+        // Gone, or its key given to another account since.
+        if (!conta || conta->codigo != l.lida.codigo || conta->descricao != l.lida.descricao)
+            continue;
         if (conta->contabilidade == nova) continue;
-        if (limpa(conta->contabilidade) != limpa(l.lida)) return GravacaoLigacoes::Alteradas;
-        db.exec(QStringLiteral("UPDATE CONTAS SET CONTABILIDADE = ? WHERE ID = ?"), {nova, l.id});
+        if (limpa(conta->contabilidade) != limpa(l.lida.contabilidade))
+            return GravacaoLigacoes::Alteradas;
+        db.exec(QStringLiteral("UPDATE CONTAS SET CONTABILIDADE = ? WHERE ID = ?"),
+                {nova, l.lida.id});
         auditorias << (nova.isEmpty() ? QStringLiteral("Ligação contábil da Conta ") +
                                             conta->codigo + QStringLiteral(" desfeita")
                                       : QStringLiteral("Ligação da Conta ") + conta->codigo +

@@ -104,21 +104,29 @@ ResultadoConta gravarConta(App& app, const FichaConta& ficha, const std::optiona
 bool contaTemMovimentos(Database& db, const QString& codigo);
 
 struct ResultadoExclusaoConta {
-    enum class Codigo { Excluida, SemPermissao, TemMovimentos, NaoEncontrada, SemAuditoria };
+    enum class Codigo {
+        Excluida,
+        SemPermissao,
+        TemMovimentos,
+        NaoEncontrada,
+        Alterada, // the row no longer holds the account as read: nothing deleted
+        SemAuditoria
+    };
     Codigo codigo = Codigo::Excluida;
     QString conta; // the code of the account
     bool ok() const { return codigo == Codigo::Excluida; }
 };
 
-// Deletes the account with that key, with its audit record, in one transaction; an account that
-// movements name is kept. DbError on a database failure.
-ResultadoExclusaoConta excluirConta(App& app, qint64 id);
+// Deletes the account `lida` as the window read it, with its audit record, in one transaction,
+// only while its row still holds the code, name and link read (a SQLite file gives a deleted
+// account's key to the next one saved); an account that movements name is kept. DbError on a
+// database failure.
+ResultadoExclusaoConta excluirConta(App& app, const Conta& lida);
 
-// The expense-account code lcontas links to an account, and the one it showed as read.
+// The expense-account code lcontas links to an account, and the account as it was read.
 struct LigacaoConta {
-    qint64 id = 0;
+    Conta lida;
     QString contabilidade;
-    QString lida;
 };
 
 enum class GravacaoLigacoes {
@@ -127,8 +135,8 @@ enum class GravacaoLigacoes {
     Alteradas    // another machine changed a link this save changes: nothing written
 };
 // Stores the links the operator changed (typed other than read) in one transaction, one audit
-// record per link that changed; the accounts no longer there are passed over. DbError on a
-// database failure.
+// record per link that changed; the accounts no longer there (also a key that now holds another
+// code or name) are passed over. DbError on a database failure.
 GravacaoLigacoes gravarLigacoesContas(App& app, const std::vector<LigacaoConta>& ligacoes);
 
 } // namespace kv

@@ -188,7 +188,12 @@ void contasapg::excluir() {
                                 tituloContasapg(), Dialogs::Icon::Critical, Dialogs::Buttons::YesNo,
                                 Dialogs::Answer::No}) != Dialogs::Answer::Yes)
         return;
-    if (concluido(excluirDespesa(app_, GRID1->text(r, kId).toLongLong()))) LISTAR();
+    const qint64 id = GRID1->text(r, kId).toLongLong();
+    for (const Despesa& lida : lista_)
+        if (lida.id == id) {
+            if (concluido(excluirDespesa(app_, lida))) LISTAR();
+            return;
+        }
 }
 
 bool contasapg::concluido(const ResultadoDespesa& r) {

@@ -59,6 +59,26 @@ bool codigoSoDesta(Database& db, qint64 id, const QString& codigo) {
                 .isValid();
 }
 
+// The condition, after the key's, that the row still holds the account as despesas() read it
+// (a NULL read as empty or 0), and its values: a SQLite file gives a deleted account's key to the
+// next one saved, so the key alone may name another account.
+const QString kComoLida = QStringLiteral(
+    " AND COALESCE(CODIGO, '') = ? AND COALESCE(DESCRICAO, '') = ? AND "
+    "COALESCE(VARIAVEL_OU_FIXA, '') = ? AND COALESCE(DIA_MES_VENCIMENTO, '') = ? AND "
+    "COALESCE(VALOR, 0) = ?");
+
+QVariantList valoresComoLida(const Despesa& lida) {
+    return {digitado(lida.codigo), digitado(lida.descricao), digitado(lida.variavel_ou_fixa),
+            digitado(lida.dia_mes_vencimento), lida.valor.toDb()};
+}
+
+// Nothing done to the account read: changed since the read, or gone.
+ResultadoDespesa recusaOutraMaquina(Database& db, qint64 id) {
+    if (db.scalar(QStringLiteral("SELECT 1 FROM DESPESAS WHERE ID = ?"), {id}).isValid())
+        return {DesfechoDespesa::AlteradaPorOutra, mensagemOutraMaquina(), id};
+    return {DesfechoDespesa::NaoExiste, QStringLiteral("Esta despesa não existe mais."), id};
+}
+
 QString textoAuditoria(const char* acao, const QString& codigo, const QString& descricao) {
     return QString::fromUtf8(acao) + codigo.trimmed() + QLatin1Char(' ') + descricao.trimmed();
 }
@@ -120,25 +140,13 @@ ResultadoDespesa gravarDespesa(App& app, const Despesa& d, const std::optional<D
                               : QStringLiteral("UPDATE DESPESAS SET %1 WHERE ID = ?")
                                     .arg(atribuicoes.join(QStringLiteral(", ")));
             p << d.id;
-            // The columns compared as despesas() reads them: a NULL was read as empty or 0.
             if (lida) {
-                sql += QStringLiteral(" AND COALESCE(CODIGO, '') = ? AND COALESCE(DESCRICAO, '') "
-                                      "= ? AND COALESCE(VARIAVEL_OU_FIXA, '') = ? AND "
-                                      "COALESCE(DIA_MES_VENCIMENTO, '') = ? AND "
-                                      "COALESCE(VALOR, 0) = ?");
-                p << digitado(lida->codigo) << digitado(lida->descricao)
-                  << digitado(lida->variavel_ou_fixa) << digitado(lida->dia_mes_vencimento)
-                  << lida->valor.toDb();
+                sql += kComoLida;
+                p << valoresComoLida(*lida);
             }
             const qint64 tocadas =
                 atribuicoes.isEmpty() ? db.scalar(sql, p).toLongLong() : db.execCount(sql, p);
-            if (tocadas == 0) {
-                if (db.scalar(QStringLiteral("SELECT 1 FROM DESPESAS WHERE ID = ?"), {d.id})
-                        .isValid())
-                    return {DesfechoDespesa::AlteradaPorOutra, mensagemOutraMaquina(), d.id};
-                return {DesfechoDespesa::NaoExiste, QStringLiteral("Esta despesa não existe mais."),
-                        d.id};
-            }
+            if (tocadas == 0) return recusaOutraMaquina(db, d.id);
         } else {
             QSqlQuery q = db.query(QStringLiteral("INSERT INTO DESPESAS (CODIGO, DESCRICAO, "
                                                   "VARIAVEL_OU_FIXA, DIA_MES_VENCIMENTO, VALOR) "
@@ -160,25 +168,27 @@ ResultadoDespesa gravarDespesa(App& app, const Despesa& d, const std::optional<D
     }
 }
 
-ResultadoDespesa excluirDespesa(App& app, qint64 id) {
+ResultadoDespesa excluirDespesa(App& app, const Despesa& lida) {
+    const qint64 id = lida.id;
     if (!podeGravarFicha(app.state))
         return {DesfechoDespesa::SemPermissao,
                 QStringLiteral("Operador sem permissão para alterar as despesas."), id};
     Database& db = app.mercado();
     try {
         Transaction t(db);
-        const QVariantList linha =
-            db.linha(QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS WHERE ID = ?"), {id});
-        if (linha.isEmpty())
-            return {DesfechoDespesa::NaoExiste, QStringLiteral("Esta despesa não existe mais."),
-                    id};
+        // Only the account as it was read, read inside the transaction, which holds the other
+        // writers off until it ends.
+        const QVariantList linha = db.linha(
+            QStringLiteral("SELECT CODIGO, DESCRICAO FROM DESPESAS WHERE ID = ?") + kComoLida,
+            QVariantList{id} + valoresComoLida(lida));
+        if (linha.isEmpty()) return recusaOutraMaquina(db, id);
         const QString codigo = linha.at(0).toString();
         if (codigoSoDesta(db, id, codigo) && codigoDespesaEmUso(db, codigo))
             return {DesfechoDespesa::EmUso,
                     QStringLiteral("Esta despesa tem lançamentos e não pode ser excluída."), id};
-        if (db.execCount(QStringLiteral("DELETE FROM DESPESAS WHERE ID = ?"), {id}) == 0)
-            return {DesfechoDespesa::NaoExiste, QStringLiteral("Esta despesa não existe mais."),
-                    id};
+        if (db.execCount(QStringLiteral("DELETE FROM DESPESAS WHERE ID = ?") + kComoLida,
+                         QVariantList{id} + valoresComoLida(lida)) == 0)
+            return recusaOutraMaquina(db, id);
         if (!gravar_auditoria(
                 app, textoAuditoria("Exclusão da despesa ", codigo, linha.at(1).toString())))
             return {DesfechoDespesa::Falhou, QStringLiteral("a auditoria não pôde ser gravada."),

@@ -62,8 +62,9 @@ struct ResultadoDespesa {
 // use is refused (EmUso), unless another account holds its old code, as a deletion is.
 ResultadoDespesa gravarDespesa(App& app, const Despesa& despesa,
                                const std::optional<Despesa>& lida = std::nullopt);
-// Deletes the account of the ID, audited, in one transaction. An account that is in use is kept,
-// unless another account holds the same code.
-ResultadoDespesa excluirDespesa(App& app, qint64 id);
+// Deletes the account `lida` as it was read, audited, in one transaction: refused
+// (AlteradaPorOutra) when its row no longer holds what was read, NaoExiste when it is gone. An
+// account that is in use is kept, unless another account holds the same code.
+ResultadoDespesa excluirDespesa(App& app, const Despesa& lida);
 
 } // namespace kv

@@ -272,12 +272,16 @@ ResultadoFuncionario alterarFuncionario(Database& db, const RunState& s, const F
     return {};
 }
 
-ResultadoFuncionario excluirFuncionario(App& app, qint64 numero, const QString& nome) {
+ResultadoFuncionario excluirFuncionario(App& app, const Funcionario& lido, const QString& nome) {
     if (!podeGravarFicha(app.state)) return falha(Codigo::SemPermissao);
     Database& db = app.mercado();
     Transaction t(db);
+    // Read inside the transaction, which holds the other writers off until it ends.
+    const std::optional<Funcionario> atual = lerFuncionario(db, lido.numero);
+    if (!atual) return falha(Codigo::NaoEncontrado);
+    if (!funcionarioComoLido(*atual, lido, false)) return falha(Codigo::Alterado);
     if (db.execCount(QStringLiteral("DELETE FROM FUNCIONARIOS WHERE NUMEROINTERNO = ?"),
-                     {numero}) == 0)
+                     {lido.numero}) == 0)
         return falha(Codigo::NaoEncontrado);
     gravar_auditoria(app, QStringLiteral("Excluiu funcionário: ") + nome);
     t.commit();

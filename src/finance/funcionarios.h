@@ -108,9 +108,10 @@ ResultadoFuncionario gravarNovoFuncionario(Database& db, const RunState& s,
 // (Alterado) when the row no longer holds what was read in the columns it writes.
 ResultadoFuncionario alterarFuncionario(Database& db, const RunState& s, const Funcionario& lido,
                                         const FichaFuncionario& ficha);
-// PFUNC's "&Excluir": the row deleted and "Excluiu funcionário: " + `nome` audited with it.
-// The salary entries stay.
-ResultadoFuncionario excluirFuncionario(App& app, qint64 numero, const QString& nome);
+// PFUNC's "&Excluir" of the employee `lido` (the row as the window read it): the row deleted and
+// "Excluiu funcionário: " + `nome` audited with it, refused (Alterado) when the row no longer
+// holds what was read: its number may have gone to a new employee since. The salary entries stay.
+ResultadoFuncionario excluirFuncionario(App& app, const Funcionario& lido, const QString& nome);
 
 // PFUNC's list: the name left-aligned in 36 characters and the number right-aligned in 5.
 struct EntradaPesquisaFuncionario {

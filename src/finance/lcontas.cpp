@@ -124,7 +124,7 @@ void lcontas::ler() {
             for (const Conta& c : contas) {
                 grid1->setRowTexts(++r, {numeroFormatado(c.codigo, 2), c.descricao, c.contabilidade,
                                          QString::number(c.id)});
-                lidas_.insert(c.id, c.contabilidade);
+                lidas_.insert(c.id, c);
             }
             const std::vector<Despesa> lista = despesas(app_.mercado());
             grid_contabil->setMaxRows(int(lista.size()));
@@ -147,8 +147,8 @@ void lcontas::imprimirgrid() {
 void lcontas::excluir() {
     const int linha = grid1->activeRow();
     if (linha < 1 || linha > grid1->maxRows() || !podeGravarFicha(app_.state)) return;
-    const qint64 id = grid1->text(linha, kChave).toLongLong();
-    if (id <= 0) return;
+    const auto lida = lidas_.constFind(grid1->text(linha, kChave).toLongLong());
+    if (lida == lidas_.cend()) return;
     const QString pergunta = QStringLiteral("Tem certeza que deseja EXCLUIR A CONTA ") +
                              QLatin1Char('\n') + QStringLiteral("*** ") +
                              grid1->text(linha, kNome) + QStringLiteral(" *** PERMANENTEMENTE?");
@@ -158,7 +158,7 @@ void lcontas::excluir() {
         return;
     ResultadoExclusaoConta r;
     try {
-        r = excluirConta(app_, id);
+        r = excluirConta(app_, *lida);
     } catch (const std::exception& e) {
         erro(QString::fromStdString(e.what()));
         return;
@@ -170,6 +170,12 @@ void lcontas::excluir() {
                                 Dialogs::Icon::Warning,
                                 Dialogs::Buttons::Ok,
                                 {}});
+    if (r.codigo == ResultadoExclusaoConta::Codigo::Alterada)
+        app_.dialogs().message({mensagemOutraMaquina(),
+                                QString::fromLatin1(kTituloPellaro),
+                                Dialogs::Icon::Warning,
+                                Dialogs::Buttons::Ok,
+                                {}});
     ler();
 }
 
@@ -177,9 +183,9 @@ void lcontas::sair() {
     if (!escolha_ && podeGravarFicha(app_.state)) {
         std::vector<LigacaoConta> ligacoes;
         for (int r = 1; r <= grid1->maxRows(); ++r) {
-            const qint64 id = grid1->text(r, kChave).toLongLong();
-            if (id > 0 && !grid1->text(r, kNome).trimmed().isEmpty())
-                ligacoes.push_back({id, grid1->text(r, kContabil), lidas_.value(id)});
+            const auto lida = lidas_.constFind(grid1->text(r, kChave).toLongLong());
+            if (lida != lidas_.cend() && !grid1->text(r, kNome).trimmed().isEmpty())
+                ligacoes.push_back({*lida, grid1->text(r, kContabil)});
         }
         try {
             switch (gravarLigacoesContas(app_, ligacoes)) {

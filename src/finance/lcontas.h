@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/contas.h"
 #include "platform/grid.h"
 
 #include <QHash>
@@ -56,7 +57,7 @@ private:
     ProcessRunner& processos_;
     QString destino_;
     bool escolha_ = false;
-    QHash<qint64, QString> lidas_; // each listed account's link as it was read, by key
+    QHash<qint64, Conta> lidas_; // each listed account as it was read, by key
 };
 
 } // namespace kv

@@ -198,15 +198,22 @@ QString totalNoPainel(Money valor) {
     return valor.toString().rightJustified(17);
 }
 
-ResultadoExclusao excluirContaPagar(App& app, qint64 chave, const QString& descricao) {
+ResultadoExclusao excluirContaPagar(App& app, const CpagarLido& lido, const QString& descricao) {
     if (!podeGravarFicha(app.state)) return {false, QStringLiteral("operador sem permissão")};
     try {
         Database& db = app.mercado();
         Transaction t(db);
-        // Deleted meanwhile on another machine (or paid in full there): nothing to record.
-        if (db.execCount(QStringLiteral("DELETE FROM CPAGAR WHERE CHAVEPRIMARIA = ?"), {chave}) ==
-            0)
+        if (db.execCount(QStringLiteral("DELETE FROM CPAGAR WHERE CHAVEPRIMARIA = ?") +
+                             kComoLidoCpagar,
+                         QVariantList{lido.chave} + valoresLidosCpagar(lido)) == 0) {
+            // Changed since the read (or its key given to another payable), or deleted meanwhile
+            // on another machine (or paid in full there): nothing to record.
+            if (db.scalar(QStringLiteral("SELECT 1 FROM CPAGAR WHERE CHAVEPRIMARIA = ?"),
+                          {lido.chave})
+                    .isValid())
+                return {false, mensagemOutraMaquina(), false, true};
             return {false, financeiro::mensagemContaPagarExcluida(), true};
+        }
         if (!gravar_auditoria(app, QStringLiteral("Exclusão da Conta a Pagar ") + descricao))
             return {false, QStringLiteral("o registro de auditoria não foi gravado")};
         t.commit();

@@ -102,12 +102,13 @@ struct ResultadoExclusao {
     bool ok = false;
     QString erro;
     bool inexistente = false; // the payable was gone: `erro` says so as it is
+    bool alterada = false;    // its row no longer holds what was read: `erro` says so as it is
 };
 
-// Deletes the payable of key `chave` with its audit record "Exclusão da Conta a Pagar " +
-// `descricao`, in one transaction. Refused for a read-only operator, and for a payable no
-// longer there (no audit record).
-ResultadoExclusao excluirContaPagar(App& app, qint64 chave, const QString& descricao);
+// Deletes the payable `lido` as the listing read it, with its audit record "Exclusão da Conta a
+// Pagar " + `descricao`, in one transaction. Refused for a read-only operator, for a payable no
+// longer there and for a row that no longer holds what was read (no audit record either way).
+ResultadoExclusao excluirContaPagar(App& app, const CpagarLido& lido, const QString& descricao);
 
 // The supplier and invoice number a payable made from an invoice names in its description
 // ("Forn. <name> Ref. NF <number>"); nothing without "Forn. ".

@@ -278,7 +278,8 @@ bool lscreceb::receber(int linha) {
 
     Ampulheta ampulheta;
     const ResultadoRecebimento r = receberConta(
-        app_, grid1->text(linha, kColRecChave).trimmed().toLongLong(), *data, valor, *conta);
+        app_, grid1->text(linha, kColRecChave).trimmed().toLongLong(), *data, valor, *conta,
+        ReceberComoLido{grid1->text(linha, kColRecDescricao), grid1->text(linha, kColRecValor)});
     ampulheta.desligar();
     if (!r.ok()) {
         const QString texto = r.mensagem();

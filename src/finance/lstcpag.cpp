@@ -426,11 +426,18 @@ void lstcpag::excluir() {
                             tituloLstcpag(), Dialogs::Icon::Warning))
         return;
     const int coluna = grid1->activeCol();
+    const qint64 chave = grid1->text(linha, kColChave).toLongLong();
     ResultadoExclusao r;
     {
         Ampulheta ampulheta;
-        r = excluirContaPagar(app_, grid1->text(linha, kColChave).toLongLong(),
-                              grid1->text(linha, kColDescricao));
+        r = excluirContaPagar(app_, lidas_.value(chave), grid1->text(linha, kColDescricao));
+    }
+    if (r.alterada) {
+        // The row shows what is stored now.
+        app_.dialogs().warning(r.erro, tituloLstcpag());
+        relerLinha(linha, chave);
+        CALCULAR();
+        return;
     }
     if (!r.ok && !r.inexistente) {
         mostrarErro({}, r.erro);
@@ -438,7 +445,7 @@ void lstcpag::excluir() {
     }
     // Gone already (another machine deleted or paid it): said so, and it leaves the grid too.
     if (r.inexistente) app_.dialogs().warning(r.erro, tituloLstcpag());
-    lidas_.remove(grid1->text(linha, kColChave).toLongLong());
+    lidas_.remove(chave);
     emRegra_ = true;
     grid1->deleteRows(linha);
     grid1->setMaxRows(grid1->maxRows() - 1);

@@ -35,8 +35,22 @@ QVariant textoOuNulo(const std::optional<QDate>& data) {
                 : QVariant(QMetaType(QMetaType::QString));
 }
 
-// The condition, after the key's, that the row still holds what was read: NULLs compared as
-// they were read.
+// Nothing written for the key: another machine changed the row since the read, or deleted it
+// (`excluida` then says so).
+ResultadoCpagar recusaOutraMaquinaCpagar(Database& db, qint64 chave, const QString& excluida) {
+    const bool existe =
+        db.scalar(QStringLiteral("SELECT 1 FROM CPAGAR WHERE CHAVEPRIMARIA = ?"), {chave})
+            .isValid();
+    return {false, existe ? mensagemOutraMaquina() : excluida, chave};
+}
+
+QString textoDoErroPagamento(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
 const QString kComoLidoCpagar = QStringLiteral(
     " AND COALESCE(DATAVENCIMENTO, '') = ? AND COALESCE(DESCRICAO, '') = ? AND "
     "COALESCE(DOCUMENTO, '') = ? AND COALESCE(VALOR, 0) = ? AND COALESCE(DATAPAGAMENTO, '') = ? "
@@ -53,22 +67,6 @@ QVariantList valoresLidosCpagar(const CpagarLido& l) {
             l.valor_pago.toDb(),
             l.baixa};
 }
-
-// Nothing written for the key: another machine changed the row since the read, or deleted it
-// (`excluida` then says so).
-ResultadoCpagar recusaOutraMaquinaCpagar(Database& db, qint64 chave, const QString& excluida) {
-    const bool existe =
-        db.scalar(QStringLiteral("SELECT 1 FROM CPAGAR WHERE CHAVEPRIMARIA = ?"), {chave})
-            .isValid();
-    return {false, existe ? mensagemOutraMaquina() : excluida, chave};
-}
-
-QString textoDoErroPagamento(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-} // namespace
 
 const QString kColunaValorLstcpag = QStringLiteral("Valor");
 const QString kColunaValorPagoLstcpag = QStringLiteral("Valor Pago");

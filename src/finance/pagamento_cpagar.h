@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 namespace kv {
@@ -23,6 +24,12 @@ struct CpagarLido {
     qint64 baixa = 0;
     friend bool operator==(const CpagarLido&, const CpagarLido&) = default;
 };
+
+// The condition, after the key's, that a CPAGAR row still holds what was read (NULLs compared as
+// they were read), and its values: a SQLite file gives a deleted payable's key to the next one
+// saved, so the key alone may name another payable.
+extern const QString kComoLidoCpagar;
+QVariantList valoresLidosCpagar(const CpagarLido& l);
 
 // A listed payable as the payables listing's grid holds it, every cell as typed.
 struct LinhaCpagar {

@@ -76,7 +76,7 @@ QString ResultadoRecebimento::mensagem() const {
 }
 
 ResultadoRecebimento receberConta(App& app, qint64 chave, const QDate& data, Money valor,
-                                  const Conta& conta) {
+                                  const Conta& conta, const std::optional<ReceberComoLido>& lido) {
     using C = ResultadoRecebimento::Codigo;
     ResultadoRecebimento r;
     auto recusa = [&r](C c) {
@@ -95,7 +95,9 @@ ResultadoRecebimento receberConta(App& app, qint64 chave, const QDate& data, Mon
             db.linha(QStringLiteral("SELECT DESCRICAO, VALOR, VALORPAGO, DATAVENCIMENTO, "
                                     "INDICERECEBER FROM CRECEBER WHERE chaveprimaria = ?"),
                      {chave});
-        if (linha.isEmpty() || !Money::fromDb(linha.at(2)).isZero())
+        if (linha.isEmpty() || !Money::fromDb(linha.at(2)).isZero() ||
+            (lido && (linha.at(0).toString().trimmed() != lido->descricao.trimmed() ||
+                      Money::fromDb(linha.at(1)).toString() != lido->valor)))
             return recusa(C::NaoEncontrada);
         const QString descricao = linha.at(0).toString();
         const Money devido = Money::fromDb(linha.at(1));

@@ -71,8 +71,17 @@ struct ResultadoRecebimento {
 // record. A receipt below the amount owed closes the row for what came in and opens a new row
 // with the rest, under the same description, due date and cheque key. Nothing is written when
 // any step fails, for a read-only operator, or for more than is owed.
+// The receivable as the listing showed it: its description as stored and its amount as shown.
+struct ReceberComoLido {
+    QString descricao;
+    QString valor;
+};
+
+// With `lido`, only while the row still holds it: a SQLite file gives the key of a deleted row
+// out again, and the key alone could then name another receivable entered since the listing.
 ResultadoRecebimento receberConta(App& app, qint64 chave, const QDate& data, Money valor,
-                                  const Conta& conta);
+                                  const Conta& conta,
+                                  const std::optional<ReceberComoLido>& lido = std::nullopt);
 
 // What the printout reads from the window.
 struct ImpressaoReceber {

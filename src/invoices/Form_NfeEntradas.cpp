@@ -424,8 +424,8 @@ void Form_NfeEntradas::Text5_LostFocus(int index) {
 // --- Item grid ---------------------------------------------------------------------------------
 
 NumeroDigitado Form_NfeEntradas::lerTotalDigitado() const {
-    // Shown, compared and handed to the payables in cents: "1.234,5", which the key rule makes
-    // "1.2345", would go on as 1.23.
+    // Shown, compared and handed to the payables in cents: a third decimal is refused, not cut,
+    // and "1.500" may be fifteen hundred.
     return lerNumeroDigitado(Text5[3]->text(), {QStringLiteral("Valor total da Nota"),
                                                 TipoNumero::Centavos, false, true});
 }

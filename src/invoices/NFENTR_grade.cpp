@@ -7,6 +7,7 @@
 #include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/grid.h"
+#include "platform/janela_na_tela.h"
 #include "registers/cprodut.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
@@ -45,6 +46,8 @@ void NFENTR::construirGrade(QWidget* aba) {
     grid1->setSortOnHeadingClick(false);
     grade_digitada::preparar(grid1->cells());
     grid1->setColHidden(cd::PrecoGerado, true);
+    // The code the look-up shows, 12 digits, "-" and the check digit, whole.
+    caberDigitos(*grid1, cd::Codigo, 14);
     aba->layout()->addWidget(grid1);
     connect(grid1, &Grid::currentCellChanged, this, [this](int r2, int c2, int r, int col) {
         if (!movendo_) grid1_LeaveCell(r, col, r2, c2);

@@ -386,8 +386,11 @@ int Grid::colWidth(int col) const {
 
 void Grid::alargarAoConteudo(int col) {
     if (col < 1 || col > maxCols()) return;
+    // The editor's frame around the text too, which a real display's font needs besides.
     const int largura =
-        std::max(sizeHintForColumn(col - 1), horizontalHeader()->sectionSizeHint(col - 1));
+        std::max(sizeHintForColumn(col - 1) +
+                     2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 4,
+                 horizontalHeader()->sectionSizeHint(col - 1));
     if (largura > colWidth(col)) setColWidth(col, largura);
 }
 

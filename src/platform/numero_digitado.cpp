@@ -81,6 +81,15 @@ int decimaisPermitidas(TipoNumero tipo) {
     }
 }
 
+// "2.000" or "1.500" as an amount: money has no use for a closing zero in the thousandths, so
+// this may as well be a thousands group written without the cents.
+bool milharOuDecimais(QStringView t) {
+    const qsizetype p = t.indexOf(u'.');
+    if (p < 1 || p > 3 || t.count(u'.') != 1 || t.contains(u',') || t.size() - p - 1 != 3)
+        return false;
+    return t.front() != u'0' && t.back() == u'0' && soDigitos(t.left(p)) && soDigitos(t.mid(p + 1));
+}
+
 } // namespace
 
 Money limiteDigitado(TipoNumero tipo) {
@@ -129,6 +138,13 @@ NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {
     if (t.front() == u'-' || t.front() == u'+') {
         negativo = t.front() == u'-';
         t = t.mid(1);
+    }
+    if (regra.tipo == TipoNumero::Dinheiro && milharOuDecimais(t)) {
+        const QString sinal = negativo ? QStringLiteral("-") : QString();
+        const qsizetype p = t.indexOf(u'.');
+        return recusar(QStringLiteral("pode ser milhar ou centavos: digite \"%1,00\" ou \"%2,%3\"")
+                           .arg(sinal + t.toString(), sinal + t.left(p).toString(),
+                                t.mid(p + 1, 2).toString()));
     }
     // A count has no decimals: its "." can only group thousands, "1.000" is a thousand.
     const std::optional<QString> agrupado =

@@ -40,7 +40,9 @@ struct NumeroDigitado {
 // The one reading of a number an operator types into a cell or a box. "12,50" and "12.50" are
 // 12.50; with both separators the Brazilian convention holds, "." grouping thousands in threes
 // and "," marking the decimals ("1.234,56" is 1234.56; "1,234.56" is refused), and so does a
-// text with several "." in groups of three ("1.234.567"). Blanks around are ignored; anything
+// text with several "." in groups of three ("1.234.567"). An amount written "2.000" or "1.500"
+// (one ".", three decimals closing in zero) is refused: it may be a thousand written without the
+// cents as well as the decimals, and "1.234" is read as 1.234. Blanks around are ignored; anything
 // else (blanks inside, letters, an exponent, more decimals than the kind holds, a negative where
 // the rule has none, a value beyond the kind's limit) is refused with a message that names the
 // field and shows what was typed. Stored texts and files keep valorNumerico and

@@ -7,6 +7,7 @@
 #include "platform/pesquisa_texto.h"
 #include "product/ficha_interno.h"
 #include "product/importacao_precos.h"
+#include "product/regras_produto.h"
 #include "startup/app.h"
 
 #include <QDir>
@@ -26,14 +27,12 @@ namespace {
 // Codes looked up per statement: well below the bound values either engine takes.
 constexpr qsizetype kCodigosPorConsulta = 500;
 
-// The record's description field takes this many characters.
-constexpr qsizetype kTamanhoDescricao = 40;
-
-// A price line as read: its 1-based line number, code and shelf price.
+// A price line as read: its 1-based line number, code and shelf price; none when the tag's
+// price could not be read.
 struct LinhaPreco {
     int numero = 0;
     QString codigo;
-    Money preco;
+    std::optional<Money> preco;
 };
 
 bool codigoColeta(const QString& codigo) {
@@ -41,18 +40,14 @@ bool codigoColeta(const QString& codigo) {
     return doze.match(codigo).hasMatch();
 }
 
-// Why a price line is refused, empty when it is read: its code, then the shelf price of
-// characters 15-23 checked as every price read from a file.
-QString recusaLinhaColeta(const QString& linha, QString& codigo, Money& preco) {
-    codigo = linha.left(12);
-    if (!codigoColeta(codigo))
-        return QStringLiteral("o código \"%1\" não tem 12 dígitos").arg(codigo);
+// The shelf price of characters 15-23, checked as every price read from a file; none when it
+// is refused (not a number, zero, too many decimals, too large).
+std::optional<Money> precoLinhaColeta(const QString& linha) {
     const QString campo = linha.mid(14, 9);
-    if (!ehNumero(campo))
-        return QStringLiteral("o preço \"%1\" não é um número").arg(campo.trimmed());
-    const QString porque = precoDeArquivoRecusado(campo, kPrecoMaximoArquivo, preco);
-    if (porque.isEmpty()) return {};
-    return QStringLiteral("o preço \"%1\" %2").arg(campo.trimmed(), porque);
+    Money preco;
+    if (!ehNumero(campo) || !precoDeArquivoRecusado(campo, kPrecoMaximoArquivo, preco).isEmpty())
+        return std::nullopt;
+    return preco;
 }
 
 // The refusal of a collector file: its first bad line and why, then the others by number.
@@ -166,10 +161,10 @@ ListagemColeta listarColeta(Database& db, const QString& arquivo, ComparacaoCole
         const QString& linha = linhas.at(i);
         if (!linha.endsWith(QLatin1Char('P'))) continue;
         const int numero = static_cast<int>(i) + 1;
-        LinhaPreco p{numero, {}, {}};
-        const QString porque = recusaLinhaColeta(linha, p.codigo, p.preco);
-        if (!porque.isEmpty()) {
-            if (l.ilegiveis.isEmpty()) primeiraRecusa = porque;
+        LinhaPreco p{numero, linha.left(12), precoLinhaColeta(linha)};
+        if (!codigoColeta(p.codigo)) {
+            if (l.ilegiveis.isEmpty())
+                primeiraRecusa = QStringLiteral("o código \"%1\" não tem 12 dígitos").arg(p.codigo);
             l.ilegiveis << numero;
             continue;
         }
@@ -188,7 +183,10 @@ ListagemColeta listarColeta(Database& db, const QString& arquivo, ComparacaoCole
     const QHash<QString, Money> referencia = precosDeReferencia(db, codigos, comparacao);
     for (const LinhaPreco& p : precos) {
         const auto r = referencia.constFind(p.codigo);
-        if (r != referencia.cend() && *r != p.preco) l.linhas << linhas.at(p.numero - 1);
+        // A tag whose price cannot be read differs from every price: it is listed to be
+        // checked.
+        if (r != referencia.cend() && (!p.preco || *r != *p.preco))
+            l.linhas << linhas.at(p.numero - 1);
     }
     return l;
 }
@@ -212,12 +210,16 @@ std::optional<ProdutoColetado> produtoColetado(Database& db, const QString& codi
 ResultadoFicha gravarCorrecaoColeta(App& app, const CorrecaoColeta& c) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
 
+    // A description left as read is kept whole, even one longer than the record's box that an
+    // import stored: only a typed one is checked.
     const QString descricao = c.descricao.trimmed();
-    if (descricao.isEmpty())
-        return recusaColeta(QStringLiteral("O campo \"Descrição\" precisa ser preenchido."));
-    if (descricao.size() > kTamanhoDescricao)
-        return recusaColeta(QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
-                                .arg(kTamanhoDescricao));
+    if (!c.lida || descricao != c.lida->descricao) {
+        if (descricao.isEmpty())
+            return recusaColeta(QStringLiteral("O campo \"Descrição\" precisa ser preenchido."));
+        if (descricao.size() > kTamanhoDescricao)
+            return recusaColeta(QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
+                                    .arg(kTamanhoDescricao));
+    }
     ResultadoFicha recusa;
     const std::optional<Money> custo = lerPrecoColeta(c.custo, "Custo", recusa);
     if (!custo) return recusa;

@@ -41,14 +41,16 @@ enum class ComparacaoColeta {
 struct ListagemColeta {
     bool lido = false;    // the file could be read
     QStringList linhas;   // the header, then every price line whose price differs, as written
-    QList<int> ilegiveis; // refused price lines (1-based line numbers); then nothing is listed
+    QList<int> ilegiveis; // price lines without a code (1-based line numbers); nothing is listed
     QString erro;         // why the file was refused, naming the file and its first bad line
 };
 
 // The listing of a collector file; a price line whose code is no product is left out. A price
-// line without a 12-digit code, or whose price is not a number precoDeArquivoRecusado accepts
-// (zero, more than 4 decimals, beyond the money columns' limit), refuses the whole file: nothing
-// is listed, `erro` says why; and so does a file larger than kMegabytesColeta. Throws DbError.
+// whose tag was misread (not a number precoDeArquivoRecusado accepts: zero, "6,90", more than 4
+// decimals, beyond the money columns' limit) differs from the product's: its line is listed, to
+// be checked, and the others are compared. A price line without a 12-digit code refuses the whole
+// file: nothing is listed, `erro` says why; and so does a file larger than kMegabytesColeta.
+// Throws DbError.
 inline constexpr int kMegabytesColeta = 64;
 ListagemColeta listarColeta(Database& db, const QString& arquivo, ComparacaoColeta comparacao);
 

@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
@@ -120,10 +122,12 @@ bool gravarPastaEncarte(const Paths& paths, const QString& pasta, QString* erro)
 }
 
 QString pastaEncarte(const Paths& paths, const QString& pasta) {
-    return paths.resolve(pasta.trimmed());
+    const QString p = pasta.trimmed();
+    return p.isEmpty() ? QString() : paths.resolve(p);
 }
 
 QStringList arquivosEncarte(const QString& pasta) {
+    if (pasta.isEmpty()) return {};
     QDir dir(pasta);
     dir.setNameFilters({QStringLiteral("*.ENC")});
     dir.setFilter(QDir::Files);
@@ -225,6 +229,31 @@ EncarteLido lerEncarte(Database& db, const QString& caminho) {
         existe.finish();
     }
     return lido;
+}
+
+QString avisoRepetidosEncarte(const std::vector<LinhaEncarte>& linhas) {
+    QStringList ordem;
+    QHash<QString, std::vector<Money>> precos;
+    for (const LinhaEncarte& l : linhas) {
+        const QString codigo = l.codigo.trimmed().left(12);
+        std::vector<Money>& dele = precos[codigo];
+        if (dele.empty()) ordem << codigo;
+        dele.push_back(l.preco);
+    }
+    QStringList repetidos;
+    for (const QString& codigo : ordem) {
+        const std::vector<Money>& dele = precos.value(codigo);
+        if (std::all_of(dele.cbegin(), dele.cend(), [&](Money m) { return m == dele.front(); }))
+            continue;
+        QStringList textos;
+        for (Money m : dele)
+            textos << m.toWholeString();
+        repetidos << codigo + QStringLiteral(": ") + textos.join(QStringLiteral(", "));
+    }
+    if (repetidos.isEmpty()) return {};
+    return QStringLiteral("O encarte traz estes produtos mais de uma vez, com preços diferentes; "
+                          "a ativação usa o último preço de cada um:\n") +
+           repetidos.join(QLatin1Char('\n'));
 }
 
 ResultadoFicha ativarPromocoes(App& app, const std::vector<LinhaEncarte>& linhas) {

@@ -57,9 +57,11 @@ inline constexpr char kArqconfVazio[] = "Digite aqui o caminho do arquivo de tra
 QString lerPastaEncarte(const Paths& paths);
 // arqconf.txt rewritten with the folder as its only line; false with the reason in *erro.
 bool gravarPastaEncarte(const Paths& paths, const QString& pasta, QString* erro = nullptr);
-// The folder as typed ("C:\ENCARTES", "encartes") as a local folder.
+// The folder as typed ("C:\ENCARTES", "encartes") as a local folder; empty for a blank text,
+// which names no folder (not the program's own).
 QString pastaEncarte(const Paths& paths, const QString& pasta);
-// The ".ENC" files of a folder (any letter case), by name; none when the folder is missing.
+// The ".ENC" files of a folder (any letter case), by name; none when the folder is missing or
+// empty.
 QStringList arquivosEncarte(const QString& pasta);
 // The proposed name of today's file: 05_03_24.ENC on 5 March 2024.
 QString nomeEncarte(const QDate& hoje);
@@ -86,6 +88,10 @@ inline constexpr Money kPrecoMaximoEncarte = Money::fromCents(999'999'999);
 // with a line break or another control character, a price not above zero or that does not fit
 // its ten characters. The message names the product.
 QString recusaEncarte(const std::vector<LinhaEncarte>& linhas);
+
+// The warning for a list that holds a product more than once at different prices, empty when
+// none does: each such code with its prices in list order; the activation takes the last.
+QString avisoRepetidosEncarte(const std::vector<LinhaEncarte>& linhas);
 
 // A flyer file read and checked against the catalogue.
 struct EncarteLido {

@@ -37,9 +37,9 @@ struct EtiquetaTela {
 struct LinhaEtiqueta {
     QString codigo;   // the 12-digit product code
     QString contagem; // the general listing's label count as typed; empty elsewhere
-    // The product record's batch tab, for its shelf tags: the prices as its grid shows them and
-    // its promotion column ("1": the promotional price holds). Its thermal labels print the
-    // stored product.
+    // The product record's batch tab, for its shelf tags: the stored prices as its grid writes
+    // them and its promotion column ("1": the promotional price holds). Its thermal labels print
+    // the stored product.
     QString precoVenda{};
     QString precoPromocao{};
     QString promocao{};

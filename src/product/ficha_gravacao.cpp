@@ -483,7 +483,7 @@ ResultadoFicha gravarFicha(App& app, const GravacaoFicha& g) {
     try {
         Transaction t(db);
         ConferenciaProdutos conferencia(db, app.state, {g.ficha.cod_produto},
-                                        kRegrasPreco | kRegraTributacao);
+                                        kRegrasPreco | kRegraTributacao | kRegraCadastro);
         const QStringList auditoria = g.carregada ? alterar(app, g) : incluir(app, g);
         conferencia.conferir();
         if (!gravar_auditoria(app, auditoria)) return auditoriaNaoGravadaFicha();

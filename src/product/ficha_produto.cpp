@@ -400,8 +400,8 @@ std::optional<NomeCadastro> procurarGrupo(Database& db, const QString& texto) {
 // --- Look-ups ---------------------------------------------------------------------------------
 
 QString ItemLista::textoLista() const {
-    return descricao.leftJustified(40, QLatin1Char(' '), true) + QLatin1Char(' ') + cod_produto +
-           digito;
+    return descricao.leftJustified(kLarguraDescricaoLista, QLatin1Char(' '), true) +
+           QLatin1Char(' ') + cod_produto + digito;
 }
 
 ItemLista itemLista(const FichaProduto& f) {
@@ -409,7 +409,8 @@ ItemLista itemLista(const FichaProduto& f) {
 }
 
 QString codigoDoItem(const QString& textoLista) {
-    return textoLista.size() < 13 ? QString() : textoLista.mid(textoLista.size() - 13, 12);
+    // Counted from the front: an entry of a product without a check digit ends with its code.
+    return textoLista.mid(kLarguraDescricaoLista + 1, 12);
 }
 
 QString codigoDoCampo(const QString& texto) {
@@ -463,9 +464,8 @@ std::vector<ItemLista> procurarPorDescricao(Database& db, const QString& texto, 
     QVariantList params;
     sql += condicaoDescricao(t, modo == BuscaDescricao::Inicio, params);
     if (!sazonalidades.isEmpty())
-        sql += QStringLiteral(" AND ") + condicaoSazonalidades(sazonalidades, params,
-                                                               QStringLiteral("SAZONALIDADE"),
-                                                               listaSazonalidades(db));
+        sql += QStringLiteral(" AND ") +
+               condicaoSazonalidades(sazonalidades, listaSazonalidades(db), params);
     sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO"));
     QSqlQuery q = db.query(sql, params);
     return itens(q);

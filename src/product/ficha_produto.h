@@ -182,6 +182,9 @@ std::optional<NomeCadastro> procurarGrupo(Database& db, const QString& texto);
 
 // --- Look-ups ---------------------------------------------------------------------------------
 
+// The width of the description at the start of a result list entry.
+inline constexpr int kLarguraDescricaoLista = 40;
+
 // An entry of the result list.
 struct ItemLista {
     QString cod_produto;
@@ -192,7 +195,7 @@ struct ItemLista {
     QString textoLista() const;
 };
 ItemLista itemLista(const FichaProduto& f);
-// The code of a list entry's text: the 12 characters before its last one.
+// The code of a list entry's text: the 12 characters after the description and its blank.
 QString codigoDoItem(const QString& textoLista);
 
 // The code a typed or scanned field stands for: its digits zero-filled to 13 and cut to the

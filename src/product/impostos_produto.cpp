@@ -8,6 +8,7 @@
 #include "startup/app.h"
 #include "startup/utilities.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace kv {
@@ -77,18 +78,6 @@ QString codigoGravado(const QString& celula) {
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
-// A rate cell (PIS, COFINS, IPI) as stored: "," read as ".", "0" when empty.
-QString taxaGravada(const QString& celula) {
-    QString t = celula.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.isEmpty() ? QStringLiteral("0") : t;
-}
-
-// Texts the table keeps as one blank when empty, as the record stores them.
-QString ouBrancoImposto(const QString& texto) {
-    return texto.isEmpty() ? QStringLiteral(" ") : texto;
-}
-
 // A save that left out products another machine changed or removed: done for the others, the
 // left out named after the shared wording, and the window lists again.
 ResultadoFicha deixadosDeForaImpostos(const QStringList& produtos) {
@@ -100,19 +89,85 @@ ResultadoFicha deixadosDeForaImpostos(const QStringList& produtos) {
     return r;
 }
 
-// A column of a GRID_NCM row: as it is stored from the cell, and as the listing read it. A number
-// column changed when its value did, since the grid shows the value rather than the text.
-struct ColunaImposto {
-    const char* nome;
-    QVariant gravado;
-    QString lido;
-    bool numero;
+// What GRID_NCM shows of a stored value: a number column shows its value.
+QString mostradoNaGrade(const QString& guardado, bool numero) {
+    return numero ? QString::number(valorNumerico(guardado), 'g', 15) : guardado;
+}
 
-    bool mudou() const {
-        const QString g = gravado.toString().trimmed();
-        return numero ? valorNumerico(g) != valorNumerico(lido) : g != lido;
+enum class TipoColuna { Descricao, Grupo, Ncm, Taxa, Codigo };
+
+// A column of a GRID_NCM row: its cell as typed and the value the listing read.
+struct ColunaImposto {
+    const char* nome;   // in PRODUTOS
+    const char* titulo; // in GRID_NCM
+    TipoColuna tipo;
+    QString digitado;
+    QString lido;
+
+    bool numero() const { return tipo == TipoColuna::Taxa || tipo == TipoColuna::Codigo; }
+    // The cell differs from what the listing showed.
+    bool tocada() const { return digitado.trimmed() != mostradoNaGrade(lido, numero()); }
+    // The cell as stored; the group is stored as registered, by the save.
+    QString gravado() const {
+        switch (tipo) {
+        case TipoColuna::Taxa:
+            return taxaImpostoGravada(digitado);
+        case TipoColuna::Codigo:
+            return codigoGravado(digitado);
+        default:
+            return digitado.trimmed();
+        }
     }
 };
+
+std::vector<ColunaImposto> colunasDaLinhaImposto(const ImpostoDigitado& d) {
+    const LinhaImposto l = d.lido.value_or(LinhaImposto{});
+    return {{"DESCRICAO", "Descrição", TipoColuna::Descricao, d.descricao, l.descricao},
+            {"GRUPO", "Grupo", TipoColuna::Grupo, d.grupo, l.grupo},
+            {"NCM", "NCM", TipoColuna::Ncm, d.ncm, l.ncm},
+            {"PIS", "PIS", TipoColuna::Taxa, d.pis, l.pis},
+            {"COFINS", "COFINS", TipoColuna::Taxa, d.cofins, l.cofins},
+            {"IPI", "IPI", TipoColuna::Taxa, d.ipi, l.ipi},
+            {"CFOP", "CFOP", TipoColuna::Codigo, d.cfop, l.cfop},
+            {"GENERO", "CST/CSOSN", TipoColuna::Codigo, d.genero, l.genero}};
+}
+
+// Why a typed cell cannot be stored; empty when it can. The group's registration is the save's.
+QString recusaColuna(const ColunaImposto& c) {
+    const QString t = c.digitado.trimmed();
+    bool valido = true;
+    switch (c.tipo) {
+    case TipoColuna::Descricao:
+        if (t.isEmpty()) return QStringLiteral("precisa ser preenchida.");
+        if (t.size() > kTamanhoDescricao)
+            return QStringLiteral("aceita até %1 caracteres.").arg(kTamanhoDescricao);
+        return {};
+    case TipoColuna::Grupo:
+        return {};
+    case TipoColuna::Ncm:
+        valido = ncmValido(t);
+        break;
+    case TipoColuna::Taxa:
+        valido = taxaImpostoValida(taxaImpostoGravada(t));
+        break;
+    case TipoColuna::Codigo:
+        valido = soDigitosImposto(codigoGravado(t));
+        break;
+    }
+    return valido ? QString() : QStringLiteral("\"%1\" não é um número válido.").arg(t);
+}
+
+// The group as GRUPOS registers it, in any letters; none when no group has that name.
+std::optional<QString> grupoRegistrado(Database& db, const QString& grupo) {
+    if (grupo.isEmpty()) return std::nullopt;
+    QVariantList formas;
+    const QVariant registrado =
+        db.scalar(QStringLiteral("SELECT DESCRICAO FROM GRUPOS WHERE ") +
+                      condicaoIgual(QStringLiteral("DESCRICAO"), grupo, formas),
+                  formas);
+    if (!registrado.isValid()) return std::nullopt;
+    return registrado.toString().trimmed();
+}
 
 } // namespace
 
@@ -160,7 +215,9 @@ const QStringList& entradasImpostoFaltando() {
     return entradas;
 }
 
-int completarImpostos(Database& db) {
+int completarImpostos(App& app) {
+    if (!podeGravarFicha(app.state)) return 0;
+    Database& db = app.mercado();
     const QString condicao = condicaoFaltando();
     // Asked first, so that opening the page with nothing missing takes no write lock.
     if (!db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE %1 LIMIT 1").arg(condicao))
@@ -201,30 +258,48 @@ std::vector<LinhaImposto> listarNcmForaDaTabela(Database& db) {
     return linhas;
 }
 
+QStringList LinhaImposto::celulas() const {
+    return {celula(),
+            descricao,
+            grupo,
+            ncm,
+            mostradoNaGrade(pis, true),
+            mostradoNaGrade(cofins, true),
+            mostradoNaGrade(ipi, true),
+            mostradoNaGrade(cfop, true),
+            mostradoNaGrade(genero, true)};
+}
+
+std::vector<LinhaImposto> linhasImposto(Database& db, const QStringList& codigos) {
+    constexpr qsizetype kCodigosPorLeitura = 500;
+    QHash<QString, LinhaImposto> lidas;
+    for (qsizetype i = 0; i < codigos.size(); i += kCodigosPorLeitura) {
+        const QStringList parte = codigos.mid(i, kCodigosPorLeitura);
+        const QStringList marcas(parte.size(), QStringLiteral("?"));
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT %1 FROM PRODUTOS P WHERE P.COD_PRODUTO IN (%2)")
+                         .arg(kColunasLinha, marcas.join(QLatin1Char(','))),
+                     QVariantList(parte.cbegin(), parte.cend()));
+        while (proximaLinha(q)) {
+            LinhaImposto l = lerLinha(q);
+            lidas.insert(l.codigo, std::move(l));
+        }
+    }
+    std::vector<LinhaImposto> linhas;
+    for (const QString& c : codigos)
+        if (const auto l = lidas.constFind(c.trimmed()); l != lidas.cend()) linhas.push_back(*l);
+    return linhas;
+}
+
 QString recusaImposto(const ImpostoDigitado& d, int linha) {
-    const QString ncm = d.ncm.trimmed();
-    struct Celula {
-        const char* coluna;
-        QString texto;
-        bool valido;
-    };
-    const auto taxa = [](const QString& celula) {
-        const QString t = taxaGravada(celula);
-        return ficha::ehNumero(t) && valorNumerico(t) >= 0;
-    };
-    const Celula celulas[] = {
-        {"NCM", ncm, ncm.isEmpty() || soDigitosImposto(ncm)},
-        {"PIS", d.pis, taxa(d.pis)},
-        {"COFINS", d.cofins, taxa(d.cofins)},
-        {"IPI", d.ipi, taxa(d.ipi)},
-        {"CFOP", d.cfop, soDigitosImposto(codigoGravado(d.cfop))},
-        {"CST/CSOSN", d.genero, soDigitosImposto(codigoGravado(d.genero))},
-    };
-    for (const Celula& c : celulas)
-        if (!c.valido)
-            return QStringLiteral("Linha %1, coluna \"%2\": \"%3\" não é um número válido.")
+    for (const ColunaImposto& c : colunasDaLinhaImposto(d)) {
+        if (d.lido && !c.tocada()) continue;
+        const QString motivo = recusaColuna(c);
+        if (!motivo.isEmpty())
+            return QStringLiteral("Linha %1, coluna \"%2\": %3")
                 .arg(linha)
-                .arg(QString::fromLatin1(c.coluna), c.texto.trimmed());
+                .arg(QString::fromUtf8(c.titulo), motivo);
+    }
     return {};
 }
 
@@ -244,30 +319,38 @@ ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linh
         QStringList codigos;
         for (const ImpostoDigitado& d : linhas)
             codigos << d.codigo.trimmed();
-        ConferenciaProdutos conferencia(db, app.state, codigos, kRegraTributacao);
+        ConferenciaProdutos conferencia(db, app.state, codigos,
+                                        kRegraTributacao | kRegraImpostos | kRegraCadastro);
+        numero = 0;
         for (const ImpostoDigitado& d : linhas) {
+            ++numero;
             atual = d.codigo.trimmed();
-            const LinhaImposto lido = d.lido.value_or(LinhaImposto{});
-            const ColunaImposto colunas[] = {
-                {"DESCRICAO", ouBrancoImposto(d.descricao.trimmed().left(40)), lido.descricao,
-                 false},
-                {"GRUPO", ouBrancoImposto(d.grupo.trimmed()), lido.grupo, false},
-                {"NCM", d.ncm.trimmed(), lido.ncm, false},
-                {"PIS", taxaGravada(d.pis), lido.pis, true},
-                {"COFINS", taxaGravada(d.cofins), lido.cofins, true},
-                {"IPI", taxaGravada(d.ipi), lido.ipi, true},
-                {"CFOP", codigoGravado(d.cfop), lido.cfop, true},
-                {"GENERO", codigoGravado(d.genero), lido.genero, true},
-            };
             // Only the changed cells, each over the value read: another machine's change of
             // any of them since the listing touches no row.
             QStringList atribuicoes, condicoes;
             QVariantList valores, lidos;
-            for (const ColunaImposto& c : colunas) {
-                if (d.lido && !c.mudou()) continue;
+            for (const ColunaImposto& c : colunasDaLinhaImposto(d)) {
+                QString gravado = c.gravado();
+                if (d.lido) {
+                    if (!c.tocada()) continue;
+                    const bool mudou = c.numero() ? valorNumerico(gravado) != valorNumerico(c.lido)
+                                                  : gravado != c.lido;
+                    if (!mudou) continue;
+                }
+                if (c.tipo == TipoColuna::Grupo) {
+                    const std::optional<QString> grupo = grupoRegistrado(db, gravado);
+                    if (!grupo)
+                        return recusaFicha(
+                            QStringLiteral("Linha %1, coluna \"Grupo\": \"%2\" não está "
+                                           "cadastrado.")
+                                .arg(numero)
+                                .arg(gravado),
+                            Dialogs::Icon::Warning);
+                    gravado = *grupo;
+                }
                 const QString nome = QLatin1String(c.nome);
                 atribuicoes << nome + QStringLiteral(" = ?");
-                valores << c.gravado;
+                valores << gravado;
                 if (!d.lido) continue;
                 condicoes << QStringLiteral(" AND COALESCE(TRIM(%1), '') = ?").arg(nome);
                 lidos << c.lido;
@@ -278,7 +361,7 @@ ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linh
                         .arg(atribuicoes.join(QStringLiteral(", ")), condicoes.join(QString())),
                     valores + QVariantList{atual} + lidos) == 0)
                 deixados << (atual + QLatin1Char(' ') +
-                             (d.lido ? lido.descricao : d.descricao.trimmed()))
+                             (d.lido ? d.lido->descricao : d.descricao.trimmed()))
                                 .trimmed();
         }
         atual.clear();

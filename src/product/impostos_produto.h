@@ -53,8 +53,9 @@ const QStringList& entradasImpostoFaltando();
 
 // Opening the page: PIS, COFINS, IPI and GENERO without a value (null or blank) become "0", CFOP
 // and NCM without one (null) the empty text, in one transaction. Returns the rows changed; when
-// nothing is missing nothing is written and no write lock is taken. Throws DbError.
-int completarImpostos(Database& db);
+// nothing is missing, or the operator may not save products, nothing is written and no write
+// lock is taken (the listing reads a missing value as 0 either way). Throws DbError.
+int completarImpostos(App& app);
 
 // A product's row of GRID_NCM, the texts as stored (trimmed).
 struct LinhaImposto {
@@ -70,6 +71,8 @@ struct LinhaImposto {
     QString genero; // CST or CSOSN
 
     QString celula() const { return codigo + digito; }
+    // The row's cells in GRID_NCM: the number columns show the value of their text.
+    QStringList celulas() const;
 };
 
 // "Listar": the products whose chosen value is missing, that is whose numeric value
@@ -81,6 +84,10 @@ std::vector<LinhaImposto> listarSemImposto(Database& db, ImpostoFaltando campo);
 // that TESTAR_NCM does not hold, in table order. Throws DbError.
 QString consultaNcmForaDaTabela();
 std::vector<LinhaImposto> listarNcmForaDaTabela(Database& db);
+
+// The stored rows of the products `codigos` (as stored, not the "Código" cells), in that order; a
+// code no product has is left out. Throws DbError.
+std::vector<LinhaImposto> linhasImposto(Database& db, const QStringList& codigos);
 
 // The columns 2 to 9 of a GRID_NCM row as typed, for the product `codigo`.
 struct ImpostoDigitado {
@@ -98,14 +105,17 @@ struct ImpostoDigitado {
 };
 
 // Why a typed row cannot be stored, naming its row (1-based in the grid) and column; empty when
-// it can. NCM, CFOP and CST/CSOSN take digits only, PIS, COFINS and IPI a number not below 0 ("."
-// or "," as decimal mark); an empty cell stands for 0, an empty NCM for none.
+// it can. The description is filled and takes at most kTamanhoDescricao characters; NCM, CFOP
+// and CST/CSOSN take digits only, PIS, COFINS and IPI a number not below 0 ("." or "," as decimal
+// mark); an empty cell stands for 0, an empty NCM for none. With the row read, only the cells
+// that differ from what the listing showed are checked: a value stored earlier is no typing.
 QString recusaImposto(const ImpostoDigitado& d, int linha);
 
 // "Gravar": description, group and the six tax values of every row, in one transaction; the NCM
-// is stored as typed (leading zeros kept), the rates with "." and an empty number cell as "0".
-// With the row read, only the changed cells are written, and only over the values read; a row
-// with no change is not written. A product another machine changed those columns of, or removed,
+// is stored as typed (leading zeros kept), the rates with "." and an empty number cell as "0",
+// a typed group as registered (refused, naming the row, when no group has that name). With the
+// row read, only the changed cells are written, and only over the values read; a row with no
+// change is not written. A product another machine changed those columns of, or removed,
 // since the listing is left out and the result, still a success, names it after
 // mensagemOutraMaquinaProdutos() and asks the window to list again. Refused (nothing written) for
 // operators who may not save products and when recusaImposto refuses any row; on a failure nothing

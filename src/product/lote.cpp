@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -32,11 +33,11 @@ QString colunaDescricao(bool abreviada) {
 // The last code point: every text that starts with t sorts between t and t + kFim.
 const QString kFim = QString::fromUcs4(U"\U0010FFFF");
 
-// The condition of the criteria and the seasons, its values appended to `params`; empty when
-// there is neither.
-QString condicaoLote(const CriteriosLote& c, QVariantList& params) {
+// The condition of the criteria and the seasons (read by the season list `conhecidas`), its
+// values appended to `params`; empty when there is neither.
+QString condicaoLote(const CriteriosLote& c, const QStringList& conhecidas, QVariantList& params) {
     QStringList partes;
-    const QString sazonalidades = condicaoSazonalidades(c.sazonalidades, params);
+    const QString sazonalidades = condicaoSazonalidades(c.sazonalidades, conhecidas, params);
     if (!sazonalidades.isEmpty()) partes << sazonalidades;
     const QString codigo = c.codigo.trimmed();
     if (!codigo.isEmpty()) {
@@ -81,7 +82,8 @@ QString codigoNcm(const QString& texto) {
     return ehNumero(t) && valorNumerico(t) <= 0 ? QString() : t;
 }
 
-// The row's values as they are stored: texts trimmed, the description cut to its column.
+// The row's values as they are stored: texts trimmed, rates with "." as decimal mark, the
+// description cut to its column.
 LinhaLote normalizada(const LinhaLote& l, bool abreviada) {
     LinhaLote n = l;
     n.codigo = l.codigo.trimmed();
@@ -89,7 +91,9 @@ LinhaLote normalizada(const LinhaLote& l, bool abreviada) {
     n.grupo = l.grupo.trimmed();
     n.situacao_tributaria = l.situacao_tributaria.trimmed();
     n.ncm = codigoNcm(l.ncm);
-    for (QString* t : {&n.pis, &n.cofins, &n.ipi, &n.cfop, &n.genero})
+    for (QString* t : {&n.pis, &n.cofins, &n.ipi})
+        *t = taxaImpostoGravada(*t);
+    for (QString* t : {&n.cfop, &n.genero})
         *t = codigoImposto(*t);
     return n;
 }
@@ -125,6 +129,24 @@ QString colunasLote(const QString& d) {
                           "PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, ESTOQUEATUAL, "
                           "NCM, ALIQ_NAC, ALIQ_IMP, PIS, COFINS, IPI, CFOP, GENERO")
         .arg(d);
+}
+
+// The products `codigos` as stored, in no order, each with its DESCRICAO after the columns
+// lerLinhaLote reads: one statement for any number of codes.
+void lerGuardadas(Database& db, const QStringList& codigos, const QString& d,
+                  const std::function<void(const QSqlQuery&)>& cada) {
+    std::vector<QVariantList> linhas;
+    linhas.reserve(std::size_t(codigos.size()));
+    for (const QString& c : codigos)
+        linhas.push_back({c.trimmed()});
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LOTE_CODIGOS (COD_PRODUTO TEXT)"));
+    db.exec(QStringLiteral("DELETE FROM LOTE_CODIGOS"));
+    db.inserirLinhas(QStringLiteral("LOTE_CODIGOS"), {QStringLiteral("COD_PRODUTO")}, linhas);
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO "
+                                          "IN (SELECT COD_PRODUTO FROM LOTE_CODIGOS)")
+                               .arg(colunasLote(d)));
+    while (proximaLinha(q))
+        cada(q);
 }
 
 // Whether the save may write the row's values over the product as stored: what it writes is
@@ -194,8 +216,8 @@ QStringList textosLinhaLote(const LinhaLote& l, const QString& quantidade) {
             l.codigo};
 }
 
-QString consultaLote(const CriteriosLote& c, QVariantList& params) {
-    const QString condicao = condicaoLote(c, params);
+QString consultaLote(const CriteriosLote& c, const QStringList& conhecidas, QVariantList& params) {
+    const QString condicao = condicaoLote(c, conhecidas, params);
     if (condicao.isEmpty()) return {};
     const QString d = colunaDescricao(c.abreviada);
     QString sql = QStringLiteral("SELECT ") + colunasLote(d);
@@ -216,15 +238,16 @@ PesquisaLote pesquisarLote(Database& db, const CriteriosLote& c) {
         r.mensagem = QString::fromUtf8(kAtivarNaoNumerico);
         return r;
     }
+    const QStringList conhecidas = listaSazonalidades(db);
     QVariantList params;
-    const QString sql = consultaLote(c, params);
+    const QString sql = consultaLote(c, conhecidas, params);
     if (sql.isEmpty()) {
         r.mensagem = QString::fromUtf8(kSemCriterioLote);
         return r;
     }
     {
         QVariantList p;
-        const QString condicao = condicaoLote(c, p);
+        const QString condicao = condicaoLote(c, conhecidas, p);
         db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = COALESCE(PRECOPROMOCAO, 0), "
                                "PROMOCAOATIVA = COALESCE(PROMOCAOATIVA, 0) "
                                "WHERE (PRECOPROMOCAO IS NULL OR PROMOCAOATIVA IS NULL) AND ") +
@@ -257,6 +280,19 @@ std::vector<DatasLote> ultimasDatas(Database& db, const QStringList& codigos) {
     for (const QString& c : codigos)
         datas.push_back({ultima(compra, c.trimmed()), ultima(venda, c.trimmed())});
     return datas;
+}
+
+std::vector<LinhaLote> produtosGuardadosLote(Database& db, const QStringList& codigos,
+                                             bool abreviada) {
+    QHash<QString, LinhaLote> lidas;
+    lerGuardadas(db, codigos, colunaDescricao(abreviada), [&](const QSqlQuery& q) {
+        LinhaLote l = lerLinhaLote(q);
+        lidas.insert(l.codigo, std::move(l));
+    });
+    std::vector<LinhaLote> linhas;
+    for (const QString& c : codigos)
+        if (const auto l = lidas.constFind(c.trimmed()); l != lidas.cend()) linhas.push_back(*l);
+    return linhas;
 }
 
 ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
@@ -302,10 +338,12 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
         QStringList editados;
         for (const LinhaGravacaoLote& linha : g.linhas)
             if (!(linha.desativar && todas)) editados << linha.atual.codigo;
-        ConferenciaProdutos conferencia(db, s, editados, kRegrasPreco | kRegraTributacao);
+        ConferenciaProdutos conferencia(db, s, editados,
+                                        kRegrasPreco | kRegraTributacao | kRegraImpostos);
 
-        // The products the save edits, as stored now, in one read under the write lock: what
-        // another machine changed since the grid read them, and what the history rows take.
+        // The products of the pass, as stored now, in one read under the write lock: what
+        // another machine changed or deleted since the grid read them, and what the history
+        // rows take.
         struct Guardada {
             LinhaLote linha;
             QString descricao; // DESCRICAO, whichever column the grid edits
@@ -313,22 +351,13 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
         QHash<QString, Guardada> guardadas;
         guardadas.reserve(qsizetype(g.linhas.size()));
         {
-            std::vector<QVariantList> codigos;
+            QStringList codigos;
             for (const LinhaGravacaoLote& linha : g.linhas)
-                if (!(linha.desativar && todas)) codigos.push_back({linha.atual.codigo.trimmed()});
-            db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS LOTE_CODIGOS "
-                                   "(COD_PRODUTO TEXT)"));
-            db.exec(QStringLiteral("DELETE FROM LOTE_CODIGOS"));
-            db.inserirLinhas(QStringLiteral("LOTE_CODIGOS"), {QStringLiteral("COD_PRODUTO")},
-                             codigos);
-            QSqlQuery q = db.query(QStringLiteral("SELECT %1, DESCRICAO FROM PRODUTOS WHERE "
-                                                  "COD_PRODUTO IN (SELECT COD_PRODUTO FROM "
-                                                  "LOTE_CODIGOS)")
-                                       .arg(colunasLote(d)));
-            while (proximaLinha(q)) {
+                codigos << linha.atual.codigo;
+            lerGuardadas(db, codigos, d, [&](const QSqlQuery& q) {
                 const LinhaLote l = normalizada(lerLinhaLote(q), g.abreviada);
                 guardadas.insert(l.codigo, {l, q.value(19).toString().trimmed()});
-            }
+            });
         }
 
         // Each row's values, NCM and taxes in a pass over all rows; one row per product, the
@@ -364,12 +393,21 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
 
             // A pass over all rows deactivates the product as stored, without the row's edits.
             const bool edita = !(linha.desativar && todas);
+            const auto guardada = guardadas.find(codigo);
+            // A product another machine deleted since the grid read it is named and leaves the
+            // grids; the other rows are saved.
+            if (guardada == guardadas.end()) {
+                alteradas << codigo13 + QLatin1Char(' ') + antes.descricao;
+                r.gravadas.push_back(antes);
+                r.removidas.push_back(true);
+                deixadas.insert(&linha);
+                continue;
+            }
+            // The supplier is shown, never stored: the row takes it back as stored.
+            const QString fornecedor = guardada->linha.fornecedor;
             // A product another machine changed since the grid read it keeps that change: its
             // row shows the product as stored now and is named, the other rows are saved.
             if (edita) {
-                const auto guardada = guardadas.find(codigo);
-                if (guardada == guardadas.end())
-                    throw DbError(QStringLiteral("Este produto não está cadastrado!"));
                 if (!mesmosValoresLote(antes, guardada->linha, todas)) {
                     LinhaLote lida = guardada->linha;
                     lida.quantidade = linha.atual.quantidade;
@@ -487,7 +525,7 @@ ResultadoLote gravarLote(App& app, const GravacaoLote& g) {
             if (!edita) gravada = antes;
             gravada.quantidade = linha.atual.quantidade;
             gravada.comprado_em = linha.atual.comprado_em;
-            gravada.fornecedor = linha.atual.fornecedor;
+            gravada.fornecedor = fornecedor;
             if (g.marcadas) {
                 // NCM and taxes stay as stored.
                 gravada.ncm = antes.ncm;

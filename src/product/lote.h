@@ -69,8 +69,9 @@ inline constexpr char kAtivarNaoNumerico[] = "O campo \"Ativar\" precisa ser um 
 // promotion fields of those products are stored as 0 first. Throws DbError.
 PesquisaLote pesquisarLote(Database& db, const CriteriosLote& c);
 
-// The statement and values of the search, for the plan tests; none without criteria.
-QString consultaLote(const CriteriosLote& c, QVariantList& params);
+// The statement and values of the search, for the plan tests; none without criteria. Seasons are
+// read by the season list `conhecidas` (listaSazonalidades).
+QString consultaLote(const CriteriosLote& c, const QStringList& conhecidas, QVariantList& params);
 
 // One row of the result as the save sees it: what was loaded and what the grid holds now.
 struct LinhaGravacaoLote {
@@ -105,9 +106,16 @@ struct ResultadoLote : ResultadoFicha {
 // season; deactivation or deletion. Every stored product is marked for labels and the
 // checkouts; history rows and audit records only for values that changed. A row whose product
 // another machine changed since the grid read it is left out, its product as stored now in
-// `gravadas`, and the result, still a success, carries mensagemOutraMaquinaProdutos() naming
-// those products. On any failure nothing is written and the message names the product.
+// `gravadas`; one whose product another machine deleted is left out and `removidas`. The result,
+// still a success, then carries mensagemOutraMaquinaProdutos() naming those products. On any
+// failure nothing is written and the message names the product. `gravadas` show the supplier
+// as stored, the pass never storing it.
 ResultadoLote gravarLote(App& app, const GravacaoLote& g);
+
+// The products `codigos` as stored now, in that order, the description from the column the tab
+// shows; a code no longer stored is left out. Throws DbError.
+std::vector<LinhaLote> produtosGuardadosLote(Database& db, const QStringList& codigos,
+                                             bool abreviada);
 
 // The latest purchase (MEDIACUSTO) and the latest day with sales (DESEMPENHO) of each product,
 // for the printout of the whole result. Throws DbError.

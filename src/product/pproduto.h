@@ -101,6 +101,8 @@ private:
     std::optional<std::pair<Money, Money>> custoEPrecoDigitados() const;
     void atualizarMarkup();
     void atualizarGrid3();
+    // The average cost, the price and the margin on the price as grid3 shows them.
+    static QStringList textosMargem(std::optional<std::pair<Money, Money>> custoEPreco);
     void sincronizarLista();
     // "Últ.Vendas" chosen for the daily-sales grid, which is filled again when that changes it.
     void selecionarUltVendas();
@@ -163,6 +165,8 @@ private:
     void desativar();
     // Removes the product's entry from the result list and loads the one now in its place.
     void moverListaAposRemocao(const QString& codigo);
+    // "Imp. Produto": the sheet of the product as stored; prices typed and not saved are not
+    // on it.
     void imprimirFicha();
     void mostrarRecusa(const ResultadoFicha& r);
     // The outcome of a batch tab's save: a refusal is shown; the products another machine
@@ -229,6 +233,8 @@ private:
     void List4_Sair();
     // "Pesq.Sazon." (0) and "Remover Sazon." (1).
     void Command22_Click(int indice);
+    // The seasons ticked in grid_sazon, which narrow the description search.
+    QStringList sazonalidadesMarcadas() const;
 
     // pproduto_lote.cpp: the tab "Lote".
     void construirAbaLote(QWidget* aba);
@@ -248,8 +254,8 @@ private:
     void Command17_Click(int indice);
     // The label buttons of the tab: save, search again, labels for the rows marked "1".
     void Command16_Click(int indice);
-    // The batch tab's rows marked for labels, in the grid's order.
-    std::vector<LinhaEtiqueta> linhasMarcadas() const;
+    // The codes of the batch tab's rows marked for labels, in the grid's order.
+    QStringList codigosMarcados() const;
     void ordenarLote(int coluna);
     // The loaded copy follows the result's sort.
     void ORDENAGRID6(const std::vector<int>& ordem);

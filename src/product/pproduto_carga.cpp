@@ -73,8 +73,9 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     for (int r = 1; r <= 6; ++r)
         GRID_IMPOSTO->setText(r, 2, impostos[r - 1]);
     GRID_IMPOSTO->setText(5, 3, f.cest);
-    Text1[18]->setText(f.aliq_nac.toString());
-    Text1[19]->setText(f.aliq_imp.toString());
+    // Rates and prices whole, as stored: a save with nothing typed writes back what it read.
+    Text1[18]->setText(f.aliq_nac.toWholeString());
+    Text1[19]->setText(f.aliq_imp.toWholeString());
 
     Text1[0]->setText(f.cod_produto);
     Text1[1]->setText(f.digito);
@@ -115,7 +116,7 @@ void pproduto::carregarcampos(const FichaProduto& f) {
     mostrarSazonalidades(f.sazonalidade);
 
     // The supplier as matched in the choice: its own entry, else the first that contains it;
-    // a supplier not in the list is added to it.
+    // a supplier not in the list is added to it. The box names the product's own supplier.
     const QString fornecedor = f.fornecedor.trimmed();
     int indice = -1;
     if (!fornecedor.isEmpty()) {
@@ -128,8 +129,8 @@ void pproduto::carregarcampos(const FichaProduto& f) {
         }
     }
     selecionar(Combo1[0], indice);
-    Text1[3]->setText(indice < 0 ? QString() : Combo1[0]->itemText(indice).trimmed());
-    fornecedor_carregado = Text1[3]->text();
+    fornecedor_carregado = indice < 0 ? QString() : Combo1[0]->itemText(indice).trimmed();
+    Text1[3]->setText(fornecedor);
 
     const QString grupo = f.grupo.trimmed();
     indice = -1;
@@ -235,7 +236,7 @@ void pproduto::preencherPrecosEspeciais(const std::vector<PrecoEspecial>& precos
     GRID_PRECOS_ESPECIAIS->setMaxRows(std::max(10, static_cast<int>(precos.size()) + 5));
     int r = 0;
     for (const PrecoEspecial& p : precos)
-        GRID_PRECOS_ESPECIAIS->setRowTexts(++r, {p.vendido_como, p.preco.toString(),
+        GRID_PRECOS_ESPECIAIS->setRowTexts(++r, {p.vendido_como, textoValorLote(p.preco),
                                                  textoNumero(p.quantidades), QStringLiteral("0")});
     GRID_PRECOS_ESPECIAIS->setActiveCell(1, 1);
 }
@@ -315,13 +316,19 @@ void pproduto::atualizarMarkup() {
     Label8->setFont(fonte);
 }
 
+QStringList pproduto::textosMargem(std::optional<std::pair<Money, Money>> custoEPreco) {
+    const std::optional<double> margem =
+        custoEPreco ? margemSobreVenda(custoEPreco->first, custoEPreco->second) : std::nullopt;
+    return {custoEPreco ? custoEPreco->first.toString() : QString(),
+            custoEPreco ? custoEPreco->second.toString() : QString(),
+            margem ? QString::number(*margem, 'f', 2) : QString()};
+}
+
 void pproduto::atualizarGrid3() {
     const std::optional<std::pair<Money, Money>> digitados = custoEPrecoDigitados();
     const std::optional<double> margem =
         digitados ? margemSobreVenda(digitados->first, digitados->second) : std::nullopt;
-    grid3->setRowTexts(1, {digitados ? digitados->first.toString() : QString(),
-                           digitados ? digitados->second.toString() : QString(),
-                           margem ? QString::number(*margem, 'f', 2) : QString()});
+    grid3->setRowTexts(1, textosMargem(digitados));
     const bool negativa = margem && *margem < 0;
     grid3->setBackColor(1, 3, negativa ? QColor(Qt::red) : QColor());
     grid3->setForeColor(1, 3, negativa ? palette().color(QPalette::Window) : QColor(Qt::black));
@@ -337,7 +344,7 @@ void pproduto::sincronizarLista() {
     if (sincronizar_lista == -1 || sincronizar_lista == 1) {
         const QString codigo = Text1[0]->text().trimmed();
         for (int i = 0; i < List1->count(); ++i) {
-            if (List1->item(i)->text().contains(codigo)) {
+            if (codigoDoItem(List1->item(i)->text()) == codigo) {
                 const QSignalBlocker bloqueio(List1);
                 List1->setCurrentRow(i);
                 break;

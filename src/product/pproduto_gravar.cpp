@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "platform/process.h"
 #include "product/ficha_interno.h"
+#include "product/lote.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -15,6 +16,20 @@
 #include <QListWidget>
 
 namespace kv {
+
+namespace {
+
+// A box shows a stored text longer than it takes cut to its length: left unedited, it stands for
+// the whole stored text, so that saving what was opened changes nothing.
+QString textoDaCaixa(const QLineEdit* caixa, const QString& guardado) {
+    const QString t = caixa->text();
+    if (caixa->isModified() || guardado.size() <= caixa->maxLength() ||
+        t != guardado.left(caixa->maxLength()))
+        return t;
+    return guardado;
+}
+
+} // namespace
 
 std::optional<NumeroDigitado> pproduto::numeroDigitado(QLineEdit* campo, const RegraNumero& regra) {
     NumeroDigitado n = lerNumeroDigitado(campo->text(), regra);
@@ -64,7 +79,7 @@ std::optional<FichaProduto> pproduto::lerFicha() {
     FichaProduto f = carregada_.value_or(FichaProduto{});
     f.cod_produto = Text1[0]->text().trimmed();
     f.digito = Text1[1]->text().trimmed();
-    f.descricao = Text1[2]->text().trimmed();
+    f.descricao = textoDaCaixa(Text1[2], f.descricao).trimmed();
     // Supplier and group are the entries chosen in their lists. A supplier that loading only
     // matched to an entry (stored shorter or in other letters) is no change by the operator.
     const QString fornecedor = Combo1[0]->currentText().trimmed();
@@ -84,7 +99,7 @@ std::optional<FichaProduto> pproduto::lerFicha() {
     f.aliq_nac = lidos[6].dinheiro;
     f.aliq_imp = lidos[7].dinheiro;
     f.limite_por_venda = lidos[8].valor;
-    f.descricao_abreviada = Text1[11]->text().trimmed();
+    f.descricao_abreviada = textoDaCaixa(Text1[11], f.descricao_abreviada).trimmed();
     f.ultima_nota = Text1[13]->text().trimmed();
     f.ultima_serie = Text1[14]->text().trimmed();
     f.autorizacao = Text1[15]->text().trimmed();
@@ -321,9 +336,17 @@ void pproduto::moverListaAposRemocao(const QString& codigo) {
 }
 
 void pproduto::imprimirFicha() {
-    const QString codigo =
-        (Text1[0]->text().trimmed() + QLatin1Char(' ') + Text1[1]->text().trimmed()).trimmed();
-    if (codigo.isEmpty()) {
+    // The stored row as it is now: what is typed and not saved is no part of the product yet.
+    std::optional<FichaProduto> f;
+    if (carregada_) {
+        try {
+            f = carregarFicha(app_.mercado(), carregada_->cod_produto);
+        } catch (const DbError& e) {
+            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+            return;
+        }
+    }
+    if (!f) {
         app_.dialogs().message({QStringLiteral("Nenhum produto para imprimir"),
                                 kTituloPellaro,
                                 Dialogs::Icon::None,
@@ -331,25 +354,33 @@ void pproduto::imprimirFicha() {
                                 {}});
         return;
     }
+    const auto quantidade = [&](double valor) {
+        return unidadePeso(f->unidade) ? QString::number(valor, 'f', 3) : textoNumero(valor);
+    };
+    const std::pair<Money, Money> custoEPreco{f->preco_compra, f->promocao_ativa ? f->preco_promocao
+                                                                                 : f->preco_venda};
+    const std::optional<double> markup = markupSobreCusto(custoEPreco.first, custoEPreco.second);
     struct Linha {
         int linha;
         const char* titulo;
         QString valor;
     };
     const Linha campos[] = {
-        {1, "Código", codigo},
-        {2, "Descrição", Text1[2]->text().trimmed()},
-        {3, "Fornecedor", Text1[3]->text().trimmed()},
-        {4, "Grupo", Text1[4]->text().trimmed()},
-        {5, "Unidade", Text1[5]->text().trimmed()},
-        {6, "Sit.Tributária", Text1[6]->text().trimmed()},
-        {7, "Qt.Depósito", Text1[23]->text().trimmed()},
-        {8, "Qt.Salão", Text1[22]->text().trimmed()},
-        {9, "Qt.Atual", Text1[7]->text().trimmed()},
-        {10, "P.Custo", Text1[9]->text().trimmed()},
-        {11, "P.Venda", Text1[10]->text().trimmed()},
-        {12, "P.Promocional", Text1[17]->text().trimmed()},
-        {13, "% Lucro", Label8->text().trimmed()},
+        {1, "Código",
+         (f->cod_produto.trimmed() + QLatin1Char(' ') + f->digito.trimmed()).trimmed()},
+        {2, "Descrição", f->descricao.trimmed()},
+        {3, "Fornecedor", f->fornecedor.trimmed()},
+        {4, "Grupo", f->grupo.trimmed()},
+        {5, "Unidade", f->unidade.trimmed()},
+        {6, "Sit.Tributária", f->situacao_tributaria.trimmed()},
+        {7, "Qt.Depósito", textoNumero(f->deposito)},
+        {8, "Qt.Salão", textoNumero(f->salao)},
+        {9, "Qt.Atual", quantidade(f->estoque_atual)},
+        {10, "P.Custo", textoValorLote(f->preco_compra)},
+        {11, "P.Venda", textoValorLote(f->preco_venda)},
+        {12, "P.Promocional", textoValorLote(f->preco_promocao)},
+        {13, "% Lucro",
+         markup ? QString::number(*markup, 'f', 3) + QStringLiteral(" %") : QString()},
     };
     for (const Linha& l : campos)
         GRID8->setRowTexts(l.linha, {QString::fromUtf8(l.titulo), l.valor});
@@ -364,7 +395,7 @@ void pproduto::imprimirFicha() {
         GRID8->setRowTexts(27 + r, {grid2->text(r, 1), grid2->text(r, 2)});
     GRID8->setRowTexts(
         38, {QStringLiteral("M.Custo"), QStringLiteral("M.Venda"), QStringLiteral("% Lucro")});
-    GRID8->setRowTexts(39, {grid3->text(1, 1), grid3->text(1, 2), grid3->text(1, 3)});
+    GRID8->setRowTexts(39, textosMargem(custoEPreco));
     GRID8->setRowTexts(
         41, {QString(), QStringLiteral("Datas Últimas Vendas"), QStringLiteral("Qt.Vendida")});
     for (int r = 1; r <= 21; ++r)

@@ -39,6 +39,18 @@ enum ColunaNcm {
     kColunaProdutoNcm // hidden, as kProdutoSuperv
 };
 
+// A grid for a printout of the stored rows, with the screen grid's headings, widths, alignments
+// and hidden columns; the rows are the caller's.
+void copiarColunas(const Grid& tela, Grid& copia) {
+    copia.setMaxCols(tela.maxCols());
+    for (int c = 1; c <= tela.maxCols(); ++c) {
+        copia.setText(0, c, tela.text(0, c));
+        copia.setColWidth(c, tela.colWidth(c));
+        copia.setColAlignment(c, tela.colAlignment(c));
+        copia.setColHidden(c, tela.isColHidden(c));
+    }
+}
+
 } // namespace
 
 void pproduto::construirSupervisor(QWidget* pagina) {
@@ -181,7 +193,21 @@ void pproduto::Command20_Click(int indice) {
 void pproduto::imprimir_superv() {
     const QString destino = app_.dialogs().choosePrinter(QStringLiteral("Imprimir"));
     if (destino.isEmpty()) return;
-    imprimirgrid(app_, processos_, *Grid_supervisor,
+    // The products that ask for a supervisor as stored, not the marks changed on screen.
+    Grid copia;
+    copiarColunas(*Grid_supervisor, copia);
+    try {
+        Ampulheta ampulheta;
+        const std::vector<ProdutoSupervisor> produtos = listarSupervisor(app_.mercado());
+        copia.setMaxRows(static_cast<int>(produtos.size()));
+        int linha = 0;
+        for (const ProdutoSupervisor& p : produtos)
+            copia.setRowTexts(++linha, {p.celula(), p.descricao, QStringLiteral("1")});
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    imprimirgrid(app_, processos_, copia,
                  impressaoGrade(QStringLiteral("pproduto/imprimir_superv")),
                  QStringLiteral("Produtos que pedem supervisor nos pdvs"), destino);
 }
@@ -192,7 +218,7 @@ void pproduto::prepararSemImpostos() {
     Combo7->setCurrentIndex(0);
     Ampulheta ampulheta;
     try {
-        completarImpostos(app_.mercado());
+        completarImpostos(app_);
     } catch (const DbError& e) {
         ampulheta.desligar();
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
@@ -229,7 +255,6 @@ void pproduto::listarImpostos(bool foraDaTabela) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
-    const auto numero = [](const QString& t) { return textoNumero(valorNumerico(t)); };
     impostosForaDaTabela_ = foraDaTabela;
     impostosLidos_.clear();
     for (const LinhaImposto& l : linhas)
@@ -238,9 +263,7 @@ void pproduto::listarImpostos(bool foraDaTabela) {
     GRID_NCM->setMaxRows(static_cast<int>(linhas.size()));
     int linha = 0;
     for (const LinhaImposto& l : linhas)
-        GRID_NCM->setRowTexts(++linha, {l.celula(), l.descricao, l.grupo, l.ncm, numero(l.pis),
-                                        numero(l.cofins), numero(l.ipi), numero(l.cfop),
-                                        numero(l.genero), l.codigo});
+        GRID_NCM->setRowTexts(++linha, l.celulas() << l.codigo);
 }
 
 bool pproduto::gravacaoDoLote(const ResultadoFicha& r, const std::function<void()>& reler) {
@@ -284,8 +307,24 @@ void pproduto::gravarSemImpostos() {
 void pproduto::IMPRIMIR_NCM() {
     const QString destino = app_.dialogs().choosePrinter(QStringLiteral("Imprimir"));
     if (destino.isEmpty()) return;
-    imprimirgrid(app_, processos_, *GRID_NCM,
-                 impressaoGrade(QStringLiteral("pproduto/IMPRIMIR_NCM")),
+    // The listed products as stored, in the screen's order, not what was typed and not saved.
+    Grid copia;
+    copiarColunas(*GRID_NCM, copia);
+    try {
+        Ampulheta ampulheta;
+        QStringList codigos;
+        for (int r = 1; r <= GRID_NCM->maxRows(); ++r)
+            codigos << GRID_NCM->text(r, kColunaProdutoNcm);
+        const std::vector<LinhaImposto> linhas = linhasImposto(app_.mercado(), codigos);
+        copia.setMaxRows(static_cast<int>(linhas.size()));
+        int linha = 0;
+        for (const LinhaImposto& l : linhas)
+            copia.setRowTexts(++linha, l.celulas());
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    imprimirgrid(app_, processos_, copia, impressaoGrade(QStringLiteral("pproduto/IMPRIMIR_NCM")),
                  QStringLiteral("Produtos sem NCM"), destino);
 }
 

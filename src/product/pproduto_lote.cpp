@@ -406,6 +406,8 @@ void pproduto::iniciar_pesquisa() {
         GRID6->setRowTexts(i + 1, textos, 1);
         if (!marcas.isEmpty()) grid4->setText(i + 1, kEt, marcas.value(textos.first()));
     }
+    // The operator picks the rows by their description: it shows whole, the grid scrolling.
+    grid4->alargarAoConteudo(kDescricaoLote);
     if (n > 0) grid4->setActiveCell(1, kDescricaoLote);
     Label5->setNum(n);
 }
@@ -560,16 +562,12 @@ void pproduto::Command17_Click(int indice) {
         grid4->setText(linha, kEt, marca);
 }
 
-std::vector<LinhaEtiqueta> pproduto::linhasMarcadas() const {
-    std::vector<LinhaEtiqueta> linhas;
+QStringList pproduto::codigosMarcados() const {
+    QStringList codigos;
     for (int linha = 1; linha <= grid4->maxRows(); ++linha)
         if (grid4->text(linha, kEt).trimmed() == QLatin1String("1"))
-            linhas.push_back({grid4->text(linha, kProdutoLote),
-                              {},
-                              grid4->text(linha, kPrecoVenda),
-                              grid4->text(linha, kPrecoPromocao),
-                              grid4->text(linha, kPromocaoLote)});
-    return linhas;
+            codigos << grid4->text(linha, kProdutoLote);
+    return codigos;
 }
 
 void pproduto::Command16_Click(int indice) {
@@ -581,19 +579,32 @@ void pproduto::Command16_Click(int indice) {
     p.botao = kBotoes[indice];
     // The marks are taken before the save and the repeated search, which may rebuild the grid
     // without the rows marked.
-    p.linhas = linhasMarcadas();
+    const QStringList codigos = codigosMarcados();
     const bool comLinhas = grid4->maxRows() > 0;
     if (!GRAVA_EM_LOTE()) return;
     if (p.botao == PedidoEtiqueta::Botao::Termica) {
-        // The thermal labels carry what the save stored (or what another machine had stored,
-        // for a row the save left out), never a price the save refused.
-        for (LinhaEtiqueta& l : p.linhas)
-            l = {l.codigo, {}};
+        // The thermal labels print the products as stored.
+        for (const QString& c : codigos)
+            p.linhas.push_back({c, {}});
         if (etiquetas_.imprimir(p)) iniciar_pesquisa();
         return;
     }
     iniciar_pesquisa();
     if (!comLinhas) return;
+    // The shelf tags carry the prices as stored, never the grid's typing: the save may have
+    // left a row out (another machine changed it), and a product it deleted gets no tag.
+    try {
+        const bool abreviada = coluna_descricao_lote == QLatin1String("DESCRICAOABREVIADA");
+        for (const LinhaLote& l : produtosGuardadosLote(app_.mercado(), codigos, abreviada))
+            p.linhas.push_back({l.codigo,
+                                {},
+                                textoValorLote(l.venda),
+                                textoValorLote(l.promocao),
+                                QString::number(l.ativa)});
+    } catch (const DbError& e) {
+        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
     if (!etiquetas_.imprimir(p)) return;
     liberarLote(app_, p.linhas);
 }

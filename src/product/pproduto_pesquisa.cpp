@@ -93,7 +93,9 @@ void pproduto::pesquisarDescricao() {
     const QString descricao = Text1[2]->text();
     s.codigo_produto_atual = descricao.toUpper();
     indice_lista = 1;
-    if (descricao.trimmed().isEmpty()) {
+    // The ticked seasons narrow the search; with one ticked, an empty description lists them.
+    const QStringList sazonalidades = sazonalidadesMarcadas();
+    if (descricao.trimmed().isEmpty() && sazonalidades.isEmpty()) {
         devolverFoco(Text1[0]);
         return;
     }
@@ -101,7 +103,8 @@ void pproduto::pesquisarDescricao() {
     {
         Ampulheta ampulheta;
         try {
-            itens = procurarPorDescricao(app_.mercado(), descricao);
+            itens = procurarPorDescricao(app_.mercado(), descricao, BuscaDescricao::Contem,
+                                         sazonalidades);
         } catch (const DbError& e) {
             app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
             return;
@@ -207,12 +210,41 @@ void pproduto::desteFornecedor() {
 
 void pproduto::OUTRO_Click(int indice) {
     sincronizar_lista = 1;
-    if (indice_lista != 1) return;
-    const int alvo = List1->currentRow() + (indice == 0 ? -1 : 1);
-    if (List1->currentRow() < 0 || alvo < 0 || alvo >= List1->count()) return;
-    const QString codigo = codigoDoItem(List1->item(alvo)->text());
-    LIMPAR();
-    carregarProduto(codigo);
+    if (indice_lista != 1 || List1->currentRow() < 0) return;
+    const int passo = indice == 0 ? -1 : 1;
+    // An entry whose product another machine deleted since the search leaves the list, and the
+    // step goes on to the next one.
+    QStringList excluidos;
+    for (int alvo = List1->currentRow() + passo; alvo >= 0 && alvo < List1->count();) {
+        const QString codigo = codigoDoItem(List1->item(alvo)->text());
+        std::optional<FichaProduto> f;
+        try {
+            f = carregarFicha(app_.mercado(), codigo);
+        } catch (const DbError& e) {
+            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+            return;
+        }
+        if (f) {
+            LIMPAR();
+            carregarcampos(*f);
+            break;
+        }
+        excluidos << List1->item(alvo)->text().left(kLarguraDescricaoLista).trimmed() +
+                         QStringLiteral(" (") + codigo + QLatin1Char(')');
+        {
+            const QSignalBlocker bloqueio(List1);
+            delete List1->takeItem(alvo);
+        }
+        if (passo < 0) --alvo;
+    }
+    if (excluidos.isEmpty()) return;
+    // The record still shows its product when no further entry was left.
+    sincronizarLista();
+    mostrarContagem();
+    app_.dialogs().warning(QStringLiteral("Outra máquina excluiu estes produtos depois da "
+                                          "pesquisa; eles saíram da lista:\n") +
+                               excluidos.join(QLatin1Char('\n')),
+                           kTituloPellaro);
 }
 
 void pproduto::novaPesquisa() {

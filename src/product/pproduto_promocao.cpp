@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,11 +296,27 @@ void pproduto::EXPORTACAO() {
         app_.dialogs().critical(recusa);
         return;
     }
+    const QString pasta = pastaDoEncarte();
+    if (pasta.isEmpty()) {
+        app_.dialogs().warning(QStringLiteral("O local do arquivo do encarte está em branco: "
+                                              "digite a pasta onde gravar o encarte."),
+                               QString::fromUtf8(kTituloPellaro));
+        devolverFoco(Text5);
+        return;
+    }
     const RunState& s = app_.state;
-    // An existing file of that name is overwritten, whatever its letter case.
+    // A file of that name, whatever its letter case, may be another store's flyer: it is
+    // replaced only when the operator says so.
     const QString caminho = resolveCaseInsensitive(
-        pastaDoEncarte() + QLatin1Char('/') +
+        pasta + QLatin1Char('/') +
         nomeDeArquivo(Text6->text().trimmed(), nomeEncarte(app_.clock().today())));
+    if (QFileInfo::exists(caminho) &&
+        app_.dialogs().message(
+            {QStringLiteral("O arquivo ") + QFileInfo(caminho).fileName() +
+                 QStringLiteral(" já existe na pasta do encarte. Deseja substituí-lo?"),
+             QString::fromUtf8(kTituloPellaro), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+             Dialogs::Answer::No}) != Dialogs::Answer::Yes)
+        return;
     QString erro;
     Ampulheta ampulheta;
     const bool gravado = writeTextFile(
@@ -343,19 +360,24 @@ void pproduto::IMPORTACAO() {
     };
     preencher(GRID_PROM_PROVISORIA, lido.encontrados);
     preencher(grid_nao_encontrados, lido.naoEncontrados);
+    if (const QString aviso = avisoRepetidosEncarte(lido.encontrados); !aviso.isEmpty())
+        app_.dialogs().warning(aviso, QString::fromUtf8(kTituloPellaro));
 }
 
 void pproduto::ativar_todos() {
     if (GRID_PROM_PROVISORIA->maxRows() == 0) return;
-    if (!confirmarGravacao(app_, QStringLiteral("Tem certeza que deseja ativar a promoções dos "
-                                                "produtos da lista ao lado?")))
-        return;
     std::vector<LinhaEncarte> linhas;
     linhas.reserve(static_cast<std::size_t>(GRID_PROM_PROVISORIA->maxRows()));
     for (int r = 1; r <= GRID_PROM_PROVISORIA->maxRows(); ++r)
         linhas.push_back({GRID_PROM_PROVISORIA->text(r, kColunaCodigoPromocao),
                           GRID_PROM_PROVISORIA->text(r, kColunaDescricaoPromocao),
                           Money::readNumber(GRID_PROM_PROVISORIA->text(r, kColunaPrecoLido))});
+    // The question repeats the warning of a product listed at two prices.
+    QString pergunta = avisoRepetidosEncarte(linhas);
+    if (!pergunta.isEmpty()) pergunta += QStringLiteral("\n\n");
+    pergunta += QStringLiteral("Tem certeza que deseja ativar a promoções dos produtos da lista ao "
+                               "lado?");
+    if (!confirmarGravacao(app_, pergunta)) return;
     Ampulheta ampulheta;
     const ResultadoFicha r = ativarPromocoes(app_, linhas);
     ampulheta.desligar();

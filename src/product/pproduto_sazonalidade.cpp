@@ -149,8 +149,12 @@ void pproduto::List4_Sair() {
     carregada_->sazonalidade = texto;
 }
 
+QStringList pproduto::sazonalidadesMarcadas() const {
+    return marcadas(grid_sazon);
+}
+
 void pproduto::Command22_Click(int indice) {
-    const QStringList nomes = marcadas(grid_sazon);
+    const QStringList nomes = sazonalidadesMarcadas();
     if (indice == 0) {
         Label8->clear();
         Label17->clear();

@@ -1,9 +1,10 @@
 #include "product/regras_produto.h"
 
-#include "product/ficha_produto.h"
+#include "product/ficha_interno.h"
 #include "startup/run_state.h"
 #include "startup/utilities.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace kv {
@@ -12,7 +13,7 @@ namespace {
 
 const QString kColunasRegras = QStringLiteral(
     "COD_PRODUTO, DESCRICAO, PROMOCAOATIVA, PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS, "
-    "SITUACAOTRIBUTARIA, GENERO, CFOP");
+    "SITUACAOTRIBUTARIA, GENERO, CFOP, NCM, PIS, COFINS, IPI, GRUPO");
 
 std::optional<Money> dinheiroOuNada(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
@@ -30,6 +31,11 @@ LinhaRegras lerLinhaRegras(const QSqlQuery& q) {
     l.situacao = q.value(6).toString();
     l.genero = q.value(7).toString();
     l.cfop = q.value(8).toString();
+    l.ncm = q.value(9).toString();
+    l.pis = q.value(10).toString();
+    l.cofins = q.value(11).toString();
+    l.ipi = q.value(12).toString();
+    l.grupo = q.value(13).toString().trimmed();
     return l;
 }
 
@@ -42,7 +48,8 @@ bool codigoImpostoValido(const QString& texto) {
 // The rules of `regras` the row breaks, one bit each.
 unsigned bitsQuebrados(const LinhaRegras& l, bool simples, unsigned regras) {
     unsigned r = 0;
-    for (unsigned bit : {kRegraPromocao, kRegraClienteMais, kRegraTributacao})
+    for (unsigned bit :
+         {kRegraPromocao, kRegraClienteMais, kRegraTributacao, kRegraImpostos, kRegraCadastro})
         if ((regras & bit) && !regraQuebrada(l, simples, bit).isEmpty()) r |= bit;
     return r;
 }
@@ -50,6 +57,22 @@ unsigned bitsQuebrados(const LinhaRegras& l, bool simples, unsigned regras) {
 constexpr qsizetype kCodigosPorLeitura = 500;
 
 } // namespace
+
+QString taxaImpostoGravada(const QString& celula) {
+    QString t = celula.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+bool ncmValido(const QString& ncm) {
+    const QString t = ncm.trimmed();
+    return t.isEmpty() || somenteDigitos(t) == t;
+}
+
+bool taxaImpostoValida(const QString& taxa) {
+    const QString t = taxa.trimmed();
+    return t.isEmpty() || (ficha::ehNumero(t) && valorNumerico(t) >= 0);
+}
 
 bool simplesNacional(const RunState& s) {
     return s.item(64).trimmed() == QLatin1String("1");
@@ -65,6 +88,14 @@ QString regraQuebrada(const LinhaRegras& l, bool simples, unsigned regras) {
             return QStringLiteral("O preço do cliente+ não pode ser maior que o preço de promoção");
         if (mais > l.precoVenda)
             return QStringLiteral("O preço do cliente+ não pode ser maior que o preço de venda");
+    }
+    if (regras & kRegraCadastro) {
+        if (l.descricao.isEmpty())
+            return QStringLiteral("O campo \"Descrição\" precisa ser preenchido.");
+        if (l.descricao.size() > kTamanhoDescricao)
+            return QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
+                .arg(kTamanhoDescricao);
+        if (!l.grupoCadastrado) return QStringLiteral("Este grupo não está cadastrado!");
     }
     if (regras & kRegraTributacao) {
         if (!l.situacao.trimmed().isEmpty() && !situacaoTributariaAceita(l.situacao))
@@ -84,6 +115,17 @@ QString regraQuebrada(const LinhaRegras& l, bool simples, unsigned regras) {
             return QStringLiteral("CST não permitido para Lucro Real, Permitidos: "
                                   "00,10,20,30,40,41,50,51,60,70,90.");
     }
+    if (regras & kRegraImpostos) {
+        if (!ncmValido(l.ncm))
+            return QStringLiteral("Coluna \"NCM\": \"%1\" não é um número válido.")
+                .arg(l.ncm.trimmed());
+        const std::pair<const char*, const QString*> taxas[] = {
+            {"PIS", &l.pis}, {"COFINS", &l.cofins}, {"IPI", &l.ipi}};
+        for (const auto& [coluna, taxa] : taxas)
+            if (!taxaImpostoValida(*taxa))
+                return QStringLiteral("Coluna \"%1\": \"%2\" não é um número válido.")
+                    .arg(QLatin1String(coluna), taxa->trimmed());
+    }
     return {};
 }
 
@@ -102,6 +144,13 @@ ConferenciaProdutos::ConferenciaProdutos(Database& db, const RunState& s,
 }
 
 void ConferenciaProdutos::ler(const std::function<void(const LinhaRegras&)>& cada) const {
+    // The groups in any letters, as the record's look-up finds them.
+    QSet<QString> grupos;
+    if (regras_ & kRegraCadastro) {
+        QSqlQuery g = db_.query(QStringLiteral("SELECT DESCRICAO FROM GRUPOS"));
+        while (proximaLinha(g))
+            grupos.insert(g.value(0).toString().trimmed().toUpper());
+    }
     for (qsizetype i = 0; i < codigos_.size(); i += kCodigosPorLeitura) {
         const QStringList parte = codigos_.mid(i, kCodigosPorLeitura);
         QVariantList valores;
@@ -111,8 +160,12 @@ void ConferenciaProdutos::ler(const std::function<void(const LinhaRegras&)>& cad
         QSqlQuery q = db_.query(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO IN (%2)")
                                     .arg(kColunasRegras, marcas.join(QLatin1Char(','))),
                                 valores);
-        while (proximaLinha(q))
-            cada(lerLinhaRegras(q));
+        while (proximaLinha(q)) {
+            LinhaRegras l = lerLinhaRegras(q);
+            if (regras_ & kRegraCadastro)
+                l.grupoCadastrado = l.grupo.isEmpty() || grupos.contains(l.grupo.toUpper());
+            cada(l);
+        }
     }
 }
 

@@ -21,8 +21,13 @@ enum RegraProduto : unsigned {
     kRegraClienteMais =
         2u,                // the cliente+ price is above neither the sale price nor the promotion's
     kRegraTributacao = 4u, // tax situation 1 to 12; CST or CSOSN of the store's regime; CFOP digits
+    kRegraImpostos = 8u,   // NCM digits; PIS, COFINS and IPI numbers not below 0
+    kRegraCadastro = 16u,  // a description of at most 40 characters; a group given is registered
     kRegrasPreco = kRegraPromocao | kRegraClienteMais,
 };
+
+// The record's description box takes this many characters.
+inline constexpr qsizetype kTamanhoDescricao = 40;
 
 // The columns the rules read, as stored.
 struct LinhaRegras {
@@ -35,7 +40,20 @@ struct LinhaRegras {
     QString situacao;
     QString genero;
     QString cfop;
+    QString ncm;
+    QString pis;
+    QString cofins;
+    QString ipi;
+    QString grupo;
+    bool grupoCadastrado = true; // read only for kRegraCadastro
 };
+
+// A tax rate cell (PIS, COFINS, IPI) as stored: "," read as ".", "0" when blank.
+QString taxaImpostoGravada(const QString& celula);
+// Whether an NCM as stored holds digits only; blank is no NCM.
+bool ncmValido(const QString& ncm);
+// Whether a tax rate as stored is a number not below 0; blank stands for 0.
+bool taxaImpostoValida(const QString& taxa);
 
 // The store's tax regime for the CST/CSOSN rule: configuration item 64 "1" is Simples Nacional.
 bool simplesNacional(const RunState& s);

@@ -140,8 +140,8 @@ std::optional<QString> textoEscolhido(const QString& lida, const QStringList& co
     return textoLegivel(nomes, conhecidas);
 }
 
-QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params, const QString& coluna,
-                              const QStringList& conhecidas) {
+QString condicaoSazonalidades(const QStringList& nomes, const QStringList& conhecidas,
+                              QVariantList& params, const QString& coluna) {
     QStringList ou;
     for (const QString& n : nomes) {
         // The text in capitals with its separators doubled; the longer names holding this one
@@ -180,8 +180,7 @@ int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* al
     if (nomes.isEmpty()) return 0;
     const QStringList conhecidas = listaSazonalidades(db) + nomes;
     QVariantList params;
-    const QString condicao =
-        condicaoSazonalidades(nomes, params, QStringLiteral("SAZONALIDADE"), conhecidas);
+    const QString condicao = condicaoSazonalidades(nomes, conhecidas, params);
     Transaction t(db);
     std::vector<std::pair<QString, QString>> mudancas;
     {

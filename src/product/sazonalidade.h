@@ -33,8 +33,9 @@ QString mensagemSazonalidadesIlegiveis(const QStringList& nomes);
 // `conhecidas` that stands there whole, or else the text up to the next "-".
 QStringList nomesSazonalidades(const QString& texto, const QStringList& conhecidas);
 
-// The text holds this name whole.
-bool temSazonalidade(const QString& texto, const QString& nome, const QStringList& conhecidas = {});
+// The text holds this name whole, its names read by the season list `conhecidas`
+// (listaSazonalidades): without it a name holding "-" is taken for the names around its "-".
+bool temSazonalidade(const QString& texto, const QString& nome, const QStringList& conhecidas);
 
 // The season text after the operator's choice `escolhidas` in the list of seasons `conhecidas`:
 // the chosen names in list order, then the names of the text read, `lida`, that the list does not
@@ -45,10 +46,11 @@ std::optional<QString> textoEscolhido(const QString& lida, const QStringList& co
 
 // An SQL condition, for a WHERE clause, that holds for rows whose season text in `coluna` (a
 // column name of the code's own) holds at least one of the seasons (whole names, letter case
-// aside); its parameters are appended to `params`. Empty for no season.
-QString condicaoSazonalidades(const QStringList& nomes, QVariantList& params,
-                              const QString& coluna = QStringLiteral("SAZONALIDADE"),
-                              const QStringList& conhecidas = {});
+// aside, read by the season list `conhecidas` as temSazonalidade reads them); its parameters are
+// appended to `params`. Empty for no season.
+QString condicaoSazonalidades(const QStringList& nomes, const QStringList& conhecidas,
+                              QVariantList& params,
+                              const QString& coluna = QStringLiteral("SAZONALIDADE"));
 
 // Stores the product's season text.
 void gravarSazonalidades(Database& db, const QString& codigo, const QString& texto);

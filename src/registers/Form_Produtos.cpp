@@ -411,13 +411,14 @@ void Form_Produtos::mostrarProduto(const ProdutoSimplificado& p) {
     escolher(Combo1[1], p.grupo, Qt::CaseInsensitive);
     escolher(Combo3, p.unidade, Qt::CaseSensitive);
     mostrarImpostos(p);
-    // A loaded product shows its own seasons only; names match in any letter case.
-    const QString sazonalidades = p.sazonalidade.toUpper();
+    // A loaded product shows its own seasons only; names match in any letter case, read whole
+    // by the season list the grid shows.
+    QStringList conhecidas;
     for (int c = 1; c <= grid_sazon->maxCols(); ++c)
-        grid_sazon->setChecked(
-            1, c,
-            !sazonalidades.isEmpty() &&
-                temSazonalidade(sazonalidades, grid_sazon->text(0, c).toUpper()));
+        conhecidas << grid_sazon->text(0, c);
+    for (int c = 1; c <= grid_sazon->maxCols(); ++c)
+        grid_sazon->setChecked(1, c,
+                               temSazonalidade(p.sazonalidade, grid_sazon->text(0, c), conhecidas));
     mostrarPrecosEspeciais(p.precos_especiais);
     mostrado_ = lerCampos();
 }

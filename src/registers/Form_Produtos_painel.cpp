@@ -96,33 +96,46 @@ void Form_Produtos::CarregarProdRelatorios() {
         g->setMaxRows(0);
     }
     Database& db = app_.mercado();
+    // A code no product holds (one not saved yet, or deleted meanwhile) has no purchases, prices
+    // or sales: rows a deleted product left under it are not the new product's.
+    bool cadastrado = false;
     try {
-        // Every row, with or without an invoice number, newest first by date and time.
-        const std::vector<LinhaCompra> compras = historicoCompras(db, codigo, kUltimos + 1, true);
-        grid1->setMaxRows(static_cast<int>(compras.size()));
-        int r = 0;
-        for (const LinhaCompra& c : compras) {
-            // Cost changes typed in a record have no quantities: their cells stay empty.
-            const bool comQuantidades = c.quantidade && c.qt_comprada;
-            grid1->setRowTexts(++r,
-                               {dataNaTela(c.data), c.fornecedor, c.preco.toString(),
-                                c.quantidade ? quantidade(*c.quantidade) : QString(),
-                                c.qt_comprada ? quantidade(*c.qt_comprada) : QString(),
-                                comQuantidades ? quantidade(c.atual()) : QString(), c.nota_fiscal});
+        cadastrado =
+            db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo})
+                .isValid();
+    } catch (const DbError&) {
+        // Unread, the histories stay empty.
+    }
+    if (cadastrado) {
+        try {
+            // Every row, with or without an invoice number, newest first by date and time.
+            const std::vector<LinhaCompra> compras =
+                historicoCompras(db, codigo, kUltimos + 1, true);
+            grid1->setMaxRows(static_cast<int>(compras.size()));
+            int r = 0;
+            for (const LinhaCompra& c : compras) {
+                // Cost changes typed in a record have no quantities: their cells stay empty.
+                const bool comQuantidades = c.quantidade && c.qt_comprada;
+                grid1->setRowTexts(++r, {dataNaTela(c.data), c.fornecedor, c.preco.toString(),
+                                         c.quantidade ? quantidade(*c.quantidade) : QString(),
+                                         c.qt_comprada ? quantidade(*c.qt_comprada) : QString(),
+                                         comQuantidades ? quantidade(c.atual()) : QString(),
+                                         c.nota_fiscal});
+            }
+        } catch (const DbError&) {
+            // A history that cannot be read stays empty.
         }
-    } catch (const DbError&) {
-        // A history that cannot be read stays empty.
+        try {
+            const std::vector<LinhaPrecoVenda> precos = historicoPrecosVenda(db, codigo, kUltimos);
+            grid2->setMaxRows(static_cast<int>(precos.size()));
+            int r = 0;
+            for (const LinhaPrecoVenda& v : precos)
+                grid2->setRowTexts(++r, {dataNaTela(v.data), v.preco.toString()});
+        } catch (const DbError&) {
+        }
     }
     try {
-        const std::vector<LinhaPrecoVenda> precos = historicoPrecosVenda(db, codigo, kUltimos);
-        grid2->setMaxRows(static_cast<int>(precos.size()));
-        int r = 0;
-        for (const LinhaPrecoVenda& v : precos)
-            grid2->setRowTexts(++r, {dataNaTela(v.data), v.preco.toString()});
-    } catch (const DbError&) {
-    }
-    try {
-        const VendasDiarias vendas = vendasRecentes(db, codigo);
+        const VendasDiarias vendas = cadastrado ? vendasRecentes(db, codigo) : VendasDiarias{};
         GRID_VENDIDOS->setMaxRows(static_cast<int>(vendas.linhas.size()) + 1);
         GRID_VENDIDOS->setRowTexts(1,
                                    {QStringLiteral("TOTAL:"), textoQuantidadePainel(vendas.total)});

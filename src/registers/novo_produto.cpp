@@ -9,6 +9,7 @@
 #include "product/regras_produto.h"
 #include "registers/cadastros.h"
 #include "registers/leitura_cadastro.h"
+#include "registers/troca_codigo.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/utilities.h"
@@ -437,6 +438,9 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         db.exec(QStringLiteral("DELETE FROM ALTERADO WHERE CODIGO IN (%1)").arg(em), formas);
         db.exec(QStringLiteral("DELETE FROM PRECOS_ESPECIAIS WHERE CODIGO IN (%1)").arg(em),
                 formas);
+        // And the daily sales, supplier links and kit a deleted product left under the code: a
+        // new product under a free code has sold nothing yet.
+        limparRestosDoCodigo(db, codigo);
 
         // The next price-list number is taken in the insert itself, under the write lock.
         db.exec(

@@ -184,9 +184,13 @@ void DIGITOVERIFICADOR(QString& codigo, CodigoEmBranco emBranco) {
 
 int filtrar_tecla_numerica(int tecla, bool pontoPermitido, const QString& textoAtual) {
     if ((tecla >= '0' && tecla <= '9') || tecla == 8) return tecla;
-    if (tecla == ',' || tecla == '.')
-        return pontoPermitido && !textoAtual.contains(QLatin1Char('.')) ? '.' : 0;
-    return 0;
+    if (tecla != ',' && tecla != '.') return 0;
+    if (!pontoPermitido) return 0;
+    // A second separator is kept as typed: "1.500,00" dropped to "1.50000" would be read as 1.50.
+    // The number's reader takes the whole text or refuses it with a message.
+    if (textoAtual.contains(QLatin1Char('.')) || textoAtual.contains(QLatin1Char(',')))
+        return tecla;
+    return '.';
 }
 
 bool filtrar_tecla_numerica(QLineEdit* caixa, const QKeyEvent* tecla, bool pontoPermitido) {

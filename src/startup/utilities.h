@@ -60,8 +60,9 @@ enum class CodigoEmBranco { Erro, Manter };
 void DIGITOVERIFICADOR(QString& codigo, CodigoEmBranco emBranco);
 
 // Key filter of the price and quantity fields: the key code to keep, 0 to swallow the key.
-// Digits and backspace pass; "," becomes "." and "." passes only when a decimal point is
-// allowed and the field's current text holds none yet; any other key is swallowed.
+// Digits and backspace pass; when a decimal point is allowed, the first "," or "." typed
+// becomes "." and a later one passes as typed, so that "1.500,00" reaches the number's reader
+// whole; any other key is swallowed.
 int filtrar_tecla_numerica(int tecla, bool pontoPermitido, const QString& textoAtual);
 // The same rule for a key pressed in a number box: true when the key was swallowed or typed as
 // "." here, false when the box takes it as it is. Keys without a character and the editing

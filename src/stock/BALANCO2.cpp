@@ -68,6 +68,8 @@ BALANCO2::BALANCO2(App& app, ProcessRunner& processos, QWidget* parent)
     entrada->addWidget(Text4, 3, 2);
     entrada->addWidget(Text5, 3, 3);
     entrada->setColumnStretch(1, 3);
+    // The height the list beside it takes goes below the boxes, each caption staying on its box.
+    entrada->setRowStretch(4, 1);
     topo->addLayout(entrada, 3);
 
     auto* lista = new QVBoxLayout;

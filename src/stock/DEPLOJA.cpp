@@ -59,6 +59,8 @@ DEPLOJA::DEPLOJA(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     grid1->setColWidth(col::Descricao, 320);
     // A code typed with its check digit, 13 digits, shows whole in its editor too.
     caberDigitos(*grid1, col::Codigo, 13);
+    // Every column in view: the grid would scroll the code out of sight to show the quantity.
+    grid1->setMinimumWidth(grid1->larguraDasColunas());
     grid1->setEditable(true);
     // The price comes from the look-up.
     grid1->setColLocked(col::Preco, true);

@@ -119,7 +119,8 @@ FiltroQtdMprd qtdMprd::filtro() const {
 }
 
 Listagem::Consulta qtdMprd::consulta() {
-    const ConsultaQtdMprd c = consultaQuantidadeMinima(filtro());
+    const ConsultaQtdMprd c =
+        consultaQuantidadeMinima(filtro(), listaSazonalidades(app_.mercado()));
     return {c.sql, c.parametros};
 }
 

@@ -115,7 +115,8 @@ int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDa
     return int(gravacoes.size());
 }
 
-ConsultaQtdMprd consultaQuantidadeMinima(const FiltroQtdMprd& filtro) {
+ConsultaQtdMprd consultaQuantidadeMinima(const FiltroQtdMprd& filtro,
+                                         const QStringList& conhecidas) {
     const QString comparada = filtro.comparacao == ComparacaoQtdMprd::Minima
                                   ? QStringLiteral("ESTOQUEMINIMO")
                                   : QStringLiteral("ESTOQUE_DE_SEGURANCA");
@@ -131,7 +132,8 @@ ConsultaQtdMprd consultaQuantidadeMinima(const FiltroQtdMprd& filtro) {
                  condicaoIgual(QStringLiteral("GRUPO"), filtro.grupo, c.parametros);
     }
     if (filtro.sazonal != kTodosQtdMprd)
-        c.sql += QStringLiteral(" AND ") + condicaoSazonalidades({filtro.sazonal}, c.parametros);
+        c.sql += QStringLiteral(" AND ") +
+                 condicaoSazonalidades({filtro.sazonal}, conhecidas, c.parametros);
     c.sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO")) +
              QStringLiteral(", COD_PRODUTO");
     return c;
@@ -147,7 +149,7 @@ QStringList linhaQuantidadeMinima(const QSqlQuery& registro) {
 }
 
 std::vector<QStringList> listarQuantidadeMinima(Database& db, const FiltroQtdMprd& filtro) {
-    const ConsultaQtdMprd c = consultaQuantidadeMinima(filtro);
+    const ConsultaQtdMprd c = consultaQuantidadeMinima(filtro, listaSazonalidades(db));
     std::vector<QStringList> linhas;
     QSqlQuery q = db.stream(c.sql, c.parametros);
     while (proximaLinha(q))

@@ -528,6 +528,49 @@ TEST_F(ListLogTest, ByKeysATickedSeasonListsItsTaggedRows) {
     EXPECT_EQ(w->grid1->maxRows(), 3);
 }
 
+// Season names may hold "-", the stored separator: ticked by keys, a season lists exactly the
+// rows tagged with it whole, as the season list reads the tags; "MAES" and "DIA" do not list the
+// rows of "DIA-DAS-MAES".
+TEST_F(ListLogTest, ByKeysAHyphenatedSeasonListsExactlyItsRows) {
+    int sequencia = 10;
+    for (const char* nome : {"DIA", "DIA-DAS-MAES", "MAES"})
+        mercado().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
+                                      "DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)"),
+                       {++sequencia, QString::fromLatin1(nome)});
+    QList<LinhaLog> linhas{eventoListlog(1, "10:00:00", 62, 10.00, kArroz),
+                           eventoListlog(1, "10:01:00", 62, 5.00, kSuco),
+                           eventoListlog(1, "10:02:00", 62, 3.00, kFeijao)};
+    linhas[0].ok = QStringLiteral("DIA-DAS-MAES-");
+    linhas[1].ok = QStringLiteral("MAES-");
+    linhas[2].ok = QStringLiteral("NATAL-DIA-");
+    gravarMes(linhas);
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    kv::test::abrirJanela(w);
+    const struct {
+        const char* estacao;
+        QStringList produtos;
+    } casos[] = {
+        {"DIA-DAS-MAES", {kArroz}},
+        {"MAES", {kSuco}},
+        {"DIA", {kFeijao}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estacao);
+        const auto itens = w->List5->findItems(QString::fromLatin1(c.estacao), Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1);
+        w->List5->setFocus();
+        w->List5->setCurrentItem(itens[0]);
+        kv::test::tecla(Qt::Key_Space);
+        ASSERT_EQ(itens[0]->checkState(), Qt::Checked);
+        kv::test::clicar(w, QStringLiteral("&Pesquisar agora"));
+        EXPECT_EQ(colunaDaGrade(*w->grid1, 4), c.produtos);
+        w->List5->setFocus();
+        kv::test::tecla(Qt::Key_Space);
+        ASSERT_EQ(itens[0]->checkState(), Qt::Unchecked);
+    }
+}
+
 TEST_F(ListLogTest, ProductsMoveBetweenTheListsOnlyWhenOneIsSelected) {
     listLOG* w = abrir();
     ASSERT_TRUE(w);

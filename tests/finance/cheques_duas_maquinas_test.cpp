@@ -7,6 +7,7 @@
 #include "finance/financeiro_fixture.h"
 #include "finance/lstcheq.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QFocusEvent>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 namespace kv::test {
 namespace {
@@ -119,6 +121,59 @@ TEST_F(ChequesDuasMaquinas, ATrocaConfereOChequeLido) {
     EXPECT_EQ(w->grid1->text(1, CCHEQUE::kSituacao), QStringLiteral("SUSTADO"));
 }
 
+// A SQLite file gives a deleted cheque's key to the next cheque saved. The cheque on screen,
+// deleted by the other machine, which then stores another cheque (same situation and
+// observation) under its key: neither the situation nor a replacement reaches the new cheque;
+// the save is refused with the usual message and the search shows the new cheque.
+TEST_F(ChequesDuasMaquinas, UmChequeExcluidoNaOutraNaoEmprestaAChave) {
+    const struct {
+        const char* nome;
+        std::function<void(CCHEQUE*)> acao;
+    } casos[] = {
+        {"situação",
+         [](CCHEQUE* w) {
+             w->GRID3->setComboIndex(1, 1, 4);
+             digitarNaCelula(w->GRID3, 1, 2, QStringLiteral("minha"));
+             clicar(w, QStringLiteral("&Gravar"));
+         }},
+        {"troca",
+         [](CCHEQUE* w) {
+             clicar(w, QStringLiteral("&Trocar o cheque acima por outro(s)"));
+             digitarNaCelula(w->grid_trocar_cheques, 1, CCHEQUE::kTrocaValor, QStringLiteral("30"));
+             digitarNaCelula(w->grid_trocar_cheques, 1, CCHEQUE::kTrocaVencimento,
+                             QStringLiteral("20/04/2026"));
+             clicar(w, QStringLiteral("&Gravar"));
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        qint64 id = 0;
+        CCHEQUE* w = abrirComUmCheque(&id);
+        ASSERT_NE(w, nullptr);
+        clicarNumero(w->grid1, 1);
+        naOutra(QStringLiteral("DELETE FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id});
+        // The key the file gives out again (the server, which does not, is told it).
+        naOutra(QStringLiteral("INSERT INTO FORMAS_DE_PAGAMENTO (ID, data_entrada, "
+                               "DATA_VENCIMENTO, VALOR, SITUACAO, MODALIDADE, NUM_CHEQUE, "
+                               "OPERADOR, matricula, OBS) VALUES (?, '2026-03-02', '2026-05-02', "
+                               "450000, 'AGUARDANDO', 'CHEQUE', '000202', 'CAIXA', 12, "
+                               "'primeira')"),
+                {id});
+        const qsizetype auditadas = auditoria().size();
+        dialogos().clear();
+        c.acao(w);
+        EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(linhasDaConsulta(mercado(),
+                                   QStringLiteral("SELECT ID, VALOR, NUM_CHEQUE, SITUACAO, OBS "
+                                                  "FROM FORMAS_DE_PAGAMENTO")),
+                  QStringList{QString::number(id) +
+                              QStringLiteral("|450000|000202|AGUARDANDO|primeira")});
+        EXPECT_EQ(auditoria().size(), auditadas);
+        EXPECT_EQ(w->grid1->text(1, CCHEQUE::kNumero), QStringLiteral("000202"));
+        app().windows().unload(QStringLiteral("CCHEQUE"));
+    }
+}
+
 // A cell of the listing changed after the other machine changed the cheque (or deleted it): the
 // cheque keeps the other machine's values, nothing is audited, the listing shows them.
 TEST_F(ChequesDuasMaquinas, AListagemConfereOChequeLido) {
@@ -136,6 +191,11 @@ TEST_F(ChequesDuasMaquinas, AListagemConfereOChequeLido) {
          "UPDATE CHEQUES SET SITUACAO = 2 WHERE ID = ?",
          mensagemOutraMaquina(),
          {"1000000|2026-03-05|2"}},
+        // What a key given out again to another cheque of the same value and day looks like.
+        {"outro cheque na chave",
+         "UPDATE CHEQUES SET BANCO = 'ITAU', NUM_CHEQUE = '200' WHERE ID = ?",
+         mensagemOutraMaquina(),
+         {"1000000|2026-03-05|0"}},
         {"excluído",
          "DELETE FROM CHEQUES WHERE ID = ?",
          QStringLiteral("Ocorreu o erro: cheque não encontrado"),

@@ -45,11 +45,18 @@ C criterios(std::initializer_list<std::pair<QString C::*, QString>> campos) {
 
 class ChequesRecebidosTest : public FinanceiroFixture {
 protected:
-    // The cheque's situation and observation as the search grid reads them.
+    // The cheque as the search grid reads it.
     cheques::SituacaoLida lida(qint64 id) {
-        const QVariantList l = mercado().linha(
-            QStringLiteral("SELECT SITUACAO, OBS FROM FORMAS_DE_PAGAMENTO WHERE ID = ?"), {id});
-        return {l.value(0).toString(), l.value(1).toString()};
+        cheques::Criterios c;
+        c.numero = mercado()
+                       .scalar(QStringLiteral("SELECT NUM_CHEQUE FROM FORMAS_DE_PAGAMENTO WHERE "
+                                              "ID = ?"),
+                               {id})
+                       .toString();
+        for (const QStringList& linha : cheques::pesquisar(mercado(), c))
+            if (linha.last() == QString::number(id)) return cheques::situacaoLida(linha);
+        ADD_FAILURE() << "cheque " << id << " not found";
+        return {};
     }
     qint64 cheque(const Cheque& c) {
         mercado().exec(

@@ -220,19 +220,20 @@ TEST_F(ContasTest, ExclusaoPelaChaveSemMovimentos) {
     movimento("5", "0"); // a direct movement out of 05
     movimento("0", "X"); // a receipt into X
 
+    const Conta segundoLido = *contaPorId(mercado(), segundo);
     // Of two accounts with one name, the one asked for goes.
-    EXPECT_TRUE(excluirConta(app(), segundo).ok());
+    EXPECT_TRUE(excluirConta(app(), segundoLido).ok());
     using C = ResultadoExclusaoConta::Codigo;
     for (const char* codigo : {"05", "X"}) {
-        const ResultadoExclusaoConta r = excluirConta(app(), contaPorCodigo(mercado(), codigo)->id);
+        const ResultadoExclusaoConta r = excluirConta(app(), *contaPorCodigo(mercado(), codigo));
         EXPECT_EQ(r.codigo, C::TemMovimentos) << codigo;
         EXPECT_EQ(r.conta, QString::fromLatin1(codigo));
     }
-    EXPECT_EQ(excluirConta(app(), segundo).codigo, C::NaoEncontrada);
+    EXPECT_EQ(excluirConta(app(), segundoLido).codigo, C::NaoEncontrada);
     EXPECT_EQ(contas(),
               QStringList({"01|BANCO|0|1|nulo", "05|CAIXA|0|1|nulo", "X|COFRE|0|1|nulo"}));
     EXPECT_EQ(auditoria(), QStringList{"Exclusão da Conta 02 BANCO"});
-    EXPECT_TRUE(excluirConta(app(), primeiro).ok());
+    EXPECT_TRUE(excluirConta(app(), *contaPorId(mercado(), primeiro)).ok());
 }
 
 TEST_F(ContasTest, LigacoesGravadasUmaAuditoriaPorMudanca) {
@@ -240,8 +241,11 @@ TEST_F(ContasTest, LigacoesGravadasUmaAuditoriaPorMudanca) {
     const qint64 b = conta("02", "BANCO");
     const qint64 c = conta("03", "COFRE");
     mercado().exec("UPDATE CONTAS SET CONTABILIDADE = '3.1' WHERE ID IN (?, ?)", {b, c});
+    const auto lida = [this](qint64 id) { return *contaPorId(mercado(), id); };
+    Conta fora = lida(a);
+    fora.id = 999;
     ASSERT_EQ(gravarLigacoesContas(
-                  app(), {{a, " 2.1 ", ""}, {b, "", "3.1"}, {c, "3.1", "3.1"}, {999, "9", ""}}),
+                  app(), {{lida(a), " 2.1 "}, {lida(b), ""}, {lida(c), "3.1"}, {fora, "9"}}),
               GravacaoLigacoes::Gravadas);
     EXPECT_EQ(linhasDaConsulta(mercado(), "SELECT Codigo, CONTABILIDADE FROM CONTAS ORDER BY ID"),
               QStringList({"01|2.1", "02|", "03|3.1"}));
@@ -256,8 +260,10 @@ TEST_F(ContasTest, OperadorSomenteLeituraNadaGrava) {
               ResultadoConta::Codigo::SemPermissao);
     EXPECT_EQ(gravarConta(app(), ficha("01", "OUTRO", "0"), contaPorId(mercado(), a)).codigo,
               ResultadoConta::Codigo::SemPermissao);
-    EXPECT_EQ(excluirConta(app(), a).codigo, ResultadoExclusaoConta::Codigo::SemPermissao);
-    EXPECT_EQ(gravarLigacoesContas(app(), {{a, "9", ""}}), GravacaoLigacoes::NaoGravadas);
+    EXPECT_EQ(excluirConta(app(), *contaPorId(mercado(), a)).codigo,
+              ResultadoExclusaoConta::Codigo::SemPermissao);
+    EXPECT_EQ(gravarLigacoesContas(app(), {{*contaPorId(mercado(), a), "9"}}),
+              GravacaoLigacoes::NaoGravadas);
     EXPECT_EQ(contas(), QStringList{"01|CAIXA|0|1|nulo"});
     EXPECT_TRUE(auditoria().isEmpty());
 }

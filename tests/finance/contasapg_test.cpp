@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "finance/contasapg.h"
 #include "finance/despesas.h"
 #include "finance/financeiro_fixture.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 namespace kv::test {
 namespace {
@@ -61,6 +63,11 @@ protected:
     }
     static QString linha(qint64 id, const char* resto) {
         return QString::number(id) + QLatin1Char('|') + QString::fromUtf8(resto);
+    }
+    static Despesa lida(Database& db, qint64 id) {
+        for (const Despesa& d : despesas(db))
+            if (d.id == id) return d;
+        return {};
     }
     static void digitar(contasapg* w, const QStringList& celulas) {
         w->GRID2->setRowTexts(1, celulas, contasapg::kCodigo);
@@ -217,7 +224,8 @@ TEST_F(ContasapgTest, ACodeInUseIsKeptAndAnAccountDeletedElsewhereLeavesTheList)
     digitarNaCelula(w->GRID2, 1, contasapg::kDescricao, QStringLiteral("ÁGUA E ESGOTO"));
     {
         OutraMaquina outra(store);
-        ASSERT_EQ(excluirDespesa(outra.app, agua).desfecho, ResultadoDespesa::Desfecho::Excluida);
+        ASSERT_EQ(excluirDespesa(outra.app, lida(outra.app.mercado(), agua)).desfecho,
+                  ResultadoDespesa::Desfecho::Excluida);
     }
     clicar(w, QStringLiteral("&Gravar"));
     EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Esta despesa não existe mais.")});
@@ -225,6 +233,61 @@ TEST_F(ContasapgTest, ACodeInUseIsKeptAndAnAccountDeletedElsewhereLeavesTheList)
               (QStringList{QStringLiteral("COZINHA"), QStringLiteral("MANUTENÇÃO ELÉTRICA")}));
     EXPECT_EQ(linhasDaGrade(*w->GRID2), QStringList{QStringLiteral("|||||")});
     EXPECT_EQ(listadas().size(), 2);
+}
+
+// A SQLite file gives a deleted account's key to the next account saved: an account the list
+// showed, deleted by another machine and followed there by a new account under its key, is
+// neither deleted nor overwritten through the list; the operator is told and the list read again.
+TEST_F(ContasapgTest, AnAccountDeletedElsewhereDoesNotLendItsKeyToTheNext) {
+    const struct {
+        const char* nome;
+        std::function<void(contasapg*)> acao;
+    } casos[] = {
+        {"excluir",
+         [this](contasapg* w) {
+             dialogos().answer(Dialogs::Answer::Yes);
+             clicar(w, QStringLiteral("&Excluir"));
+         }},
+        {"alterar",
+         [](contasapg* w) {
+             clicar(w, QStringLiteral("&Alterar"));
+             digitarNaCelula(w->GRID2, 1, contasapg::kDescricao, QStringLiteral("ÁGUA E ESGOTO"));
+             clicar(w, QStringLiteral("&Gravar"));
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mercado().exec(QStringLiteral("DELETE FROM DESPESAS"));
+        tresDespesas();
+        dialogos().clear();
+        contasapg* w = abrir();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->GRID1->text(1, contasapg::kDescricao), QStringLiteral("AGUA"));
+        clicarCelula(w->GRID1, 1, contasapg::kEsta);
+        {
+            OutraMaquina outra(store);
+            ASSERT_EQ(excluirDespesa(outra.app, lida(outra.app.mercado(), agua)).desfecho,
+                      ResultadoDespesa::Desfecho::Excluida);
+            // The key the file gives out again (the server, which does not, is told it).
+            outra.app.mercado().exec(
+                QStringLiteral("INSERT INTO DESPESAS (ID, CODIGO, DESCRICAO, VARIAVEL_OU_FIXA, "
+                               "DIA_MES_VENCIMENTO, VALOR) VALUES (?, '1.6', 'LUZ', 'F', '8', "
+                               "950000)"),
+                {agua});
+        }
+        const qsizetype auditados = auditoria().size();
+        c.acao(w);
+        EXPECT_EQ(dialogos().texts().mid(dialogos().texts().size() - 1),
+                  QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(listadas(),
+                  (QStringList{linha(cozinha, "10.1|USO COZINHA|V|10|1505000"),
+                               linha(manutencao, "2.1|MANUTENÇÃO ELÉTRICA|F|15/20|12000000"),
+                               linha(agua, "1.6|LUZ|F|8|950000")}));
+        EXPECT_EQ(auditoria().size(), auditados);
+        // The list shows the account now under the key.
+        EXPECT_EQ(w->GRID1->text(1, contasapg::kDescricao), QStringLiteral("LUZ"));
+        app().windows().unload(QStringLiteral("contasapg"));
+    }
 }
 
 TEST_F(ContasapgTest, AFailedSaveIsShownAndTheTypedRowKept) {

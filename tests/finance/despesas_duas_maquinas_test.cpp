@@ -51,7 +51,8 @@ TEST_F(DespesasDuasMaquinas, AlteracaoConfereADespesaLida) {
          DesfechoDespesa::AlteradaPorOutra, mensagemOutraMaquina(), "10.1|COZINHA|800000"},
         {"exclui",
          [](App& o, qint64 cozinha, qint64) {
-             ASSERT_EQ(excluirDespesa(o, cozinha).desfecho, DesfechoDespesa::Excluida);
+             ASSERT_EQ(excluirDespesa(o, lida(o.mercado(), cozinha)).desfecho,
+                       DesfechoDespesa::Excluida);
          },
          DesfechoDespesa::NaoExiste, QStringLiteral("Esta despesa não existe mais."), ""},
         {"muda outra despesa",

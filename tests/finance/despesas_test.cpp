@@ -18,6 +18,14 @@ protected:
         EXPECT_EQ(r.desfecho, DesfechoDespesa::Incluida) << r.mensagem.toStdString();
         return r.id;
     }
+    // The account of that key as the window lists it.
+    Despesa lida(qint64 id) {
+        for (const Despesa& d : despesas(mercado()))
+            if (d.id == id) return d;
+        Despesa nenhuma;
+        nenhuma.id = id;
+        return nenhuma;
+    }
     QStringList gravadas() {
         return linhasDaConsulta(mercado(),
                                 QStringLiteral("SELECT ID, CODIGO, DESCRICAO, VARIAVEL_OU_FIXA, "
@@ -97,7 +105,7 @@ TEST_F(DespesasTest, AnAccountInUseIsKeptOnDelete) {
         const QStringList antes = gravadas();
         const qsizetype auditados = auditoria().size();
 
-        const ResultadoDespesa r = excluirDespesa(app(), id);
+        const ResultadoDespesa r = excluirDespesa(app(), lida(id));
         EXPECT_EQ(r.desfecho, DesfechoDespesa::EmUso);
         EXPECT_EQ(r.mensagem,
                   QStringLiteral("Esta despesa tem lançamentos e não pode ser excluída."));
@@ -106,10 +114,10 @@ TEST_F(DespesasTest, AnAccountInUseIsKeptOnDelete) {
 
         // A second account with the code still names what was booked: one of them may go.
         const qint64 copia = nova(QStringLiteral("10.1 "), QStringLiteral("COZINHA 2"));
-        EXPECT_EQ(excluirDespesa(app(), id).desfecho, DesfechoDespesa::Excluida);
-        EXPECT_EQ(excluirDespesa(app(), copia).desfecho, DesfechoDespesa::EmUso);
+        EXPECT_EQ(excluirDespesa(app(), lida(id)).desfecho, DesfechoDespesa::Excluida);
+        EXPECT_EQ(excluirDespesa(app(), lida(copia)).desfecho, DesfechoDespesa::EmUso);
         // Only its own row goes, by its key.
-        EXPECT_EQ(excluirDespesa(app(), outra).desfecho, DesfechoDespesa::Excluida);
+        EXPECT_EQ(excluirDespesa(app(), lida(outra)).desfecho, DesfechoDespesa::Excluida);
         EXPECT_EQ(mercado().textos(QStringLiteral("SELECT DESCRICAO FROM DESPESAS")),
                   QStringList{QStringLiteral("COZINHA 2")});
         EXPECT_EQ(auditoria().mid(auditados),
@@ -119,7 +127,7 @@ TEST_F(DespesasTest, AnAccountInUseIsKeptOnDelete) {
     }
     // No code is no account: rows without one do not hold the blank account.
     EXPECT_FALSE(codigoDespesaEmUso(mercado(), QStringLiteral("  ")));
-    EXPECT_EQ(excluirDespesa(app(), 9999).desfecho, DesfechoDespesa::NaoExiste);
+    EXPECT_EQ(excluirDespesa(app(), lida(9999)).desfecho, DesfechoDespesa::NaoExiste);
 }
 
 // What is booked to an account names it by its code: a new code for an account in use would
@@ -175,13 +183,13 @@ TEST_F(DespesasTest, ReadOnlyOperatorAndFailuresWriteNothing) {
     EXPECT_EQ(semDireito.desfecho, DesfechoDespesa::SemPermissao);
     EXPECT_EQ(semDireito.mensagem,
               QStringLiteral("Operador sem permissão para alterar as despesas."));
-    EXPECT_EQ(excluirDespesa(app(), id).desfecho, DesfechoDespesa::SemPermissao);
+    EXPECT_EQ(excluirDespesa(app(), lida(id)).desfecho, DesfechoDespesa::SemPermissao);
     EXPECT_EQ(gravadas(), antes);
     app().state.nivel_operador = 2;
 
     recusar(mercado(), QStringLiteral("DESPESAS"), QStringLiteral("DELETE"),
             QStringLiteral("despesas travadas"));
-    const ResultadoDespesa falha = excluirDespesa(app(), id);
+    const ResultadoDespesa falha = excluirDespesa(app(), lida(id));
     EXPECT_EQ(falha.desfecho, DesfechoDespesa::Falhou);
     EXPECT_TRUE(falha.mensagem.contains(QStringLiteral("despesas travadas")));
     EXPECT_EQ(gravadas(), antes);

@@ -5,6 +5,7 @@
 #include "finance/PFUNC.h"
 #include "finance/funcionarios.h"
 #include "financeiro_fixture.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QLineEdit>
@@ -60,7 +61,11 @@ TEST_F(FuncionariosDuasMaquinas, GravarConfereOFuncionarioLido) {
          },
          mensagemOutraMaquina(), "ANA DA OUTRA", "ANA DA OUTRA"},
         {"exclui", 1, 3,
-         [](App& o) { ASSERT_TRUE(excluirFuncionario(o, 3, QStringLiteral("BETO")).ok()); },
+         [](App& o) {
+             ASSERT_TRUE(
+                 excluirFuncionario(o, *lerFuncionario(o.mercado(), 3), QStringLiteral("BETO"))
+                     .ok());
+         },
          QStringLiteral("Este funcionário não está mais cadastrado."), "", "SALVO AQUI"},
         {"muda o ajuste",
          2,
@@ -102,6 +107,39 @@ TEST_F(FuncionariosDuasMaquinas, GravarConfereOFuncionarioLido) {
             EXPECT_EQ(coluna("SALARIO_NOMINAL", c.numero), QStringLiteral("11000000"));
         }
     }
+}
+
+// "&Excluir" after the other machine deleted the employee on screen and registered a new one
+// under the freed number: the new employee is kept, the refusal said, the list read again.
+TEST_F(FuncionariosDuasMaquinas, ExcluirNaoAlcancaONovoDoNumero) {
+    cadastrar("ANA", 2);
+    cadastrar("BETO", 3);
+    menuFinanceiro(QStringLiteral("&Salários|&Funcionários|&Pesquisa"));
+    PFUNC* w = janela<PFUNC>(QStringLiteral("PFUNC"));
+    ASSERT_NE(w, nullptr);
+    w->List1->setCurrentRow(1);
+    ASSERT_EQ(w->numeroMostrado(), 3);
+    {
+        OutraMaquina outra(store);
+        ASSERT_TRUE(excluirFuncionario(outra.app, *lerFuncionario(outra.app.mercado(), 3),
+                                       QStringLiteral("BETO"))
+                        .ok());
+        FichaFuncionario f;
+        f.nome = QStringLiteral("CIDA");
+        f.numero = QStringLiteral("3");
+        f.salario = QStringLiteral("1200");
+        ASSERT_TRUE(gravarNovoFuncionario(outra.app.mercado(), outra.app.state, f).ok());
+    }
+    const qsizetype auditadas = auditoria().size();
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Excluir"));
+    EXPECT_EQ(dialogos().texts(),
+              (QStringList{QStringLiteral("DESEJA REALMENTE EXCLUIR ESTE FUNCIONÁRIO?"),
+                           mensagemOutraMaquina()}));
+    EXPECT_EQ(coluna("NOMEDOFUNCIONARIO", 3), QStringLiteral("CIDA"));
+    EXPECT_EQ(auditoria().size(), auditadas);
+    EXPECT_EQ(w->List1->count(), 2);
 }
 
 } // namespace

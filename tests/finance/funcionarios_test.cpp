@@ -248,7 +248,8 @@ TEST_F(Funcionarios, OperadorSomenteLeituraNaoGravaNada) {
                                  ficha(QStringLiteral("OUTRO"), 2, QStringLiteral("1")))
                   .codigo,
               Codigo::SemPermissao);
-    EXPECT_EQ(excluirFuncionario(app(), 2, QStringLiteral("ANA")).codigo, Codigo::SemPermissao);
+    EXPECT_EQ(excluirFuncionario(app(), lido(2), QStringLiteral("ANA")).codigo,
+              Codigo::SemPermissao);
     EXPECT_EQ(linhas(), 1);
     EXPECT_EQ(lerFuncionario(mercado(), 2)->nome, QStringLiteral("ANA"));
     EXPECT_TRUE(auditoria().isEmpty());
@@ -259,12 +260,13 @@ TEST_F(Funcionarios, ExclusaoAuditaEDeixaOsLancamentos) {
     cadastrar(QStringLiteral("BETO"), 3);
     mercado().exec(QStringLiteral("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, "
                                   "DESCRICAO) VALUES (2, 1, '2026-03-01', 'VALE')"));
-    ASSERT_TRUE(excluirFuncionario(app(), 2, QStringLiteral("ANA")).ok());
+    ASSERT_TRUE(excluirFuncionario(app(), lido(2), QStringLiteral("ANA")).ok());
     EXPECT_FALSE(lerFuncionario(mercado(), 2));
     EXPECT_TRUE(lerFuncionario(mercado(), 3));
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Excluiu funcionário: ANA")});
     EXPECT_EQ(contar(mercado(), QStringLiteral("SELECT COUNT(*) FROM RECEITASDESPESAS")), 1);
-    EXPECT_EQ(excluirFuncionario(app(), 2, QStringLiteral("ANA")).codigo, Codigo::NaoEncontrado);
+    EXPECT_EQ(excluirFuncionario(app(), lido(2), QStringLiteral("ANA")).codigo,
+              Codigo::NaoEncontrado);
     EXPECT_EQ(auditoria().size(), 1);
 }
 
@@ -277,11 +279,11 @@ TEST_F(Funcionarios, NumeroDeUmExcluidoComLancamentosNaoPassaAOutro) {
     mercado().exec(QStringLiteral("INSERT INTO RECEITASDESPESAS (NUMEROINTERNO, SEQUENCIA, DATA, "
                                   "DESCRICAO, VALORDEBITO) VALUES (4, 1, '2026-03-05', 'VALE', "
                                   "500000)"));
-    ASSERT_TRUE(excluirFuncionario(app(), 4, QStringLiteral("CAIO")).ok());
+    ASSERT_TRUE(excluirFuncionario(app(), lido(4), QStringLiteral("CAIO")).ok());
     EXPECT_EQ(proximoNumeroFuncionario(mercado()), 5);
     EXPECT_EQ(novo(ficha(QStringLiteral("DUDA"), 4)).codigo, Codigo::NumeroExiste);
     // Without entries the number is free again.
-    ASSERT_TRUE(excluirFuncionario(app(), 3, QStringLiteral("BETO")).ok());
+    ASSERT_TRUE(excluirFuncionario(app(), lido(3), QStringLiteral("BETO")).ok());
     ASSERT_TRUE(novo(ficha(QStringLiteral("DUDA"), 5)).ok());
     EXPECT_EQ(proximoNumeroFuncionario(mercado()), 6);
     EXPECT_TRUE(novo(ficha(QStringLiteral("EVA"), 3)).ok());

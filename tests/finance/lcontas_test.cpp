@@ -184,6 +184,69 @@ TEST_F(LcontasJanela, SairNaoGravaPorCimaDaLigacaoDeOutraMaquina) {
     }
 }
 
+// A SQLite file gives a deleted account's key to the next account saved. Account 07, listed,
+// is deleted by another machine, which then saves a new account under its key: neither this
+// listing's deletion nor its link reaches the new account; a deletion is refused with the usual
+// message and the list read again.
+TEST_F(LcontasJanela, ContaExcluidaNaOutraMaquinaNaoEmprestaAChave) {
+    const struct {
+        const char* nome;
+        std::function<void(lcontas*)> acao;
+        QStringList mensagens;
+    } casos[] = {
+        {"excluir",
+         [this](lcontas* w) {
+             dialogos().answer(Dialogs::Answer::Yes);
+             atalhoAlt(w, QStringLiteral("&Excluir"));
+         },
+         {QStringLiteral("Tem certeza que deseja EXCLUIR A CONTA \n*** COFRE *** "
+                         "PERMANENTEMENTE?"),
+          mensagemOutraMaquina()}},
+        {"ligar e sair",
+         [](lcontas* w) {
+             digitarNaCelula(w->grid1, linha(w, QStringLiteral("07")), 3, QStringLiteral("2.1"));
+             atalhoAlt(w, QStringLiteral("&Sair"));
+         },
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mercado().exec("DELETE FROM CONTAS WHERE Codigo IN ('5', '007')");
+        const qint64 cofre = mercado()
+                                 .scalar("INSERT INTO CONTAS (Codigo, descricao, SALDO) VALUES "
+                                         "('007', 'COFRE', 0) RETURNING ID")
+                                 .toLongLong();
+        dialogos().clear();
+        lcontas* w = abrir();
+        ASSERT_NE(w, nullptr);
+        clicarCelula(w->grid1, linha(w, QStringLiteral("07")), 2);
+        {
+            OutraMaquina outra(store);
+            outra.app.mercado().exec("DELETE FROM CONTAS WHERE ID = ?", {cofre});
+            // The key the file gives out again (the server, which does not, is told it).
+            outra.app.mercado().exec("INSERT INTO CONTAS (ID, Codigo, descricao, SALDO) VALUES "
+                                     "(?, '5', 'CAIXA DA LOJA', 250000)",
+                                     {cofre});
+        }
+        const qsizetype auditadas = auditoria().size();
+        c.acao(w);
+        EXPECT_EQ(dialogos().texts(), c.mensagens);
+        EXPECT_EQ(linhasDaConsulta(mercado(),
+                                   "SELECT Codigo, descricao, SALDO, CONTABILIDADE "
+                                   "FROM CONTAS WHERE ID = ?",
+                                   {cofre}),
+                  QStringList{"5|CAIXA DA LOJA|250000|nulo"});
+        EXPECT_EQ(auditoria().size(), auditadas);
+        if (!fechada()) {
+            // The list read again shows the account now under the key.
+            EXPECT_EQ(w->grid1->maxRows(), 4);
+            EXPECT_EQ(w->grid1->text(linha(w, QStringLiteral("05")), 2),
+                      QStringLiteral("CAIXA DA LOJA"));
+            app().windows().unload(QStringLiteral("lcontas"));
+        }
+    }
+}
+
 TEST_F(LcontasJanela, FecharPelaMolduraNaoGravaLigacoes) {
     lcontas* w = abrir();
     w->grid1->setText(linha(w, QStringLiteral("07")), 3, QStringLiteral("2.1"));

@@ -180,7 +180,8 @@ TEST_F(ListagemCpagarTest, TotalsCountPaidAmountOfMarkedRowsAndTheSelectedBlock)
 TEST_F(ListagemCpagarTest, DeletesByKeyWithItsAuditInOneTransaction) {
     mes();
     {
-        const ResultadoExclusao r = excluirContaPagar(app(), 4, "ALUGUEL MARÇO");
+        const ResultadoExclusao r =
+            excluirContaPagar(app(), *lerContaPagar(mercado(), 4), "ALUGUEL MARÇO");
         EXPECT_TRUE(r.ok) << r.erro.toStdString();
     }
     EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM CPAGAR WHERE CHAVEPRIMARIA = 4"), 0);
@@ -189,7 +190,8 @@ TEST_F(ListagemCpagarTest, DeletesByKeyWithItsAuditInOneTransaction) {
 
     app().state.nivel_operador = 0;
     app().state.direitos_operador_2 = "00000000";
-    const ResultadoExclusao negado = excluirContaPagar(app(), 5, "ALUGUEL ABRIL");
+    const ResultadoExclusao negado =
+        excluirContaPagar(app(), *lerContaPagar(mercado(), 5), "ALUGUEL ABRIL");
     EXPECT_FALSE(negado.ok);
     EXPECT_EQ(contar(mercado(), "SELECT COUNT(*) FROM CPAGAR"), 9);
     EXPECT_EQ(auditoria().size(), 1);
@@ -198,7 +200,8 @@ TEST_F(ListagemCpagarTest, DeletesByKeyWithItsAuditInOneTransaction) {
 TEST_F(ListagemCpagarTest, AFailedDeleteLeavesThePayableAndNoAudit) {
     mes();
     kv::test::recusar(mercado(), "CPAGAR", "DELETE", "disco cheio");
-    const ResultadoExclusao r = excluirContaPagar(app(), 4, "ALUGUEL MARÇO");
+    const ResultadoExclusao r =
+        excluirContaPagar(app(), *lerContaPagar(mercado(), 4), "ALUGUEL MARÇO");
     kv::test::permitir(mercado(), "CPAGAR");
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.erro.contains("disco cheio")) << r.erro.toStdString();

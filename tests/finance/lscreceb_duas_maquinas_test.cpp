@@ -110,5 +110,29 @@ TEST_F(LscrecebDuasMaquinas, AReceiptAnotherMachineMadeFirstIsRefusedAndTheListR
     }
 }
 
+// The other machine deleted the listed receivable and entered another, which a SQLite file gives
+// the deleted one's key: the receipt typed on the listed row reaches neither.
+TEST_F(LscrecebDuasMaquinas, AKeyGivenOutAgainReceivesNoOtherReceivable) {
+    const qint64 ana = receber(QStringLiteral("2026-03-05"), QStringLiteral("40-ANA"), 100);
+    lscreceb* w = listar();
+    ASSERT_TRUE(w);
+    Grid* g = w->grid1;
+    ASSERT_EQ(g->text(1, kColRecDescricao), QStringLiteral("40-ANA"));
+
+    outra->app.mercado().exec(QStringLiteral("DELETE FROM CRECEBER WHERE chaveprimaria = ?"),
+                              {ana});
+    outra->app.mercado().exec(
+        QStringLiteral("INSERT INTO CRECEBER (chaveprimaria, DATAVENCIMENTO, DESCRICAO, VALOR) "
+                       "VALUES (?, ?, ?, ?)"),
+        {ana, QStringLiteral("2026-03-07"), QStringLiteral("77-CARLA"),
+         Money::fromReais(100).toDb()});
+    receberNaGrade(g, 1, QStringLiteral("100"));
+    EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral(
+                                      "Esta conta a receber não existe mais ou já foi recebida.")});
+    EXPECT_EQ(recebido(QStringLiteral("77-CARLA")), Money());
+    EXPECT_EQ(saldoCaixa(), Money());
+    EXPECT_EQ(listadas(*g), QStringList{QStringLiteral("77-CARLA|100.00")});
+}
+
 } // namespace
 } // namespace kv::test

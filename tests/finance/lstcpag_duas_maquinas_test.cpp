@@ -84,7 +84,7 @@ protected:
     }
     void outraExclui(qint64 chave) {
         const ResultadoExclusao r =
-            excluirContaPagar(outra->app, chave, QStringLiteral("PELA OUTRA"));
+            excluirContaPagar(outra->app, naOutra(chave).lido, QStringLiteral("PELA OUTRA"));
         ASSERT_TRUE(r.ok) << r.erro.toStdString();
     }
 };
@@ -238,6 +238,35 @@ TEST_F(LstcpagDuasMaquinas, DeletingAPayableAnotherMachineDeletedRecordsNothing)
     EXPECT_EQ(colunaDaGrade(*w->grid1, kColDescricao), QStringList{kLuzDuasMaquinas});
     EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Exclusão da Conta a Pagar PELA OUTRA")});
     EXPECT_EQ(cpagar(), QStringList{QStringLiteral("LUZ|500000")});
+}
+
+// A SQLite file gives a deleted payable's key to the next payable saved: the listed rent,
+// deleted by another machine that then saves a new payable under its key, is not deleted
+// through the listing; the operator is told and the row shows the payable now stored.
+TEST_F(LstcpagDuasMaquinas, DeletingDoesNotReachANewPayableUnderAReusedKey) {
+    const qint64 aluguel = pagar(QStringLiteral("2026-03-05"), kAluguelDuasMaquinas, 100);
+    pagar(QStringLiteral("2026-03-06"), kLuzDuasMaquinas, 50);
+    lstcpag* w = listar();
+    ASSERT_TRUE(w);
+    outraExclui(aluguel);
+    // The key the file gives out again (the server, which does not, is told it).
+    outra->app.mercado().exec(
+        QStringLiteral("INSERT INTO CPAGAR (CHAVEPRIMARIA, DATAVENCIMENTO, DESCRICAO, DOCUMENTO, "
+                       "VALOR, VALORPAGO, BAIXA, CODIGO_CONTA) VALUES (?, '2026-03-05', 'AGUA', "
+                       "'10.1  ALUGUEL', ?, 0, 0, '10.1')"),
+        {aluguel, Money::fromReais(100).toDb()});
+    const qsizetype auditadas = auditoria().size();
+    clicarCelula(w->grid1, 1, kColDescricao);
+    dialogos().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("Excluir"));
+    EXPECT_EQ(dialogos().texts(),
+              (QStringList{QStringLiteral("Confirma a EXCLUSÃO deste lançamento?"),
+                           mensagemOutraMaquina()}));
+    EXPECT_EQ(cpagar(),
+              (QStringList{QStringLiteral("AGUA|1000000"), QStringLiteral("LUZ|500000")}));
+    EXPECT_EQ(auditoria().size(), auditadas);
+    EXPECT_EQ(colunaDaGrade(*w->grid1, kColDescricao),
+              (QStringList{QStringLiteral("AGUA"), kLuzDuasMaquinas}));
 }
 
 } // namespace

@@ -124,19 +124,20 @@ TEST_F(FormNfeEntradasTecladoTest, ALineCostBeyondAnyAmountIsRefusedAtItsCell) {
     EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  19999999.98"));
 }
 
-// A total typed with the thousands point, "1.234,5": the key rule keeps one point and drops
-// the comma, so the box holds "1.2345"; refused aloud instead of going on as 1.23.
-TEST_F(FormNfeEntradasTecladoTest, ATotalTypedWithAThousandsPointIsRefusedNotCut) {
+// A total typed with the thousands point, "1.234,5", is read as written; "1.500", which may be
+// fifteen hundred, is refused aloud instead of going on as 1.50.
+TEST_F(FormNfeEntradasTecladoTest, ATotalTypedWithAThousandsPointIsReadAsWrittenOrRefused) {
     Form_NfeEntradas* w = abrirPeloMenu();
     ASSERT_NE(w, nullptr);
     dialogos().clear();
     cabecalhoTeclado(w, QStringLiteral("8013"), QStringLiteral("1.234,5"));
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("1234.50"));
+    digitarNaCaixa(w->Text5[3], QStringLiteral("1.500"));
     EXPECT_EQ(dialogos().texts(),
               QStringList{
-                  QStringLiteral("Valor total da Nota: \"1.2345\" tem mais de 2 casas decimais.")});
-    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("1.2345"));
-    digitarNaCaixa(w->Text5[3], QStringLiteral("1234,5"));
-    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("1234.50"));
+                  QStringLiteral("Valor total da Nota: \"1.500\" tem mais de 2 casas decimais.")});
+    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("1.500"));
 }
 
 // Another machine receives more of the rice at another cost while this invoice is typed: the

@@ -165,7 +165,8 @@ TEST_F(FormNfeEntradasJanela, SupplierSearchedAndPickedAndHeaderTyped) {
     tecla(w->Text5[0], Qt::Key_Comma, QStringLiteral(","));
     tecla(w->Text5[0], Qt::Key_Period, QStringLiteral("."));
     tecla(w->Text5[0], Qt::Key_5, QStringLiteral("5"));
-    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("12.5"));
+    // The first separator becomes the point; a later one is kept as typed.
+    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("12..5"));
     focar(w->Text5[0], QEvent::FocusOut);
     EXPECT_NE(w->Text5[0]->palette().color(QPalette::Base), g::kAmareloClaro);
     w->Text5[2]->setText(QStringLiteral("050326"));

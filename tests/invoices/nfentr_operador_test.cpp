@@ -635,6 +635,7 @@ TEST_F(NfentrOperadorTest, EnterAfterACodeLooksItUpAsTabDoes) {
     EXPECT_EQ(w->grid1->text(1, cd::Codigo), kArroz.left(12) + QLatin1Char('-') + kArroz.right(1));
     EXPECT_FALSE(w->grid1->text(1, cd::Descricao).isEmpty());
     EXPECT_EQ(w->grid1->activeCol(), cd::Unidades);
+    EXPECT_TRUE(celulaInteira(w->grid1, 1, cd::Codigo));
     teclar(QStringLiteral("10"));
     tecla(Qt::Key_Return);
     EXPECT_EQ(w->grid1->text(1, cd::Unidades), QStringLiteral("10"));

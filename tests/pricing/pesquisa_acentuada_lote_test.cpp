@@ -58,8 +58,8 @@ TEST_F(PesquisaAcentuadaLoteTest, AnAccentedTextIsFoundInAnyCase) {
         }
 
         QVariantList valores;
-        const QString condicao = condicaoSazonalidades({QString::fromUtf8(c.estacao)}, valores,
-                                                       QStringLiteral("SAZONALIDADE"));
+        const QString condicao = condicaoSazonalidades({QString::fromUtf8(c.estacao)},
+                                                       listaSazonalidades(db()), valores);
         EXPECT_EQ(
             db().scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ") + condicao, valores)
                 .toInt(),
@@ -75,7 +75,7 @@ TEST_F(PesquisaAcentuadaLoteTest, AnAccentedTextIsFoundInAnyCase) {
     // A season is matched whole.
     QVariantList valores;
     const QString condicao =
-        condicaoSazonalidades({QStringLiteral("PÁS")}, valores, QStringLiteral("SAZONALIDADE"));
+        condicaoSazonalidades({QStringLiteral("PÁS")}, listaSazonalidades(db()), valores);
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ") + condicao, valores)
             .toInt(),

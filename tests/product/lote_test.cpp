@@ -1,5 +1,6 @@
 #include "product/lote.h"
 
+#include "common/conflito.h"
 #include "product/ficha_fixture.h"
 #include "product/sazonalidade.h"
 #include "startup/journal.h"
@@ -234,7 +235,7 @@ TEST_F(LoteTest, SearchAndLatestPurchaseReadIndexes) {
     };
     for (const Caso& c : casos) {
         QVariantList params;
-        const QString sql = consultaLote(c.criterios, params);
+        const QString sql = consultaLote(c.criterios, listaSazonalidades(db()), params);
         const PlanoConsulta p = db().plano(sql, params);
         for (const QString& i : c.indices)
             EXPECT_TRUE(p.indices.contains(i)) << c.nome << "\n" << p.texto.toStdString();
@@ -475,6 +476,53 @@ TEST_F(LoteTest, MarkedPassDeactivatesWithTheRowsEdits) {
                      "AND PRECOVENDA = 1234 * 100"),
               1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = '789200000005'"), 0);
+}
+
+// A product deleted since the search is left out of every kind of pass and named; the other
+// rows are saved.
+TEST_F(LoteTest, AProductDeletedSinceTheSearchIsLeftOutAndNamed) {
+    struct Caso {
+        const char* nome;
+        bool marcadas, desativar, excluir;
+    } casos[] = {
+        {"edited, all rows", false, false, false},
+        {"deactivated, all rows", false, true, false},
+        {"deleted, all rows", false, false, true},
+        {"deactivated, marked rows", true, true, false},
+    };
+    // Each case deletes the first product of those left.
+    CriteriosLote todos;
+    todos.codigo = QStringLiteral("789");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<LinhaGravacaoLote> linhas = carregar(todos);
+        ASSERT_GE(linhas.size(), 2u);
+        LinhaGravacaoLote& apagada = linhas.front();
+        const QString codigo = apagada.atual.codigo;
+        apagada.atual.custo = Money::fromCents(111);
+        apagada.desativar = c.desativar;
+        apagada.excluir = c.excluir;
+        LinhaGravacaoLote& outra = linhas.back();
+        const Money custo = outra.atual.custo + Money::fromCents(1);
+        outra.atual.custo = custo;
+        const int saidas = contar("SELECT COUNT(*) FROM SAIDAS");
+        db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?", {codigo});
+
+        const ResultadoLote r = gravarLote(app(), {linhas, c.marcadas, false, {}});
+        ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+        EXPECT_EQ(r.mensagem, mensagemOutraMaquinaProdutos() + codigo + apagada.atual.digito +
+                                  QLatin1Char(' ') + apagada.carregada.descricao);
+        std::vector<bool> removidas(linhas.size(), false);
+        removidas.front() = true;
+        EXPECT_EQ(r.removidas, removidas);
+        EXPECT_EQ(Money::fromDb(db().scalar("SELECT PRECOCOMPRA FROM PRODUTOS WHERE "
+                                            "COD_PRODUTO = ?",
+                                            {outra.atual.codigo})),
+                  custo);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM SAIDAS"), saidas);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = ?", {codigo}),
+                  0);
+    }
 }
 
 TEST_F(LoteTest, BatchDeletionKeepsTheHistories) {

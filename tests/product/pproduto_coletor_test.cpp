@@ -6,6 +6,7 @@
 #include "product/lote.h"
 #include "product/pproduto_fixture.h"
 #include "support/banco_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -153,7 +155,7 @@ TEST_F(PprodutoColetorTest, ListsTheHeaderAndThePriceLinesThatDifferFromTheRefer
     }
 }
 
-TEST_F(PprodutoColetorTest, ABadPriceLineRefusesTheWholeFileNamingTheFileAndTheLine) {
+TEST_F(PprodutoColetorTest, ALineWithoutACodeRefusesTheWholeFileNamingTheFileAndTheLine) {
     const Produto p = produto(0);
     precos(p, "2.00", "0", false);
     const QString bom = linhaPreco(p.codigo, "1.00");
@@ -161,24 +163,13 @@ TEST_F(PprodutoColetorTest, ABadPriceLineRefusesTheWholeFileNamingTheFileAndTheL
         QStringList linhas;
         const char* mensagem; // after "Arquivo <file>, "
     } casos[] = {
-        {{kCabecalho, bom, linhaPreco(p.codigo, "0.00")},
-         "linha 3: o preço \"0.00\" não pode ser zero."},
-        {{kCabecalho, linhaPreco(p.codigo, "0"), bom}, "linha 2: o preço \"0\" não pode ser zero."},
-        {{kCabecalho, linhaPreco(p.codigo, "999999999")},
-         "linha 2: o preço \"999999999\" passa do maior valor aceito (99999999.99)."},
-        {{kCabecalho, linhaPreco(p.codigo, "0.0000499")},
-         "linha 2: o preço \"0.0000499\" tem mais de 4 casas decimais."},
-        {{kCabecalho, linhaPreco(p.codigo, "1,50")}, "linha 2: o preço \"1,50\" não é um número."},
-        {{kCabecalho, linhaPreco(p.codigo, "-1.00")},
-         "linha 2: o preço \"-1.00\" não pode ser negativo."},
-        {{kCabecalho, linhaPreco(p.codigo, "")}, "linha 2: o preço \"\" não é um número."},
         {{kCabecalho, linhaPreco("12345ABC0001", "1.00")},
          "linha 2: o código \"12345ABC0001\" não tem 12 dígitos."},
         {{kCabecalho, bom, "123P"}, "linha 3: o código \"123P\" não tem 12 dígitos."},
         // Every refused line is named; the first says why.
-        {{kCabecalho, linhaPreco("'; DROP TABL", "1"), bom, linhaPreco(p.codigo, "abc"), "",
-          linhaPreco(p.codigo, "0.00")},
-         "linha 2: o código \"'; DROP TABL\" não tem 12 dígitos.\nOutras linhas recusadas: 4, 6."},
+        {{kCabecalho, linhaPreco("'; DROP TABL", "1"), bom, linhaPreco("1234", "abc"), "",
+          linhaPreco(p.codigo, "0.00"), "P"},
+         "linha 2: o código \"'; DROP TABL\" não tem 12 dígitos.\nOutras linhas recusadas: 4, 7."},
     };
     const QStringList antes = intocado() << gravados(p.codigo);
     for (const Caso& c : casos) {
@@ -194,16 +185,52 @@ TEST_F(PprodutoColetorTest, ABadPriceLineRefusesTheWholeFileNamingTheFileAndTheL
     // Chosen in the window: told, nothing listed, no working copy made.
     store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(16, 5)));
     entrarNaAba();
-    store.dialogs().file(arquivo({kCabecalho, bom, linhaPreco(p.codigo, "0.00")}, "zero.txt"));
+    store.dialogs().file(arquivo({kCabecalho, bom, "1234P"}, "curta.txt"));
     botao("Command12")->click();
     ASSERT_EQ(store.dialogs().messages.size(), 1);
     const auto& m = store.dialogs().messages.front();
-    EXPECT_TRUE(m.text.contains("zero.txt, linha 3: o preço \"0.00\" não pode ser zero."))
+    EXPECT_TRUE(m.text.contains("curta.txt, linha 3: o código \"1234P\" não tem 12 dígitos."))
         << m.text.toStdString();
     EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
     EXPECT_TRUE(entradas().isEmpty());
     EXPECT_TRUE(filho<QLabel>("Label13")->text().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(store.data("coleta_de_preco_100326_h1605.txt")));
+    EXPECT_EQ(intocado() << gravados(p.codigo), antes);
+}
+
+// A shelf tag whose price was misread (zero, a comma, too many decimals, too large, blank) can
+// match no price: its line is listed to be checked, and the other lines are compared as usual.
+TEST_F(PprodutoColetorTest, AShelfPriceThatCannotBeReadIsListedAndTheOthersCompared) {
+    const Produto p = produto(0), diferente = produto(1), igual = produto(2);
+    precos(p, "6.90", "0", false);
+    precos(diferente, "2.00", "0", false);
+    precos(igual, "3.00", "0", false);
+    const QString outroPreco = linhaPreco(diferente.codigo, "1.00");
+    const QString mesmoPreco = linhaPreco(igual.codigo, "3.00");
+    const QString semProduto = linhaPreco("999999999999", "0.00");
+    const QStringList antes = intocado() << gravados(p.codigo);
+    for (const char* lido : {"0.00", "0", "6,90", "999999999", "0.0000499", "-1.00", "", "abc"}) {
+        const QString ilegivel = linhaPreco(p.codigo, QString::fromLatin1(lido));
+        const ListagemColeta l =
+            listarColeta(db(), arquivo({kCabecalho, outroPreco, ilegivel, semProduto, mesmoPreco}),
+                         ComparacaoColeta::PrecoVenda);
+        EXPECT_TRUE(l.erro.isEmpty()) << lido << ": " << l.erro.toStdString();
+        EXPECT_EQ(l.linhas, (QStringList{kCabecalho, outroPreco, ilegivel})) << lido;
+    }
+    EXPECT_EQ(intocado() << gravados(p.codigo), antes);
+
+    // Chosen in the window: listed without a message, and the working copy made.
+    store.clock().set(QDateTime(QDate(2026, 3, 10), QTime(16, 5)));
+    const QString zero = linhaPreco(p.codigo, "0.00");
+    store.dialogs().file(arquivo({kCabecalho, zero, mesmoPreco, outroPreco}, "zero.txt"));
+    abrir();
+    test::abrirJanela(janela());
+    test::clicarAba(janela(), "Coletor");
+    test::clicar(janela(), "Agora");
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(entradas(), (QStringList{kCabecalho, zero, outroPreco}));
+    EXPECT_TRUE(QFileInfo::exists(store.data("coleta_de_preco_100326_h1605.txt")));
     EXPECT_EQ(intocado() << gravados(p.codigo), antes);
 }
 
@@ -425,7 +452,7 @@ TEST_F(PprodutoColetorTest, ASaveStoresTheValuesAndASalePriceRowOnlyForARealChan
          [](CorrecaoColeta& c) {
              c.precos_tocados = true;
              c.venda = " 3.5 ";
-             c.promocao = "2.990";
+             c.promocao = "2,990";
          },
          {p.descricao, p.grupo, "2.0000", "3.5000", "2.9900", "0"}},
         {"prices the operator did not touch",
@@ -479,6 +506,41 @@ TEST_F(PprodutoColetorTest, ASaveStoresTheValuesAndASalePriceRowOnlyForARealChan
 
 // A group typed in other letters, accented ones included, is the registered group on a file as
 // on the server.
+// A description stored longer than the record's box (as the external product list stores it)
+// is no typing: a price correction keeps it and is stored; a description typed that long is
+// refused.
+TEST_F(PprodutoColetorTest, AStoredLongDescriptionDoesNotStopAPriceCorrection) {
+    const Produto p = produto(19);
+    const QString longa = QStringLiteral("CERVEJA PILSEN PREMIUM PURO MALTE LATA 350ML PACK 12 UN");
+    precos(p, "7.00", "0", false);
+    db().exec("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?", {longa, p.codigo});
+    store.dialogs().file(arquivo({kCabecalho, linhaPreco(p.codigo, "6.90")}));
+    abrir();
+    test::clicarAba(janela(), QStringLiteral("Coletor"));
+    test::clicarAba(janela(), QStringLiteral("Procurar arquivo"));
+    test::clicar(janela(), QStringLiteral("Agora"));
+    ASSERT_EQ(lista3()->count(), 2);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(lista3()->viewport(), Qt::LeftButton, {},
+                      lista3()->visualItemRect(lista3()->item(1)).center());
+    Grid* g = grade(QStringLiteral("grid33"));
+    test::digitarNaCelula(g, 5, 2, QStringLiteral("6.90"));
+    test::clicar(janela(), QStringLiteral("Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(preco(p.codigo, "PRECOVENDA"), Money::fromCents(690));
+    EXPECT_EQ(coluna_(p.codigo, "DESCRICAO").toString(), longa);
+
+    // The same length typed is the operator's: refused, nothing written.
+    const QStringList antes = gravados(p.codigo);
+    CorrecaoColeta k = correcao(p);
+    k.descricao = longa + QStringLiteral("X");
+    const ResultadoFicha r = gravarCorrecaoColeta(app(), k);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, QStringLiteral("O campo \"Descrição\" aceita até 40 caracteres."));
+    EXPECT_EQ(gravados(p.codigo), antes);
+}
+
 TEST_F(PprodutoColetorTest, AnAccentedGroupTypedInSmallLettersIsTheRegisteredOne) {
     const Produto p = produto(7);
     db().exec(

@@ -2,6 +2,7 @@
 #include "pproduto_fixture.h"
 #include "startup/journal.h"
 #include "support/auditoria_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 
 #include <QCheckBox>
@@ -162,6 +163,57 @@ TEST_F(PprodutoDuasMaquinasTest, DeactivatingTakesTheStockStoredAtTheMomentAndOn
                                {q.codigo}),
               QStringList{q.codigo});
     EXPECT_EQ(test::textosAuditoria(store), auditoriaAntes);
+}
+
+// "Próximo >>" and "<< Anterior" over entries whose products another machine deleted after the
+// search: the operator is told, the entries leave the list and the step goes on to the next
+// product, or stays on the one shown when none is left.
+TEST_F(PprodutoDuasMaquinasTest, StepsGoOnOverProductsAnotherMachineDeleted) {
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    std::vector<Produto> p;
+    for (int i = 0; i < 4; ++i) {
+        p.push_back(produto(40 + i));
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = ? WHERE COD_PRODUTO = ?"),
+                  {QStringLiteral("ZZTESTE %1").arg(i), p.back().codigo});
+    }
+    abrir();
+    test::abrirJanela(janela());
+    entrar(campo(0));
+    test::teclar(QStringLiteral("zzteste"));
+    test::tecla(Qt::Key_Return);
+    ASSERT_EQ(lista()->count(), 4);
+    for (int i : {1, 3})
+        outra.app.mercado().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                                 {p[i].codigo});
+    const auto aviso = [&](int i) {
+        return QStringLiteral("Outra máquina excluiu estes produtos depois da pesquisa; eles "
+                              "saíram da lista:\nZZTESTE %1 (%2)")
+            .arg(i)
+            .arg(p[i].codigo);
+    };
+
+    test::clicar(janela(), QStringLiteral("Próximo >>"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{aviso(1)});
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("ZZTESTE 2"));
+    EXPECT_EQ(lista()->count(), 3);
+    EXPECT_EQ(lista()->currentRow(), 1);
+    EXPECT_TRUE(botao(QStringLiteral("OUTRO(1)"))->isEnabled());
+
+    store.dialogs().clear();
+    test::clicar(janela(), QStringLiteral("Próximo >>"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{aviso(3)});
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("ZZTESTE 2"));
+    EXPECT_EQ(campo(0)->text(), p[2].codigo);
+    EXPECT_EQ(lista()->count(), 2);
+    EXPECT_EQ(lista()->currentRow(), 1);
+    EXPECT_FALSE(botao(QStringLiteral("OUTRO(1)"))->isEnabled());
+
+    store.dialogs().clear();
+    test::clicar(janela(), QStringLiteral("<< Anterior"));
+    EXPECT_TRUE(store.dialogs().texts().isEmpty());
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("ZZTESTE 0"));
+    EXPECT_EQ(lista()->currentRow(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/grid.h"
 #include "product/impostos_produto.h"
 #include "product/pproduto_fixture.h"
+#include "product/regras_produto.h"
 #include "support/banco_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
@@ -246,7 +247,7 @@ TEST_F(PprodutoImpostosTest, OpeningTheTaxPageStoresTheMissingValues) {
 TEST_F(PprodutoImpostosTest, OpeningTheTaxPageWithNothingMissingWritesNoRow) {
     // Any row written would fail.
     test::recusar(db(), "PRODUTOS", "UPDATE", "escrita");
-    EXPECT_EQ(completarImpostos(db()), 0);
+    EXPECT_EQ(completarImpostos(app()), 0);
     entrarNaPagina(2);
     entrarNaPagina(1);
     entrarNaPagina(2);
@@ -257,7 +258,7 @@ TEST_F(PprodutoImpostosTest, OpeningTheTaxPageWithNothingMissingWritesNoRow) {
     test::permitir(db(), "PRODUTOS");
     definir(produto(3), "CFOP", QVariant(QMetaType(QMetaType::QString)));
     test::recusar(db(), "PRODUTOS", "UPDATE", "escrita");
-    EXPECT_THROW(completarImpostos(db()), DbError);
+    EXPECT_THROW(completarImpostos(app()), DbError);
     entrarNaPagina(1);
     entrarNaPagina(2);
     ASSERT_EQ(store.dialogs().messages.size(), 1);
@@ -266,8 +267,8 @@ TEST_F(PprodutoImpostosTest, OpeningTheTaxPageWithNothingMissingWritesNoRow) {
 
     test::permitir(db(), "PRODUTOS");
     definir(produto(9), "PIS", QVariant(QMetaType(QMetaType::QString)));
-    EXPECT_EQ(completarImpostos(db()), 2);
-    EXPECT_EQ(completarImpostos(db()), 0);
+    EXPECT_EQ(completarImpostos(app()), 2);
+    EXPECT_EQ(completarImpostos(app()), 0);
 }
 
 TEST_F(PprodutoImpostosTest, EveryEntryListsExactlyTheProductsThatLackIt) {
@@ -819,6 +820,198 @@ TEST_F(PprodutoImpostosCurtosTest, TaxesTypedOnAShortCodeAreSavedOnItsOwnProduct
     EXPECT_EQ(de("12345", "CFOP"), "");
     EXPECT_EQ(de("12345", "NCM"), "22021000");
     EXPECT_EQ(de("12345", "DESCRICAO"), "AAAA CURTO Y");
+}
+
+TEST_F(PprodutoImpostosCurtosTest, TheTaxPrintoutPrintsEachShortCodedProductAsStored) {
+    entrarNaPagina(2);
+    listar("CFOP");
+    ASSERT_EQ(ncm()->maxRows(), 2);
+    store.dialogs().printer(pdf("curtos"));
+    test::clicar(janela(), QStringLiteral("Imprimir"));
+    const QString t = test::textoDoPdf(pdf("curtos"));
+    EXPECT_EQ(t.count("AAAA CURTO X"), 1) << t.toStdString();
+    EXPECT_EQ(t.count("AAAA CURTO Y"), 1) << t.toStdString();
+}
+
+TEST_F(PprodutoImpostosTest, StoredValuesTheOperatorDidNotTypeAreNeitherCheckedNorWritten) {
+    // What an import or an older version stored: a description longer than the record's box, a
+    // CFOP with its dot, a CST outside the store's regime, a group no longer registered, none.
+    const struct {
+        const char* coluna;
+        QString guardado;
+    } casos[] = {
+        {"DESCRICAO", "CERVEJA PILSEN PREMIUM PURO MALTE LATA 350ML PACK 12 UNIDADES"},
+        {"CFOP", "5.102"},
+        {"GENERO", "102"},
+        {"GRUPO", "GRUPO EXTINTO"},
+        {"GRUPO", " "},
+    };
+    const Produto a = produto(4), b = produto(5);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        for (const Produto& p : {a, b})
+            definir(p, "NCM", "");
+        definir(a, QString::fromLatin1(c.coluna), c.guardado);
+        const QStringList antes = produtos(b.codigo);
+        store.dialogs().clear();
+        entrarNaPagina(2);
+        listar("NCM");
+        Grid* g = ncm();
+        ASSERT_EQ(g->maxRows(), 2);
+        test::digitarNaCelula(g, linhaDe(g, b), 4, "22021000");
+        test::clicar(janela(), QStringLiteral("Gravar"));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{"PRONTO."});
+        EXPECT_EQ(texto(b, "NCM"), "22021000");
+        EXPECT_EQ(produtos(b.codigo), antes);
+        definir(a, QString::fromLatin1(c.coluna), coluna(produto(7).codigo, c.coluna));
+    }
+}
+
+TEST_F(PprodutoImpostosTest, ATypedDescriptionOrGroupIsCheckedAsTheRecordChecksIt) {
+    const QString longa = "DESCRICAO MUITO LONGA COM MAIS DE QUARENTA CARACTERES XYZ";
+    const struct {
+        int coluna;
+        QString digitado;
+        QString recusa; // empty: stored
+        const char* gravada;
+        QString valor;
+    } casos[] = {
+        {2, " ", "coluna \"Descrição\": precisa ser preenchida.", "DESCRICAO", {}},
+        {2, longa, "coluna \"Descrição\": aceita até 40 caracteres.", "DESCRICAO", {}},
+        {2, longa.left(40), {}, "DESCRICAO", longa.left(40)},
+        {3,
+         "GRUPO QUE NAO EXISTE",
+         "coluna \"Grupo\": \"GRUPO QUE NAO EXISTE\" não está cadastrado.",
+         "GRUPO",
+         {}},
+        {3, " ", "coluna \"Grupo\": \"\" não está cadastrado.", "GRUPO", {}},
+        // A registered group typed in other letters is stored as registered.
+        {3, "bebidas", {}, "GRUPO", "BEBIDAS"},
+    };
+    const Produto a = produto(4), b = produto(5);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        for (const Produto& p : {a, b})
+            definir(p, "CFOP", "");
+        definir(b, "GRUPO", "LIMPEZA");
+        const QStringList antes = produtos();
+        store.dialogs().clear();
+        entrarNaPagina(2);
+        listar("CFOP");
+        Grid* g = ncm();
+        ASSERT_EQ(g->maxRows(), 2);
+        test::digitarNaCelula(g, linhaDe(g, a), 8, "5102");
+        test::digitarNaCelula(g, linhaDe(g, b), c.coluna, c.digitado);
+        test::clicar(janela(), QStringLiteral("Gravar"));
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        if (c.recusa.isEmpty()) {
+            EXPECT_EQ(store.dialogs().messages[0].text, "PRONTO.");
+            EXPECT_EQ(texto(b, QString::fromLatin1(c.gravada)), c.valor);
+            EXPECT_EQ(texto(a, "CFOP"), "5102");
+        } else {
+            EXPECT_EQ(store.dialogs().messages[0].text,
+                      QStringLiteral("Linha %1, ").arg(linhaDe(g, b)) + c.recusa);
+            EXPECT_EQ(store.dialogs().messages[0].icon, Dialogs::Icon::Warning);
+            EXPECT_EQ(produtos(), antes);
+            EXPECT_EQ(g->maxRows(), 2);
+        }
+    }
+}
+
+TEST_F(PprodutoImpostosTest, EveryWriterOfTheDescriptionOrGroupIsRefusedWhatTheRecordRefuses) {
+    const Produto p = produto(4), longo = produto(5);
+    definir(longo, "DESCRICAO", QString(45, QLatin1Char('X')));
+    const struct {
+        const char* atribuicao;
+        QString regra; // empty: accepted
+    } casos[] = {
+        {"DESCRICAO = ' '", "O campo \"Descrição\" precisa ser preenchido."},
+        {"DESCRICAO = 'ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJK'",
+         "O campo \"Descrição\" aceita até 40 caracteres."},
+        {"GRUPO = 'GRUPO QUE NAO EXISTE'", "Este grupo não está cadastrado!"},
+        {"GRUPO = 'bebidas'", {}},
+        {"GRUPO = ' '", {}},
+        {"DESCRICAO = 'ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ'", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.atribuicao);
+        Transaction t(db());
+        ConferenciaProdutos conferencia(db(), app().state, {p.codigo, longo.codigo},
+                                        kRegraCadastro);
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?")
+                      .arg(QLatin1String(c.atribuicao)),
+                  {p.codigo});
+        // A row stored long before the writer came is no change of it.
+        db().exec("UPDATE PRODUTOS SET PRECOVENDA = PRECOVENDA + 1 WHERE COD_PRODUTO = ?",
+                  {longo.codigo});
+        if (c.regra.isEmpty()) {
+            EXPECT_NO_THROW(conferencia.conferir());
+        } else {
+            try {
+                conferencia.conferir();
+                ADD_FAILURE() << "accepted";
+            } catch (const ProdutoRecusado& e) {
+                EXPECT_EQ(e.regra, c.regra);
+                EXPECT_EQ(e.codigo.trimmed(), p.codigo);
+            }
+        }
+    }
+}
+
+TEST_F(PprodutoImpostosTest, OpeningTheTaxPageWritesNothingForAnOperatorWhoMayNotSaveProducts) {
+    const Produto a = produto(4);
+    definir(a, "PIS", QVariant(QMetaType(QMetaType::QString)));
+    definir(a, "COFINS", "");
+    definir(a, "NCM", QVariant(QMetaType(QMetaType::QString)));
+    const QStringList antes = produtos();
+    nivel(0);
+    abrir();
+    test::clicarAba(janela(), QStringLiteral("Diversos"));
+    test::clicarAba(janela(), QStringLiteral("Sem NCM/PIS/COFINS/IPI/CFOP"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(produtos(), antes);
+    EXPECT_TRUE(coluna(a.codigo, "PIS").isNull());
+    EXPECT_TRUE(coluna(a.codigo, "NCM").isNull());
+    // The listing still finds what is missing.
+    for (const char* entrada : {"PIS", "COFINS", "NCM"}) {
+        listar(QString::fromLatin1(entrada));
+        EXPECT_EQ(codigos(ncm()), QStringList{a.codigo}) << entrada;
+    }
+}
+
+TEST_F(PprodutoImpostosTest, BothPrintoutsPrintTheStoredRowsNotTheScreen) {
+    const Produto a = produto(4), b = produto(9);
+    definir(a, "NCM", "");
+    entrarNaPagina(2);
+    listar("NCM");
+    Grid* g = ncm();
+    ASSERT_EQ(g->maxRows(), 1);
+    test::digitarNaCelula(g, 1, 4, "99887766");
+    test::digitarNaCelula(g, 1, 2, "DESCRICAO NAO GRAVADA");
+    store.dialogs().printer(pdf("ncm"));
+    test::clicar(janela(), QStringLiteral("Imprimir"));
+    QString t = test::textoDoPdf(pdf("ncm"));
+    EXPECT_TRUE(t.contains(a.celula()));
+    EXPECT_TRUE(t.contains(a.descricao.left(20))) << t.toStdString();
+    EXPECT_FALSE(t.contains("99887766"));
+    EXPECT_FALSE(t.contains("DESCRICAO NAO GRAVADA"));
+    // What was typed stays on screen, to be saved.
+    EXPECT_EQ(g->text(1, 4), "99887766");
+
+    // A mark cleared on screen and not saved still prints as stored.
+    for (const Produto& p : {a, b})
+        definir(p, "UNIT1", 1);
+    entrarNaPagina(1);
+    Grid* s = supervisor();
+    ASSERT_EQ(s->maxRows(), 2);
+    test::clicarCelula(s, linhaDe(s, a), 3);
+    ASSERT_FALSE(s->isChecked(linhaDe(s, a), 3));
+    store.dialogs().printer(pdf("supervisor"));
+    test::clicar(janela(), QStringLiteral("Imprimir"));
+    t = test::textoDoPdf(pdf("supervisor")).simplified();
+    for (const Produto& p : {a, b})
+        EXPECT_TRUE(t.contains(p.celula() + " " + p.descricao + " 1")) << t.toStdString();
+    EXPECT_EQ(coluna(a.codigo, "UNIT1").toInt(), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "product/etiquetas_servico.h"
 #include "product/lote.h"
 #include "product/pproduto_fixture.h"
+#include "product/sazonalidade.h"
 #include "startup/utilities.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
@@ -81,6 +82,12 @@ TEST_F(PprodutoLoteTest, SearchFillsTheResultAndItsLoadedCopy) {
             EXPECT_EQ(GRID6->text(linha, c - 1), grid4->text(linha, c)) << linha << " " << c;
     }
     EXPECT_EQ(Money::readNumber(grid4->text(1, 7)), custoGravado(esperados.first()));
+    // Code and description show whole, the longest description too once scrolled to.
+    EXPECT_TRUE(celulaInteira(grid4, 1, 2));
+    for (int linha = 1; linha <= grid4->maxRows(); ++linha) {
+        clicarCelula(grid4, linha, 3);
+        EXPECT_TRUE(celulaInteira(grid4, linha, 3)) << grid4->text(linha, 3).toStdString();
+    }
 
     // A new search forgets "Desativar" and "Excluir".
     grid4->setText(1, 13, QStringLiteral("1"));
@@ -88,6 +95,58 @@ TEST_F(PprodutoLoteTest, SearchFillsTheResultAndItsLoadedCopy) {
     clicar(1);
     EXPECT_EQ(grid4->text(1, 13), QString());
     EXPECT_EQ(grid4->text(2, 14), QString());
+}
+
+// Season names may hold "-", the stored separator: a ticked season finds exactly the products
+// that have it whole, as the season list reads their texts, and a name inside a longer one
+// ("MAES" in "DIA-DAS-MAES") finds none of the longer one's products.
+TEST_F(PprodutoLoteTest, AHyphenatedSeasonFindsExactlyItsProducts) {
+    app().windows().unload(QStringLiteral("pproduto"));
+    db().exec("DELETE FROM SAZONALIDADE");
+    int sequencia = 0;
+    for (const char* nome : {"DIA", "DIA-DAS-MAES", "MAES", "PASCOA"})
+        db().exec("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)",
+                  {++sequencia, QString::fromLatin1(nome)});
+    db().exec("UPDATE PRODUTOS SET SAZONALIDADE = ''");
+    const char* const textos[] = {"DIA-DAS-MAES-", "MAES-", "DIA-PASCOA-", "PASCOA-DIA-DAS-MAES-"};
+    QStringList codigos;
+    for (int i = 0; i < 4; ++i) {
+        codigos << produto(i).codigo;
+        gravarSazonalidades(db(), codigos.last(), QString::fromLatin1(textos[i]));
+    }
+    abrir();
+    filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    grid4 = grade(QStringLiteral("grid4"));
+    Grid* estacoes = grade(QStringLiteral("grid_sazon2"));
+    const struct {
+        const char* estacao;
+        QList<int> produtos;
+    } casos[] = {
+        {"DIA-DAS-MAES", {0, 3}},
+        {"MAES", {1}},
+        {"DIA", {2}},
+        {"PASCOA", {2, 3}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estacao);
+        int coluna = 0;
+        for (int col = 1; col <= estacoes->maxCols(); ++col)
+            if (estacoes->text(0, col) == QString::fromLatin1(c.estacao)) coluna = col;
+        ASSERT_GT(coluna, 0);
+        clicarCelula(estacoes, 1, coluna);
+        ASSERT_TRUE(estacoes->isChecked(1, coluna));
+        clicar(0);
+        QStringList achados, esperados;
+        for (int linha = 1; linha <= grid4->maxRows(); ++linha)
+            achados << codigo(linha);
+        for (int i : c.produtos)
+            esperados << codigos.at(i);
+        achados.sort();
+        esperados.sort();
+        EXPECT_EQ(achados, esperados);
+        clicarCelula(estacoes, 1, coluna);
+        ASSERT_FALSE(estacoes->isChecked(1, coluna));
+    }
 }
 
 // "P/Excel" writes the workbook and opens it through the program's runner, as every window
@@ -391,6 +450,120 @@ TEST_F(PprodutoLoteTest, LabelButtonsSaveSearchAgainAndPrintTheMarkedRows) {
               linhas);
 }
 
+// The shelf tags carry the prices as stored after the save and the repeated search: a row the
+// save left out because another machine re-priced its product prints that machine's price, and a
+// typed price prints as it was stored.
+TEST_F(PprodutoLoteTest, ShelfTagsPrintTheStoredPricesOfTheMarkedRows) {
+    const std::pair<const char*, qint64> casos[] = {{"Prat.1", 4321}, {"Prat.2", 5432}};
+    for (const auto& [legenda, daOutra] : casos) {
+        SCOPED_TRACE(legenda);
+        pproduto* w = janela();
+        abrirJanela(w);
+        clicarAba(w, QStringLiteral("Lote"));
+        digitarNaCelula(grid5, 1, 1, produto(0).codigo.left(3));
+        test::clicar(w, QStringLiteral("Iniciar Pesquisa"));
+        ASSERT_GE(grid4->maxRows(), 3);
+        const QString deixado = codigo(1);
+        const QString gravado = codigo(2);
+        digitarNaCelula(grid4, 1, 1, QStringLiteral("1"));
+        digitarNaCelula(grid4, 1, 8, QStringLiteral("9,99"));
+        digitarNaCelula(grid4, 2, 1, QStringLiteral("1"));
+        digitarNaCelula(grid4, 2, 8, QStringLiteral("7,5"));
+        digitarNaCelula(grid4, 2, 9, QStringLiteral("6,4"));
+        digitarNaCelula(grid4, 2, 10, QStringLiteral("1"));
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        outra.app.mercado().exec(
+            QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = ? WHERE COD_PRODUTO = ?"),
+            {Money::fromCents(daOutra).toDb(), deixado});
+        const size_t pedidos = etiquetas_.pedidos.size();
+        store.dialogs().clear();
+        test::clicar(w, QString::fromUtf8(legenda));
+
+        ASSERT_EQ(etiquetas_.pedidos.size(), pedidos + 1);
+        const PedidoEtiqueta& p = etiquetas_.pedidos.back();
+        ASSERT_EQ(p.linhas.size(), 2u);
+        EXPECT_EQ(p.linhas[0].codigo, deixado);
+        EXPECT_EQ(p.linhas[0].precoVenda, textoValorLote(Money::fromCents(daOutra)));
+        EXPECT_EQ(p.linhas[0].promocao, coluna(deixado, "PROMOCAOATIVA").toString());
+        EXPECT_EQ(p.linhas[1].codigo, gravado);
+        EXPECT_EQ(p.linhas[1].precoVenda, QStringLiteral("7.50"));
+        EXPECT_EQ(p.linhas[1].precoPromocao, QStringLiteral("6.40"));
+        EXPECT_EQ(p.linhas[1].promocao, QStringLiteral("1"));
+        // What they print is what is stored.
+        for (const LinhaEtiqueta& l : p.linhas) {
+            EXPECT_EQ(l.precoVenda, textoValorLote(Money::fromDb(coluna(l.codigo, "PRECOVENDA"))));
+            EXPECT_EQ(l.precoPromocao,
+                      textoValorLote(Money::fromDb(coluna(l.codigo, "PRECOPROMOCAO"))));
+        }
+        EXPECT_TRUE(store.dialogs().texts().join('|').startsWith(mensagemOutraMaquinaProdutos()))
+            << store.dialogs().texts().join('|').toStdString();
+    }
+}
+
+// The supplier is shown, never stored: one repeated into every row shows, after the save, as
+// stored again in the result and its loaded copy, and the undo keeps it.
+TEST_F(PprodutoLoteTest, ASupplierRepeatedIntoTheRowsShowsAsStoredAfterTheSave) {
+    pproduto* w = janela();
+    abrirJanela(w);
+    clicarAba(w, QStringLiteral("Lote"));
+    digitarNaCelula(grid5, 1, 1, produto(0).codigo.left(3));
+    test::clicar(w, QStringLiteral("Iniciar Pesquisa"));
+    ASSERT_GE(grid4->maxRows(), 2);
+    digitarNaCelula(grid7, 1, 3, QStringLiteral("FORNECEDOR NOVO"));
+    test::clicar(w, QStringLiteral("Repetir"));
+    ASSERT_EQ(grid4->text(1, 4), QStringLiteral("FORNECEDOR NOVO"));
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("Gravar alterações"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    const auto conferir = [&] {
+        for (int linha = 1; linha <= grid4->maxRows(); ++linha) {
+            const QString guardado = coluna(codigo(linha), "FORNECEDOR").toString().trimmed();
+            EXPECT_NE(guardado, QStringLiteral("FORNECEDOR NOVO"));
+            EXPECT_EQ(grid4->text(linha, 4), guardado) << linha;
+            EXPECT_EQ(GRID6->text(linha, 3), guardado) << linha;
+        }
+    };
+    conferir();
+    test::clicar(w, QStringLiteral("Desfaz alterações"));
+    conferir();
+}
+
+// A product another machine deleted after the search is left out of the save and named; the
+// other rows are saved and the deleted one leaves the grids.
+TEST_F(PprodutoLoteTest, AProductAnotherMachineDeletedIsLeftOutAndNamed) {
+    pproduto* w = janela();
+    abrirJanela(w);
+    clicarAba(w, QStringLiteral("Lote"));
+    digitarNaCelula(grid5, 1, 1, produto(0).codigo.left(3));
+    test::clicar(w, QStringLiteral("Iniciar Pesquisa"));
+    const int linhas = grid4->maxRows();
+    ASSERT_GE(linhas, 3);
+    const QString primeiro = codigo(1);
+    const QString apagado = codigo(2);
+    const QString nome = apagado + grid4->text(2, 2).mid(12) + QLatin1Char(' ') +
+                         coluna(apagado, "DESCRICAO").toString().trimmed();
+    digitarNaCelula(grid4, 1, 7, QStringLiteral("4,44"));
+    digitarNaCelula(grid4, 2, 7, QStringLiteral("5,55"));
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    outra.app.mercado().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                             {apagado});
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("Gravar alterações"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{mensagemOutraMaquinaProdutos() + nome});
+    EXPECT_EQ(custoGravado(primeiro), Money::fromCents(444));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?", {apagado}), 0);
+    EXPECT_EQ(grid4->maxRows(), linhas - 1);
+    EXPECT_EQ(GRID6->maxRows(), linhas - 1);
+    EXPECT_EQ(contagem(), QString::number(linhas - 1));
+    for (int linha = 1; linha <= grid4->maxRows(); ++linha) {
+        EXPECT_NE(codigo(linha), apagado);
+        EXPECT_NE(GRID6->text(linha, 1).left(12), apagado);
+    }
+}
+
 TEST_F(PprodutoLoteTest, SavingNeedsTheRights) {
     pesquisarGrupo();
     app().state.nivel_operador = 1;
@@ -430,6 +603,14 @@ TEST_F(PprodutoLoteTest, TheSaveRefusesWhatTheProductRecordRefuses) {
          "abc",
          "Sit.Tributária \"abc\": deve estar entre 1 e 12"},
         {"CFOP not a number", {}, 21, "x", "Coluna \"CFOP\": \"x\" não é um número válido."},
+        {"NCM not digits", {}, 15, "12AB", "Coluna \"NCM\": \"12AB\" não é um número válido."},
+        {"PIS not a number", {}, 18, "abc", "Coluna \"PIS\": \"abc\" não é um número válido."},
+        {"COFINS with two decimal marks",
+         {},
+         19,
+         "1,6,5",
+         "Coluna \"COFINS\": \"1.6.5\" não é um número válido."},
+        {"IPI below zero", {}, 20, "-5", "Coluna \"IPI\": \"-5\" não é um número válido."},
     };
     pesquisarGrupo();
     ASSERT_GT(grid4->maxRows(), 2);
@@ -459,6 +640,27 @@ TEST_F(PprodutoLoteTest, TheSaveRefusesWhatTheProductRecordRefuses) {
         for (int celula = 2; celula <= 18; ++celula)
             digitarNaCelula(grid7, 1, celula, QString());
     }
+}
+
+// A tax rate typed with "," is stored with ".", as the tax-gap tab stores it, and shown so.
+TEST_F(PprodutoLoteTest, TaxRatesTypedWithACommaAreStoredAsNumbers) {
+    const Produto p = produto(0);
+    test::abrirJanela(janela());
+    test::digitarNaCelula(grid5, 1, 1, p.codigo);
+    test::clicar(janela(), QStringLiteral("Iniciar Pesquisa"));
+    ASSERT_EQ(grid4->maxRows(), 1);
+    test::digitarNaCelula(grid4, 1, 15, QStringLiteral("19053100"));
+    test::digitarNaCelula(grid4, 1, 18, QStringLiteral("1,65"));
+    test::digitarNaCelula(grid4, 1, 19, QStringLiteral("7,6"));
+    test::digitarNaCelula(grid4, 1, 20, QStringLiteral("0"));
+    test::clicar(janela(), QStringLiteral("Gravar alterações"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(linhasDaConsulta("SELECT NCM, PIS, COFINS, IPI FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                               {p.codigo}),
+              QStringList{QStringLiteral("19053100|1.65|7.6|0")});
+    EXPECT_EQ(grid4->text(1, 18), QStringLiteral("1.65"));
+    EXPECT_EQ(GRID6->text(1, 17), QStringLiteral("1.65"));
 }
 
 // Walked by keys: a promotion price typed in the batch grid and saved leaves a price-history row

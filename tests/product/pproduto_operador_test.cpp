@@ -1,5 +1,6 @@
 #include "common/recording_runner.h"
 #include "platform/money.h"
+#include "platform/numero_digitado.h"
 #include "startup/Estoque.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
@@ -7,6 +8,8 @@
 #include "pproduto_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <memory>
 
 namespace kv::test {
@@ -219,6 +222,201 @@ TEST_F(PprodutoOperadorTest, SavedWithNothingTypedTheProductStaysAsStored) {
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('|').toStdString();
     EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
+}
+
+// Prices typed the way they are written here, with the thousands point, are stored as meant;
+// an amount that may be a thousand or the decimals is refused and nothing is stored.
+TEST_F(PprodutoOperadorTest, PricesTypedWithTheThousandsPointAreStoredAsMeant) {
+    struct Caso {
+        int campo;
+        const char* coluna;
+        const char* digitado;
+        qint64 centavos;      // what is stored; unused when refused
+        const char* mensagem; // the refusal; nullptr when stored
+    };
+    const Caso casos[] = {
+        {10, "PRECOVENDA", "1.500,00", 150000, nullptr},
+        {9, "PRECOCOMPRA", "1.250,00", 125000, nullptr},
+        {10, "PRECOVENDA", "1.234,5", 123450, nullptr},
+        {10, "PRECOVENDA", "12.345.678,9", 1234567890, nullptr},
+        {10, "PRECOVENDA", "2.000", 0,
+         "P.Venda: \"2.000\" pode ser milhar ou centavos: digite \"2.000,00\" ou \"2,00\"."},
+        {9, "PRECOCOMPRA", "1.500", 0,
+         "P.Custo: \"1.500\" pode ser milhar ou centavos: digite \"1.500,00\" ou \"1,50\"."},
+        {10, "PRECOVENDA", "1.500,00,", 0, "P.Venda: \"1.500,00,\" não é um número."},
+    };
+    const Produto p = produto(4);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        store.dialogs().clear();
+        const QString coluna = QString::fromLatin1(c.coluna);
+        const Money antes = Money::fromDb(this->coluna(p.codigo, coluna));
+        pproduto* w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        chamar(p);
+        digitarNaCaixa(campo(c.campo), QString::fromLatin1(c.digitado), Qt::Key_unknown);
+        EXPECT_EQ(campo(c.campo)->text(), QString::fromLatin1(c.digitado));
+        clicar(w, QStringLiteral("&Gravar"));
+        if (c.mensagem) {
+            EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(c.mensagem)))
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(Money::fromDb(this->coluna(p.codigo, coluna)), antes);
+            EXPECT_TRUE(campo(c.campo)->hasFocus());
+        } else {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(Money::fromDb(this->coluna(p.codigo, coluna)), Money::fromCents(c.centavos));
+        }
+        app().windows().unload(QStringLiteral("pproduto"));
+    }
+}
+
+// "Gravar+Etiq." with every price box typed with the thousands point: the product is stored
+// with the prices meant, and its labels carry them.
+TEST_F(PprodutoOperadorTest, TheLabelsOfPricesTypedWithTheThousandsPointCarryThem) {
+    item(29, QStringLiteral("1"));
+    item(104, QStringLiteral("S"));
+    const Produto p = produto(7);
+    db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 0, PRECOPROMOCAO = 0, CLIENTE_MAIS = NULL "
+              "WHERE COD_PRODUTO = ?",
+              {p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    digitarNaCaixa(campo(9), QStringLiteral("1.200,00"));
+    digitarNaCaixa(campo(10), QStringLiteral("1.500,00"));
+    filho<QCheckBox>(QStringLiteral("Check2"))->click();
+    digitarNaCaixa(campo(17), QStringLiteral("1.450,00"));
+    digitarNaCaixa(campo(27), QStringLiteral("1.400,00"));
+    etiquetas_.pedidos.clear();
+    clicar(w, QStringLiteral("Gravar+Etiq."));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    const auto guardado = [&](const char* c) {
+        return Money::fromDb(coluna(p.codigo, QString::fromLatin1(c)));
+    };
+    EXPECT_EQ(guardado("PRECOCOMPRA"), Money::fromCents(120000));
+    EXPECT_EQ(guardado("PRECOVENDA"), Money::fromCents(150000));
+    EXPECT_EQ(guardado("PRECOPROMOCAO"), Money::fromCents(145000));
+    EXPECT_EQ(guardado("CLIENTE_MAIS"), Money::fromCents(140000));
+    ASSERT_FALSE(etiquetas_.pedidos.empty());
+    for (const PedidoEtiqueta& pedido : etiquetas_.pedidos) {
+        const RegraNumero regra{QStringLiteral("Preço")};
+        EXPECT_EQ(lerNumeroDigitado(pedido.tela.precoVenda, regra).dinheiro,
+                  Money::fromCents(150000));
+        EXPECT_EQ(lerNumeroDigitado(pedido.tela.precoPromocao, regra).dinheiro,
+                  Money::fromCents(145000));
+        EXPECT_EQ(lerNumeroDigitado(pedido.tela.clienteMais, regra).dinheiro,
+                  Money::fromCents(140000));
+    }
+}
+
+// Special prices and tax rates of four decimals are shown whole, so that a save with nothing
+// typed writes them back as they are and marks nothing for the checkouts.
+TEST_F(PprodutoOperadorTest, FourDecimalSpecialPricesAndRatesStayAsStoredThroughAnUnchangedSave) {
+    item(12, QStringLiteral("S"));
+    const Produto p = produto(2);
+    db().exec("UPDATE PRODUTOS SET ALIQ_NAC = 42575, ALIQ_IMP = 135555, METODO = 2, "
+              "ETIQUETAS = 0, CEST = '' WHERE COD_PRODUTO = ?",
+              {p.codigo});
+    db().exec("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, QUANTIDADES, SEQUENCIA) "
+              "VALUES (?, 'CX', 12345, 12, 1)",
+              {p.codigo});
+    const auto retrato = [&] {
+        return linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo}) +
+               linhasDaConsulta("SELECT * FROM PRECOS_ESPECIAIS WHERE CODIGO = ?", {p.codigo});
+    };
+    const QStringList antes = retrato();
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    EXPECT_EQ(campo(18)->text(), QStringLiteral("4.2575"));
+    EXPECT_EQ(campo(19)->text(), QStringLiteral("13.5555"));
+    EXPECT_EQ(grade(QStringLiteral("GRID_PRECOS_ESPECIAIS"))->text(1, 2), QStringLiteral("1.2345"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
+}
+
+// A supplier stored shorter than a registered name is shown as stored, in the box and on the
+// sheet: the choice alone is matched to the register's entry that contains it.
+TEST_F(PprodutoOperadorTest, TheSupplierBoxAndTheSheetNameTheStoredSupplier) {
+    const Produto p = produto(9);
+    db().exec("UPDATE PRODUTOS SET FORNECEDOR = ' SERRA ' WHERE COD_PRODUTO = ?", {p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    EXPECT_EQ(campo(3)->text(), QStringLiteral("SERRA"));
+    EXPECT_EQ(filho<QComboBox>(QStringLiteral("Combo1(0)"))->currentText(),
+              QStringLiteral("SERRA AZUL"));
+    store.dialogs().printer(store.programFolder() + QStringLiteral("/ficha.pdf"));
+    clicar(w, QStringLiteral("Imp. Produto"));
+    EXPECT_EQ(grade(QStringLiteral("GRID8"))->text(3, 2), QStringLiteral("SERRA"));
+}
+
+// The sheet prints the product as stored: a price typed and not saved is neither on it nor
+// stored by printing, and the record keeps what was typed.
+TEST_F(PprodutoOperadorTest, TheSheetPrintsTheStoredPricesNotTheOnesTyped) {
+    const Produto p = produto(10);
+    db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 104600, PRECOVENDA = 141900, PROMOCAOATIVA = 0, "
+              "CEST = '' WHERE COD_PRODUTO = ?",
+              {p.codigo});
+    const QStringList antes =
+        linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    const QString pdf = store.programFolder() + QStringLiteral("/ficha.pdf");
+    store.dialogs().printer(pdf);
+    digitarNaCaixa(campo(10), QStringLiteral("77,77"));
+    digitarNaCaixa(campo(9), QStringLiteral("50"), Qt::Key_unknown);
+    clicar(w, QStringLiteral("Imp. Produto"));
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    Grid* ficha = grade(QStringLiteral("GRID8"));
+    EXPECT_EQ(ficha->text(10, 2), QStringLiteral("10.46"));
+    EXPECT_EQ(ficha->text(11, 2), QStringLiteral("14.19"));
+    EXPECT_EQ(ficha->text(13, 2), QStringLiteral("35.660 %"));
+    EXPECT_EQ((QStringList{ficha->text(39, 1), ficha->text(39, 2), ficha->text(39, 3)}),
+              (QStringList{"10.46", "14.19", "26.29"}));
+    EXPECT_EQ(campo(10)->text(), QStringLiteral("77.77"));
+    EXPECT_EQ(linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo})
+                  .join('\n')
+                  .toStdString(),
+              antes.join('\n').toStdString());
+}
+
+// A description or abbreviation stored longer than its box takes (the external product list
+// stores them whole) shows cut, and an unchanged save keeps it whole; a box the operator edits
+// is stored as typed.
+TEST_F(PprodutoOperadorTest, TextsStoredLongerThanTheirBoxesSurviveAnUnchangedSave) {
+    const Produto p = produto(1);
+    const QString descricao = QStringLiteral("ARROZ TIPO 1 LONGO FINO PACOTE ECONOMICO 5 KG MARCA");
+    const QString abreviada = QStringLiteral("ARROZ T1 LONGO FINO 5K");
+    db().exec("UPDATE PRODUTOS SET DESCRICAO = ?, DESCRICAOABREVIADA = ?, METODO = 2, "
+              "ETIQUETAS = 0, CEST = '' WHERE COD_PRODUTO = ?",
+              {descricao, abreviada, p.codigo.left(12)});
+    const auto retrato = [&] {
+        return linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo.left(12)})
+               << QString::number(contar("SELECT COUNT(*) FROM TODOSOSPRECOS"));
+    };
+    const QStringList antes = retrato();
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    teclar(p.codigo);
+    test::tecla(Qt::Key_Return);
+    EXPECT_EQ(campo(2)->text(), descricao.left(40));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(retrato().join('\n').toStdString(), antes.join('\n').toStdString());
+
+    digitarNaCaixa(campo(2), QStringLiteral("ARROZ TIPO 1 5 KG"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(coluna(p.codigo.left(12), QStringLiteral("DESCRICAO")).toString(),
+              QStringLiteral("ARROZ TIPO 1 5 KG"));
+    EXPECT_EQ(coluna(p.codigo.left(12), QStringLiteral("DESCRICAOABREVIADA")).toString(),
+              abreviada);
 }
 
 // "G" asks for the large label once: the next "Etiq.  &M" prints it and clears the box; the

@@ -11,8 +11,9 @@
 namespace kv::test {
 namespace {
 
-// The record's price boxes as the operator types into them: the box keeps digits and one
-// point (a comma becomes it), so what reaches the reader is "12.5", "1.23456" or a long number.
+// The record's price boxes as the operator types into them: the box keeps digits and the
+// separators (the first, a comma too, becomes a point), so what reaches the reader is "12.5",
+// "1.234,56" or a long number.
 class PprodutoPrecosDigitadosTest : public PprodutoFixture {
 protected:
     void SetUp() override {
@@ -48,8 +49,11 @@ struct CasoPreco {
 const CasoPreco kCasosPreco[] = {
     {"12,5", "12.5", 1250, nullptr},
     {"1234,56", "1234.56", 123456, nullptr},
-    // The box drops a second separator: "1.234,56" arrives as five decimals.
-    {"1.234,56", "1.23456", 0, "P.Venda: \"1.23456\" tem mais de 4 casas decimais."},
+    // The box keeps a separator after the first as typed: the thousands point holds.
+    {"1.234,56", "1.234,56", 123456, nullptr},
+    {"1.500,00", "1.500,00", 150000, nullptr},
+    {"2.000", "2.000", 0,
+     "P.Venda: \"2.000\" pode ser milhar ou centavos: digite \"2.000,00\" ou \"2,00\"."},
     {"9999999999999", "9999999999999", 0,
      "P.Venda: \"9999999999999\" passa do maior valor aceito (999999999999.99)."},
 };

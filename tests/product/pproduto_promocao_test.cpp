@@ -808,4 +808,87 @@ TEST_F(PprodutoPromocaoTest, EndingPromotionsReachesProductsWithShortCodes) {
     EXPECT_EQ(promocoes()->maxRows(), 0);
 }
 
+// A file of today's name in the flyer folder (another store's flyer, say) is replaced only when
+// the operator says so.
+TEST_F(PprodutoPromocaoTest, AnExportOverAFileOfTheSameNameAsksBeforeReplacingIt) {
+    const Produto a = produto(1);
+    const Produto x = produto(7);
+    promover(a, "2.49");
+    abrir();
+    test::abrirJanela(janela());
+    test::clicarAba(janela(), "Em promoção");
+    test::clicarAba(janela(), "Imp/Exp Encarte");
+    const QString pergunta =
+        "O arquivo 10_03_26.enc já existe na pasta do encarte. Deseja substituí-lo?";
+    struct Caso {
+        Dialogs::Answer resposta;
+        QStringList mensagens;
+        bool substituido;
+    };
+    const Caso casos[] = {{Dialogs::Answer::No, {pergunta}, false},
+                          {Dialogs::Answer::Yes, {pergunta, "Pronto, gravado."}, true}};
+    for (const Caso& c : casos) {
+        escreverEncarte("10_03_26.enc", {linhaDe(x, "9.99")});
+        store.dialogs().clear();
+        store.dialogs().answer(c.resposta);
+        test::clicar(janela(), "Exportar arquivo");
+        EXPECT_EQ(store.dialogs().texts(), c.mensagens);
+        ASSERT_FALSE(store.dialogs().messages.empty());
+        const Dialogs::Message& m = store.dialogs().messages.front();
+        EXPECT_EQ(m.icon, Dialogs::Icon::Question);
+        EXPECT_EQ(m.buttons, Dialogs::Buttons::YesNo);
+        EXPECT_EQ(m.defaultButton, Dialogs::Answer::No);
+        const QString escrito = readTextFile(pasta + "/10_03_26.enc").join('\n');
+        EXPECT_EQ(escrito.contains(x.codigo), !c.substituido);
+        EXPECT_EQ(escrito.contains(a.codigo), c.substituido);
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{"10_03_26.enc"});
+    }
+}
+
+// A blank folder setting names no folder: nothing is listed from, or written into, the program
+// folder.
+TEST_F(PprodutoPromocaoTest, ABlankFlyerFolderIsRefused) {
+    promover(produto(1), "2.49");
+    ASSERT_TRUE(writeTextFile(store.programFolder() + "/velho.ENC", {}));
+    abrir();
+    test::abrirJanela(janela());
+    test::clicarAba(janela(), "Em promoção");
+    test::clicarAba(janela(), "Imp/Exp Encarte");
+    EXPECT_EQ(arquivos()->count(), 0);
+    test::digitarNaCaixa(texto(5), " ");
+    EXPECT_EQ(arquivos()->count(), 0);
+    test::clicar(janela(), "Exportar arquivo");
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"O local do arquivo do encarte está em branco: digite a pasta onde "
+                          "gravar o encarte."});
+    EXPECT_EQ(QDir(store.programFolder()).entryList({"*.ENC"}, QDir::Files),
+              QStringList{"velho.ENC"});
+}
+
+// A flyer that lists a product twice at two prices is read with a warning, which the activation's
+// question repeats; the last price is the one switched on. Repeats at one price are no matter.
+TEST_F(PprodutoPromocaoTest, AProductListedTwiceAtTwoPricesIsWarnedOf) {
+    const Produto a = produto(3);
+    const Produto b = produto(5);
+    escreverEncarte("dup.ENC",
+                    {linhaDe(a, "4.00"), linhaDe(b, "3.00"), linhaDe(a, "5.00"), linhaDe(b, "3")});
+    abrir();
+    test::abrirJanela(janela());
+    test::clicarAba(janela(), "Imp/Exp Encarte");
+    clicarArquivo("dup.ENC");
+    const QString aviso = "O encarte traz estes produtos mais de uma vez, com preços diferentes; a "
+                          "ativação usa o último preço de cada um:\n" +
+                          a.codigo + ": 4.00, 5.00";
+    EXPECT_EQ(store.dialogs().texts(), QStringList{aviso});
+    EXPECT_EQ(encontrados()->maxRows(), 4);
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    test::clicar(janela(), "Ativar a lista da promoção agora");
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{aviso + "\n\n" + kPerguntaAtivar, "Pronto, promoções ativadas."}));
+    EXPECT_EQ(Money::fromDb(coluna(a.codigo, "PRECOPROMOCAO")), Money::fromCents(500));
+    EXPECT_EQ(Money::fromDb(coluna(b.codigo, "PRECOPROMOCAO")), Money::fromCents(300));
+}
+
 } // namespace

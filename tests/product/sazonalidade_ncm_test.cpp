@@ -23,7 +23,7 @@ TEST(Sazonalidade, WholeNamesOnly) {
         {"NATAL-", "", false},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(temSazonalidade(QString::fromUtf8(c.texto), QString::fromUtf8(c.nome)), c.tem)
+        EXPECT_EQ(temSazonalidade(QString::fromUtf8(c.texto), QString::fromUtf8(c.nome), {}), c.tem)
             << c.texto << " / " << c.nome;
     EXPECT_EQ(textoSazonalidades({"PASCOA", " NATAL "}), "PASCOA-NATAL-");
     EXPECT_EQ(textoSazonalidades({}), "");

@@ -326,10 +326,11 @@ TEST_F(AjusteSimplificadoTest, FrameAdjustsTheProductShown) {
     EXPECT_TRUE(w->Shape3->isVisible());
     EXPECT_EQ(w->Frame6->pos(), QPoint(Form_Produtos::pixels(1875), Form_Produtos::pixels(4305)));
 
-    // The quantity box: digits and one decimal point, a comma taken as the point.
+    // The quantity box: digits and the separators, the first (a comma too) taken as the point;
+    // a later one is kept for the reader, which refuses "1.5.2".
     w->Text3->clear();
     QTest::keyClicks(w->Text3, QStringLiteral("-1a,5.2"));
-    EXPECT_EQ(w->Text3->text(), QStringLiteral("1.52"));
+    EXPECT_EQ(w->Text3->text(), QStringLiteral("1.5.2"));
 
     // No direction: the message, and the frame stays open with nothing written.
     w->Option2->setAutoExclusive(false);

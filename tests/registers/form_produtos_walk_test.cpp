@@ -235,6 +235,10 @@ TEST_F(FormProdutosWalk, TypedNumbersOfANewProductAreStoredAsReadOrRefused) {
     } casos[] = {
         {"131", "6,5", "1,5", "", "65000|1.5"},
         {"132", "1234.56", "0.25", "", "12345600|0.25"},
+        // The thousands point as written here; an amount that may be a thousand is asked again.
+        {"135", "1.500,00", "1", "", "15000000|1"},
+        {"136", "2.000", "1",
+         "Venda: \"2.000\" pode ser milhar ou centavos: digite \"2.000,00\" ou \"2,00\".", ""},
         {"133", "99999999999999", "1",
          "Venda: \"99999999999999\" passa do maior valor aceito (999999999999.99).", ""},
         {"134", "6", "9999999999",
@@ -382,6 +386,35 @@ TEST_F(FormProdutosWalk, SeasonsLoadInAnyLetterCase) {
     abrirFicha(kLeiteWalk);
     EXPECT_TRUE(w->grid_sazon->isChecked(1, 1));
     EXPECT_FALSE(w->grid_sazon->isChecked(1, 2));
+}
+
+// Season names may hold "-", the stored separator: a loaded product ticks exactly its seasons,
+// its text read by the season list; "DIA" and "MAES" are not ticked for "DIA-DAS-MAES", nor the
+// other way round.
+TEST_F(FormProdutosWalk, AHyphenatedSeasonTicksOnlyItself) {
+    db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
+                             "VALUES (3, 'DIA'), (4, 'DIA-DAS-MAES'), (5, 'MAES')"));
+    leite();
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* texto;
+        QStringList marcadas;
+    } casos[] = {
+        {"DIA-DAS-MAES-", {"DIA-DAS-MAES"}},
+        {"MAES-DIA-", {"DIA", "MAES"}},
+        {"natal-dia-das-maes-", {"Natal", "DIA-DAS-MAES"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = ? WHERE COD_PRODUTO = ?"),
+                  {QString::fromLatin1(c.texto), kLeiteWalk});
+        abrirFicha(kLeiteWalk);
+        QStringList marcadas;
+        for (int col = 1; col <= w->grid_sazon->maxCols(); ++col)
+            if (w->grid_sazon->isChecked(1, col)) marcadas << w->grid_sazon->text(0, col);
+        EXPECT_EQ(marcadas, c.marcadas);
+    }
 }
 
 TEST_F(FormProdutosWalk, APriceChangeFlagsTheProductAndIsAudited) {

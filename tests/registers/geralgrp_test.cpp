@@ -116,7 +116,7 @@ TEST_F(GeralgrpTest, ThePercentageCellTakesANumberOnly) {
         const char* teclas;
         const char* celula;
     };
-    for (const Caso& c : {Caso{"1a2,5.3x", "12.53"}, {"-40", "40"}, {"123456789", "12345678"}}) {
+    for (const Caso& c : {Caso{"1a2,5.3x", "12.5.3"}, {"-40", "40"}, {"123456789", "12345678"}}) {
         const QModelIndex i = g->model()->index(1, 2);
         g->setCurrentIndex(i);
         g->edit(i);

@@ -545,6 +545,25 @@ TEST_F(NovoProdutoTest, ClearsTheRowsOfEveryCodeOfTheSameNumberAndLinksABlankPad
     EXPECT_EQ(colunas("SELECT FORNECEDOR, PRODUTO FROM DFORNEC"), QVariantList({7, novoCodigo}));
 }
 
+// A code a deleted product held is offered again as free: the new product saved under it has
+// none of the deleted one's daily sales nor its supplier links, and the neighbour keeps its own.
+TEST_F(NovoProdutoTest, ANewProductUnderADeletedOnesCodeInheritsNoSalesNorLinks) {
+    const QString c = QStringLiteral("000000012345");
+    for (const char* codigo : {"000000012345", "000000054321"}) {
+        for (const char* dia : {"2026-03-01", "2026-03-02"})
+            db().exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, ?, 4)",
+                      {QString::fromLatin1(codigo), QString::fromLatin1(dia)});
+        db().exec("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, DATA) "
+                  "VALUES (9, ?, 100, '2020-01-01')",
+                  {QString::fromLatin1(codigo)});
+    }
+    ASSERT_TRUE(gravarNovoProduto(app(), novo("000000012345", "CAFE")));
+    EXPECT_EQ(linhas("DESEMPENHO", "COD_PRODUTO", c), 0);
+    EXPECT_EQ(linhas("DFORNEC", "PRODUTO", c), 0);
+    EXPECT_EQ(linhas("DESEMPENHO", "COD_PRODUTO", "000000054321"), 2);
+    EXPECT_EQ(linhas("DFORNEC", "PRODUTO", "000000054321"), 1);
+}
+
 TEST_F(NovoProdutoTest, EmptyBoxesStoreBlanksAndZerosAndAnUnknownSupplierNoLink) {
     NovoProduto p = novo("000000000099", "Sabão");
     p.grupo.clear();

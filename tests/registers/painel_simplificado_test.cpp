@@ -2,6 +2,7 @@
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "platform/money.h"
+#include "product/ficha_produto.h"
 #include "registers/Form_Produtos.h"
 #include "setup/loja.h"
 #include "startup/app.h"
@@ -207,6 +208,29 @@ TEST_F(PainelSimplificadoTest, PrecosDeVendaEVendidosPorDia) {
     abrirPainel();
     EXPECT_EQ(w.grid2->maxRows(), 0);
     EXPECT_EQ(linhasDaGrade(*w.GRID_VENDIDOS), QStringList({"TOTAL:|0"}));
+}
+
+// A code no product holds has sold nothing: neither a deleted product's code, proposed again as
+// free (its daily sales stay behind it in the sales table), nor a code never registered that
+// stray rows name. The panel shows empty histories and a zero total.
+TEST_F(PainelSimplificadoTest, UmCodigoSemProdutoNaoMostraVendasDeOutro) {
+    Form_Produtos& w = *janela;
+    const QString nunca = QStringLiteral("000000000009");
+    db().exec("INSERT INTO DESEMPENHO (COD_PRODUTO, DATA, QUANTIDADE) VALUES (?, '2026-03-01', 7)",
+              {nunca});
+    compra(nunca, QDate(2026, 3, 1), "10:00:00", "ATACADO UM", 1, 10, QVariant());
+    const ResultadoFicha excluido = excluirProduto(app(), kTres);
+    ASSERT_TRUE(excluido) << excluido.mensagem.toStdString();
+    ASSERT_GT(db().scalar("SELECT COUNT(*) FROM DESEMPENHO WHERE COD_PRODUTO = ?", {kTres}).toInt(),
+              0);
+    for (const QString& codigo : {kTres, nunca}) {
+        SCOPED_TRACE(codigo.toStdString());
+        mostrar(codigo, "UN");
+        abrirPainel();
+        EXPECT_EQ(w.grid1->maxRows(), 0);
+        EXPECT_EQ(w.grid2->maxRows(), 0);
+        EXPECT_EQ(linhasDaGrade(*w.GRID_VENDIDOS), QStringList({"TOTAL:|0"}));
+    }
 }
 
 TEST_F(PainelSimplificadoTest, LucroNaVendaOuNaPromocao) {

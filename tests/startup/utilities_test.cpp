@@ -178,7 +178,7 @@ TEST(DigitoVerificador, UnguardedFormThrowsOnEmptyAndDigitsBlanks) {
     EXPECT_EQ(branco, QStringLiteral("0"));
 }
 
-TEST(FiltrarTeclaNumerica, KeepsDigitsAndOneDecimalPoint) {
+TEST(FiltrarTeclaNumerica, KeepsDigitsAndTheSeparatorsAfterTheFirstAsTyped) {
     struct Tecla {
         int tecla;
         bool ponto;
@@ -186,12 +186,12 @@ TEST(FiltrarTeclaNumerica, KeepsDigitsAndOneDecimalPoint) {
         int esperado;
     };
     const Tecla casos[] = {
-        {'0', true, "", '0'},   {'9', false, "1.5", '9'}, {8, false, "12", 8},
-        {',', true, "12", '.'}, {'.', true, "12", '.'},   {',', true, "1.2", 0},
-        {'.', true, "1.2", 0},  {'.', true, ".", 0},      {',', false, "12", 0},
-        {'.', false, "12", 0},  {'-', true, "", 0},       {'-', false, "12", 0},
-        {'a', true, "", 0},     {' ', true, "", 0},       {13, true, "1", 0},
-        {'/', true, "", 0},     {':', true, "", 0},
+        {'0', true, "", '0'},      {'9', false, "1.5", '9'}, {8, false, "12", 8},
+        {',', true, "12", '.'},    {'.', true, "12", '.'},   {',', true, "1.500", ','},
+        {'.', true, "1.234", '.'}, {',', true, "1,5", ','},  {',', false, "12", 0},
+        {'.', false, "12", 0},     {'-', true, "", 0},       {'-', false, "12", 0},
+        {'a', true, "", 0},        {' ', true, "", 0},       {13, true, "1", 0},
+        {'/', true, "", 0},        {':', true, "", 0},
     };
     for (const Tecla& c : casos)
         EXPECT_EQ(filtrar_tecla_numerica(c.tecla, c.ponto, QString::fromUtf8(c.texto)), c.esperado)

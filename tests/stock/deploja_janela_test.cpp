@@ -308,6 +308,9 @@ TEST_F(DeplojaJanelaTest, ABarcodeWithAWrongCheckDigitFindsNoProduct) {
         cursorEm(w->grid1, 1, 1);
         digitarNaCelula(w->grid1, 1, 1, QStringLiteral("7891000000014"), Qt::Key_Return);
         EXPECT_EQ(w->grid1->text(1, 2), "FEIJAO D'OURO 1KG");
+        // The cursor gone on to the quantity, the code the look-up left stays whole in view.
+        EXPECT_TRUE(celulaInteira(w->grid1, 1, 1)) << w->grid1->text(1, 1).toStdString();
+        EXPECT_TRUE(celulaInteira(w->grid1, 1, 4));
     });
 }
 

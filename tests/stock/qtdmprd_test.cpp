@@ -7,6 +7,7 @@
 #include "stock/quantidade_minima.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -286,6 +287,38 @@ TEST_F(QtdMprdTest, TheListingKeepsTheProductsBelowTheComparedQuantity) {
         for (const QStringList& l : listarQuantidadeMinima(db(), c.filtro))
             linhas << l.join('|');
         EXPECT_EQ(linhas, c.linhas);
+    }
+}
+
+// Season names may hold "-", the stored separator: the season chosen in its box by keys lists
+// exactly the products that have it whole, as the season list reads their texts; "MAES" and
+// "DIA" do not list the products of "DIA-DAS-MAES".
+TEST_F(QtdMprdTest, AHyphenatedSeasonListsExactlyItsProducts) {
+    int sequencia = 0;
+    for (const char* nome : {"DIA", "DIA-DAS-MAES", "MAES", "NATAL"})
+        db().exec("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)",
+                  {++sequencia, QString::fromLatin1(nome)});
+    produto(
+        {"000000000001", "BOMBOM", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0, "DIA-DAS-MAES-"});
+    produto({"000000000002", "FLORES", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0, "MAES-"});
+    produto({"000000000003", "PANETONE", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0, "NATAL-DIA-"});
+    qtdMprd* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const struct {
+        const char* estacao;
+        QStringList produtos;
+    } casos[] = {
+        {"DIA-DAS-MAES", {"BOMBOM"}},
+        {"MAES", {"FLORES"}},
+        {"DIA", {"PANETONE"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estacao);
+        escolherNaCaixa(w->Combo2, QString::fromLatin1(c.estacao));
+        ASSERT_EQ(w->Combo2->currentText(), QString::fromLatin1(c.estacao));
+        clicar(w, QStringLiteral("&Listar"));
+        EXPECT_EQ(colunaDaGrade(*w->grade(), 2), c.produtos);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -123,6 +124,17 @@ void duploCliqueCelula(Grid* grade, int linha, int coluna) {
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier, p);
     QTest::mouseDClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier, p);
     QCoreApplication::processEvents();
+}
+
+bool celulaInteira(Grid* grade, int linha, int coluna) {
+    QCoreApplication::processEvents();
+    const QRect celula = grade->visualRect(grade->cells().index(linha - 1, coluna - 1));
+    // With the few pixels more a real display's font takes than the offscreen one.
+    const int margens =
+        2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 4;
+    return grade->viewport()->rect().contains(celula) &&
+           grade->fontMetrics().horizontalAdvance(grade->text(linha, coluna)) + margens <=
+               celula.width();
 }
 
 void digitarNaCelula(Grid* grade, int linha, int coluna, const QString& texto, Qt::Key sair) {

@@ -39,6 +39,11 @@ void duploCliqueCelula(Grid* grade, int linha, int coluna);
 void digitarNaCelula(Grid* grade, int linha, int coluna, const QString& texto,
                      Qt::Key sair = Qt::Key_Tab);
 
+// Whether the operator sees the cell's text whole where the grid now stands, without scrolling:
+// the cell lies inside the grid's view and its column is wide enough for the text, with the
+// margin a real display's font needs.
+bool celulaInteira(Grid* grade, int linha, int coluna);
+
 // Clicks into the box, selects what it holds (Ctrl+A) and types over it; then `sair` leaves it.
 void digitarNaCaixa(QWidget* caixa, const QString& texto, Qt::Key sair = Qt::Key_Tab);
 
