@@ -89,7 +89,7 @@ ResultadoFicha encerrarPromocoes(App& app, const QStringList& codigos) {
             // The checkouts must learn the normal price: the change flag as flags.h sets it.
             // Only a promotion still on: one another machine ended, or a product it removed,
             // touches no row and is named.
-            const QString produto = codigo.trimmed().left(12);
+            const QString produto = codigo.trimmed();
             if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET FIMPROMOCAO = ?, "
                                             "PROMOCAOATIVA = 0, %1 WHERE COD_PRODUTO = ? AND "
                                             "PROMOCAOATIVA <> 0")

@@ -40,8 +40,8 @@ struct ProdutoEmPromocao {
 // Every product whose promotion flag is not 0, in description order. Throws DbError.
 std::vector<ProdutoEmPromocao> produtosEmPromocao(Database& db);
 
-// "Retirar todos os produtos da promoção": the products of these codes (a code's first 12
-// characters) end their promotion today and are due for the checkouts, in one transaction. A
+// "Retirar todos os produtos da promoção": the products of these codes (as stored, not the
+// "Código" cells) end their promotion today and are due for the checkouts, in one transaction. A
 // product whose promotion another machine ended, or that it removed, since the listing is left
 // out and the result, still a success, names it after mensagemOutraMaquinaProdutos() and asks the
 // window to list again. Refused for operators who may not save

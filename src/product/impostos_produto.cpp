@@ -194,7 +194,7 @@ ResultadoFicha gravarSupervisor(App& app, const std::vector<MarcaSupervisor>& ma
         for (const MarcaSupervisor& m : marcas) {
             // The listing holds marked products only: a marked row is as it was read.
             if (m.supervisor) continue;
-            atual = m.codigo.trimmed().left(12);
+            atual = m.codigo.trimmed();
             if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET UNIT1 = 0 WHERE COD_PRODUTO = ? "
                                             "AND UNIT1 = 1"),
                              {atual}) == 0)
@@ -318,13 +318,13 @@ ResultadoFicha gravarImpostos(App& app, const std::vector<ImpostoDigitado>& linh
         Transaction t(db);
         QStringList codigos;
         for (const ImpostoDigitado& d : linhas)
-            codigos << d.codigo.trimmed().left(12);
+            codigos << d.codigo.trimmed();
         ConferenciaProdutos conferencia(db, app.state, codigos,
                                         kRegraTributacao | kRegraImpostos | kRegraCadastro);
         numero = 0;
         for (const ImpostoDigitado& d : linhas) {
             ++numero;
-            atual = d.codigo.trimmed().left(12);
+            atual = d.codigo.trimmed();
             // Only the changed cells, each over the value read: another machine's change of
             // any of them since the listing touches no row.
             QStringList atribuicoes, condicoes;

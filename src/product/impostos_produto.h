@@ -30,9 +30,9 @@ struct ProdutoSupervisor {
 // The products with UNIT1 = 1, in description order. Throws DbError.
 std::vector<ProdutoSupervisor> listarSupervisor(Database& db);
 
-// The "Supervisor" mark of the row of `codigo` (its first 12 characters are the product's code).
+// The "Supervisor" mark of the row of the product `codigo`.
 struct MarcaSupervisor {
-    QString codigo;
+    QString codigo; // the product's code as listed, not the "Código" cell
     bool supervisor = false;
     QString descricao{}; // names the product when it is left out
 };
@@ -85,14 +85,13 @@ std::vector<LinhaImposto> listarSemImposto(Database& db, ImpostoFaltando campo);
 QString consultaNcmForaDaTabela();
 std::vector<LinhaImposto> listarNcmForaDaTabela(Database& db);
 
-// The stored rows of the products `codigos`, in that order; a code no product has is left out.
-// Throws DbError.
+// The stored rows of the products `codigos` (as stored, not the "Código" cells), in that order; a
+// code no product has is left out. Throws DbError.
 std::vector<LinhaImposto> linhasImposto(Database& db, const QStringList& codigos);
 
-// The columns 2 to 9 of a GRID_NCM row as typed, for the product of `codigo` (its first 12
-// characters are the product's code).
+// The columns 2 to 9 of a GRID_NCM row as typed, for the product `codigo`.
 struct ImpostoDigitado {
-    QString codigo;
+    QString codigo; // the product's code as listed, not the "Código" cell
     QString descricao;
     QString grupo;
     QString ncm;

@@ -212,7 +212,8 @@ QStringList textosLinhaLote(const LinhaLote& l, const QString& quantidade) {
             l.cofins,
             l.ipi,
             l.cfop,
-            l.genero};
+            l.genero,
+            l.codigo};
 }
 
 QString consultaLote(const CriteriosLote& c, const QStringList& conhecidas, QVariantList& params) {

@@ -128,8 +128,10 @@ std::vector<DatasLote> ultimasDatas(Database& db, const QStringList& codigos);
 // A price or rate as the grids show it: two decimals, up to four when it has them.
 QString textoValorLote(Money valor);
 
-// The cells of a result row from "Código" on ("Código" to "CST/CSOSN", 21 texts), the quantity
-// as the window writes it; "Desativar" and "Excluir" empty.
+// The cells of a result row from "Código" on ("Código" to "CST/CSOSN", 21 texts, then the
+// product's code as stored, for the window's hidden column: "Código" glues the check digit on, so
+// a code shorter than 12 digits cannot be read back from it), the quantity as the window writes
+// it; "Desativar" and "Excluir" empty.
 QStringList textosLinhaLote(const LinhaLote& l, const QString& quantidade);
 
 } // namespace kv

@@ -21,6 +21,9 @@ namespace {
 // Columns of Grid_supervisor.
 constexpr int kCodigoSuperv = 1;
 constexpr int kMarcaSupervisor = 3;
+// Hidden: the product's code as stored. "Código" glues the check digit to the
+// code, so a code shorter than 12 digits cannot be read back from it.
+constexpr int kProdutoSuperv = 4;
 
 // Columns of GRID_NCM.
 enum ColunaNcm {
@@ -32,17 +35,19 @@ enum ColunaNcm {
     kColunaCofins,
     kColunaIpi,
     kColunaCfop,
-    kColunaGenero
+    kColunaGenero,
+    kColunaProdutoNcm // hidden, as kProdutoSuperv
 };
 
-// A grid for a printout of the stored rows, with the screen grid's headings, widths and
-// alignments; the rows are the caller's.
+// A grid for a printout of the stored rows, with the screen grid's headings, widths, alignments
+// and hidden columns; the rows are the caller's.
 void copiarColunas(const Grid& tela, Grid& copia) {
     copia.setMaxCols(tela.maxCols());
     for (int c = 1; c <= tela.maxCols(); ++c) {
         copia.setText(0, c, tela.text(0, c));
         copia.setColWidth(c, tela.colWidth(c));
         copia.setColAlignment(c, tela.colAlignment(c));
+        copia.setColHidden(c, tela.isColHidden(c));
     }
 }
 
@@ -57,6 +62,9 @@ void pproduto::construirSupervisor(QWidget* pagina) {
     Grid_supervisor->setColType(kMarcaSupervisor, CellType::CheckBox);
     Grid_supervisor->setColLocked(kCodigoSuperv, true);
     Grid_supervisor->setColLocked(2, true);
+    Grid_supervisor->setMaxCols(kProdutoSuperv);
+    Grid_supervisor->setColLocked(kProdutoSuperv, true);
+    Grid_supervisor->setColHidden(kProdutoSuperv, true);
     connect(Grid_supervisor, &Grid::headingClicked, this,
             [this](int) { app_.state.coluna_ordenacao = Grid_supervisor->lastSortColumn(); });
     layout->addWidget(Grid_supervisor, 1);
@@ -100,6 +108,9 @@ void pproduto::construirSemImpostos(QWidget* pagina) {
                    0, {130, 300, 150, 90, 60, 60, 60, 60, 80});
     GRID_NCM->setEditable(true);
     GRID_NCM->setColLocked(kColunaCodigoNcm, true);
+    GRID_NCM->setMaxCols(kColunaProdutoNcm);
+    GRID_NCM->setColLocked(kColunaProdutoNcm, true);
+    GRID_NCM->setColHidden(kColunaProdutoNcm, true);
     for (int c = kColunaPis; c <= kColunaGenero; ++c)
         GRID_NCM->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     connect(GRID_NCM, &Grid::headingClicked, this,
@@ -139,7 +150,8 @@ void pproduto::listar_superv() {
     Grid_supervisor->setMaxRows(static_cast<int>(produtos.size()));
     int linha = 0;
     for (const ProdutoSupervisor& p : produtos)
-        Grid_supervisor->setRowTexts(++linha, {p.celula(), p.descricao, QStringLiteral("1")});
+        Grid_supervisor->setRowTexts(++linha,
+                                     {p.celula(), p.descricao, QStringLiteral("1"), p.codigo});
 }
 
 void pproduto::Command20_Click(int indice) {
@@ -154,7 +166,7 @@ void pproduto::Command20_Click(int indice) {
         std::vector<MarcaSupervisor> marcas;
         marcas.reserve(static_cast<std::size_t>(Grid_supervisor->maxRows()));
         for (int r = 1; r <= Grid_supervisor->maxRows(); ++r)
-            marcas.push_back({Grid_supervisor->text(r, kCodigoSuperv),
+            marcas.push_back({Grid_supervisor->text(r, kProdutoSuperv),
                               Grid_supervisor->isChecked(r, kMarcaSupervisor),
                               Grid_supervisor->text(r, 2)});
         const ResultadoFicha resultado = gravarSupervisor(app_, marcas);
@@ -164,7 +176,7 @@ void pproduto::Command20_Click(int indice) {
         if (!resultado) return;
         QStringList codigos;
         for (const MarcaSupervisor& m : marcas)
-            codigos << m.codigo.left(12);
+            codigos << m.codigo;
         acompanharMudancaPropria(codigos);
         // Products whose mark was cleared leave the list.
         listar_superv();
@@ -251,7 +263,7 @@ void pproduto::listarImpostos(bool foraDaTabela) {
     GRID_NCM->setMaxRows(static_cast<int>(linhas.size()));
     int linha = 0;
     for (const LinhaImposto& l : linhas)
-        GRID_NCM->setRowTexts(++linha, l.celulas());
+        GRID_NCM->setRowTexts(++linha, l.celulas() << l.codigo);
 }
 
 bool pproduto::gravacaoDoLote(const ResultadoFicha& r, const std::function<void()>& reler) {
@@ -273,9 +285,9 @@ void pproduto::gravarSemImpostos() {
     linhas.reserve(static_cast<std::size_t>(GRID_NCM->maxRows()));
     for (int r = 1; r <= GRID_NCM->maxRows(); ++r) {
         const auto t = [&](int c) { return GRID_NCM->text(r, c); };
-        const auto lido = impostosLidos_.constFind(t(kColunaCodigoNcm).left(12));
+        const auto lido = impostosLidos_.constFind(t(kColunaProdutoNcm));
         linhas.push_back(
-            {t(kColunaCodigoNcm), t(kColunaDescricaoNcm), t(kColunaGrupoNcm), t(kColunaNcm),
+            {t(kColunaProdutoNcm), t(kColunaDescricaoNcm), t(kColunaGrupoNcm), t(kColunaNcm),
              t(kColunaPis), t(kColunaCofins), t(kColunaIpi), t(kColunaCfop), t(kColunaGenero),
              lido != impostosLidos_.cend() ? std::optional<LinhaImposto>(*lido) : std::nullopt});
     }
@@ -284,7 +296,7 @@ void pproduto::gravarSemImpostos() {
     if (!gravacaoDoLote(r, [this] { listarImpostos(impostosForaDaTabela_); })) return;
     QStringList codigos;
     for (int l = 1; l <= GRID_NCM->maxRows(); ++l)
-        codigos << GRID_NCM->text(l, kColunaCodigoNcm).left(12);
+        codigos << GRID_NCM->text(l, kColunaProdutoNcm);
     acompanharMudancaPropria(codigos);
     GRID_NCM->clear();
     GRID_NCM->setMaxRows(0);
@@ -302,7 +314,7 @@ void pproduto::IMPRIMIR_NCM() {
         Ampulheta ampulheta;
         QStringList codigos;
         for (int r = 1; r <= GRID_NCM->maxRows(); ++r)
-            codigos << GRID_NCM->text(r, kColunaCodigoNcm).left(12);
+            codigos << GRID_NCM->text(r, kColunaProdutoNcm);
         const std::vector<LinhaImposto> linhas = linhasImposto(app_.mercado(), codigos);
         copia.setMaxRows(static_cast<int>(linhas.size()));
         int linha = 0;

@@ -39,7 +39,9 @@ constexpr int kQuantidadeLote = 11;
 constexpr int kCompradoEm = 12;
 constexpr int kDesativar = 13;
 constexpr int kExcluir = 14;
-constexpr int kUltimaColuna = 22;
+// The last, hidden: the product's code as stored. "Código" glues the check digit to the code, so a
+// code shorter than 12 digits cannot be read back from it.
+constexpr int kProdutoLote = 23;
 // Of the repeat row grid7: columns 2 to 9 are copied into the result, 10 is the season.
 constexpr int kRepetirAte = 9;
 constexpr int kSazonalidade = 10;
@@ -54,9 +56,8 @@ LinhaLote linhaDaGrade(const Grid& g, int linha, int primeira) {
     const auto t = [&](int coluna) { return g.text(linha, primeira + coluna - kCodigoLote); };
     const auto valor = [&](int coluna) { return Money::readCommaAsPoint(t(coluna)); };
     LinhaLote l;
-    const QString codigo = t(kCodigoLote).trimmed();
-    l.codigo = codigo.left(12);
-    l.digito = codigo.mid(12);
+    l.codigo = t(kProdutoLote).trimmed();
+    l.digito = t(kCodigoLote).trimmed().mid(l.codigo.size());
     l.descricao = t(3);
     l.fornecedor = t(4);
     l.grupo = t(5);
@@ -195,6 +196,9 @@ void pproduto::construirAbaLote(QWidget* aba) {
     // shown only.
     for (int c : {kCodigoLote, 4, kQuantidadeLote, kCompradoEm})
         grid4->setColLocked(c, true);
+    grid4->setMaxCols(kProdutoLote);
+    grid4->setColLocked(kProdutoLote, true);
+    grid4->setColHidden(kProdutoLote, true);
     grid4->setColType(kDesativar, CellType::CheckBox);
     grid4->setColType(kExcluir, CellType::CheckBox);
     // The copy follows each sort of the result, so the sort is the window's.
@@ -211,6 +215,7 @@ void pproduto::construirAbaLote(QWidget* aba) {
          QStringLiteral("Aliq.Imp."), QStringLiteral("PIS"),         QStringLiteral("COFINS"),
          QStringLiteral("IPI"),       QStringLiteral("CFOP"),        QStringLiteral("CST/CSOSN")},
         0);
+    GRID6->setMaxCols(kProdutoLote - 1);
     GRID6->setVisible(false);
     grid_sjoao = criarGrade(aba, QStringLiteral("grid_sjoao"), {}, 0);
     grid_sjoao->setMaxCols(16);
@@ -468,7 +473,7 @@ bool pproduto::GRAVA_EM_LOTE() {
                             grid4->isChecked(linha, kDesativar),
                             grid4->isChecked(linha, kExcluir)});
         linhas.emplace_back(linha, copia);
-        codigos << grid4->text(linha, kCodigoLote).left(12);
+        codigos << grid4->text(linha, kProdutoLote);
     }
 
     Ampulheta ampulheta;
@@ -545,7 +550,7 @@ void pproduto::desfazerLote() {
         const int copia = linhaCopia(linha);
         if (copia == 0) continue;
         QStringList textos;
-        for (int c = 1; c < kUltimaColuna; ++c)
+        for (int c = 1; c < kProdutoLote; ++c)
             textos << GRID6->text(copia, c);
         grid4->setRowTexts(linha, textos, kCodigoLote);
     }
@@ -561,7 +566,7 @@ QStringList pproduto::codigosMarcados() const {
     QStringList codigos;
     for (int linha = 1; linha <= grid4->maxRows(); ++linha)
         if (grid4->text(linha, kEt).trimmed() == QLatin1String("1"))
-            codigos << grid4->text(linha, kCodigoLote).trimmed().left(12);
+            codigos << grid4->text(linha, kProdutoLote);
     return codigos;
 }
 
@@ -646,7 +651,7 @@ void pproduto::imprimirgrid4() {
     // nothing.
     std::vector<std::pair<Money, Money>> custoPreco;
     for (int linha = 1; linha <= n; ++linha) {
-        codigos << grid4->text(linha, kCodigoLote).trimmed().left(12);
+        codigos << grid4->text(linha, kProdutoLote);
         const bool promocao = grid4->text(linha, kPromocaoLote).trimmed() != QLatin1String("0");
         const int colunaPreco = promocao ? kPrecoPromocao : kPrecoVenda;
         const auto custo = numeroDigitado(grid4, linha, 7, regraLote(7));

@@ -34,6 +34,9 @@ constexpr int kColunaCodigoPromocao = 1;
 constexpr int kColunaDescricaoPromocao = 2;
 constexpr int kColunaPrecoPromocao = 4;
 constexpr int kColunaPrecoLido = 3;
+// Hidden in grid_promocao: the product's code as stored. "Código" glues "-" and the check digit
+// to the code, so a code shorter than 12 digits cannot be read back from it.
+constexpr int kColunaProdutoPromocao = 10;
 
 // A markup as the grid shows it, with at most two decimals; adding 0 turns -0 into 0.
 QString textoLucro(double valor) {
@@ -68,6 +71,9 @@ void pproduto::construirAbaPromocao(QWidget* aba) {
          QStringLiteral("Normal"), QStringLiteral("% Luc"), QStringLiteral("Quantidade")},
         0, {120, 300, 80, 80, 70, 90, 80, 70, 90});
     alinharDireita(grid_promocao, {3, 4, 5, 7, 8, 9});
+    grid_promocao->setMaxCols(kColunaProdutoPromocao);
+    grid_promocao->setColLocked(kColunaProdutoPromocao, true);
+    grid_promocao->setColHidden(kColunaProdutoPromocao, true);
     connect(grid_promocao, &Grid::headingClicked, this,
             [this](int) { app_.state.coluna_ordenacao = grid_promocao->lastSortColumn(); });
     layout->addWidget(grid_promocao, 1);
@@ -161,7 +167,7 @@ void pproduto::encarte() {
             ++linha,
             {p.celula(), p.descricao, p.custo.toString(), textoValorLote(p.promocao),
              textoLucro(p.lucroPromocao()), p.inicio.toString(QStringLiteral("dd/MM/yyyy")),
-             p.venda.toString(), textoLucro(p.lucroNormal()), textoNumero(p.estoque)});
+             p.venda.toString(), textoLucro(p.lucroNormal()), textoNumero(p.estoque), p.codigo});
 }
 
 void pproduto::voltar_encarte() {
@@ -172,7 +178,7 @@ void pproduto::voltar_encarte() {
     Ampulheta ampulheta;
     QStringList codigos;
     for (int r = 1; r <= grid_promocao->maxRows(); ++r)
-        codigos << grid_promocao->text(r, kColunaCodigoPromocao).left(12);
+        codigos << grid_promocao->text(r, kColunaProdutoPromocao);
     const ResultadoFicha r = encerrarPromocoes(app_, codigos);
     ampulheta.desligar();
     // The products another machine changed are named.

@@ -10,6 +10,7 @@
 #include "product/ficha_produto.h"
 #include "registers/cadastros.h"
 #include "registers/grupos.h"
+#include "registers/promocoes.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 #include "stock/conflito_estoque.h"
@@ -196,7 +197,7 @@ std::optional<QStringList> qtdAprd::linha(const QSqlQuery& registro) {
     const LinhaQuantidade l = linhaQuantidadeAtual(registro, ultimasVendas_);
     if (l.promocao) promocoes_.push_back(grid1->maxRows() + 1);
     lidos_.insert(
-        l.celulas.at(kCodigo - 1).left(12),
+        codigoDaCelula(l.celulas.at(kCodigo - 1)),
         {l.celulas.at(kDescricao - 1), l.celulas.at(kEstoque - 1), l.celulas.at(kGrupo - 1)});
     return l.celulas;
 }
@@ -228,7 +229,7 @@ void qtdAprd::gravarCelula(int l, int coluna) {
     using namespace quantidade;
     if (enchendo_ || l < 1 || l > grid1->maxRows()) return;
     if (coluna != kDescricao && coluna != kEstoque && coluna != kGrupo) return;
-    const QString codigo = grid1->text(l, kCodigo).left(12);
+    const QString codigo = codigoDaCelula(grid1->text(l, kCodigo));
     std::array<QString, 3>& lida = lidos_[codigo];
     const EdicaoQuantidade e{codigo,
                              grid1->text(l, kDescricao),
@@ -294,8 +295,8 @@ void qtdAprd::lote(AcaoLote acao, const QString& pergunta) {
     std::vector<LinhaLoteQuantidade> linhas;
     linhas.reserve(std::size_t(grid1->maxRows()));
     for (int r = 1; r <= grid1->maxRows(); ++r)
-        linhas.push_back(
-            {grid1->text(r, quantidade::kCodigo).left(12), grid1->text(r, quantidade::kEstoque)});
+        linhas.push_back({codigoDaCelula(grid1->text(r, quantidade::kCodigo)),
+                          grid1->text(r, quantidade::kEstoque)});
     try {
         ResultadoLoteQuantidade r;
         {
@@ -345,7 +346,7 @@ void qtdAprd::imprimirEtiquetas(BotaoQuantidade botao) {
         Ampulheta ampulheta;
         grid1->sortRows(1, grid1->maxRows(), {SortKey{kEtiquetas, Qt::DescendingOrder}});
         for (int r = 1; r <= grid1->maxRows(); ++r)
-            linhas.push_back({grid1->text(r, kCodigo).left(12), grid1->text(r, kEtiquetas)});
+            linhas.push_back({codigoDaCelula(grid1->text(r, kCodigo)), grid1->text(r, kEtiquetas)});
     }
     if (imprimirEtiquetasQuantidade(app_, botao, linhasMarcadas(linhas)) ==
         DesfechoQuantidade::SemDireito)

@@ -201,7 +201,7 @@ ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao,
     QStringList auditoria;
     for (const LinhaLoteQuantidade& l : linhas) {
         if (!cabeNaAcao(acao, valorNumerico(l.estoque))) continue;
-        const QString codigo = l.codigo.left(12);
+        const QString& codigo = l.codigo;
         const QVariantList p = db.linha(
             QStringLiteral("SELECT ESTOQUEATUAL, DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
             {codigo});

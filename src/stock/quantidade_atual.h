@@ -66,7 +66,7 @@ std::optional<QString> grupoCadastrado(Database& db, const QString& texto);
 
 // A row of the grid after the operator changed one of its cells.
 struct EdicaoQuantidade {
-    QString codigo; // the 12-digit code
+    QString codigo; // the product's code as stored
     QString descricao;
     QString estoque; // as typed
     QString grupo;
@@ -110,7 +110,7 @@ ResultadoEdicao gravarLinhaQuantidade(App& app, const EdicaoQuantidade& edicao);
 // The bulk corrections over the listed rows.
 enum class AcaoLote { ExcluirZerados, DesativarZerados, ZerarNegativos, InverterNegativos };
 
-// A listed row as the bulk actions read it: the first 12 characters of column 1 and column 3.
+// A listed row as the bulk actions read it: the product's code of column 1 and column 3.
 struct LinhaLoteQuantidade {
     QString codigo;
     QString estoque;
@@ -130,6 +130,7 @@ struct ResultadoLoteQuantidade {
 // setting to 0 or inverting sets SALAO and DEPOSITO to 0 and journals each product from
 // "LISTAGEM DO ESTOQUE" in mode 2. All rows or none, in one transaction. Throws DbError with
 // nothing written.
-ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao, const std::vector<LinhaLoteQuantidade>& linhas);
+ResultadoLoteQuantidade aplicarLote(App& app, AcaoLote acao,
+                                    const std::vector<LinhaLoteQuantidade>& linhas);
 
 } // namespace kv

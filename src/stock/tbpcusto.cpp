@@ -12,6 +12,7 @@
 #include "platform/quantity.h"
 #include "product/ficha_produto.h"
 #include "registers/cadastros.h"
+#include "registers/promocoes.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 #include "stock/capital_estoque.h"
@@ -261,7 +262,7 @@ void tbpcusto::mostrarGrupo(const GrupoPosicao& g, ListagemPosicao listagem) {
     for (int i = 0; i < n; ++i) {
         const LinhaPosicao& l = g.linhas[std::size_t(i)];
         grid1->setRowTexts(i + 1, l.celulas);
-        if (edita) lidos_.insert(l.celulas.at(kCodigoTbpcusto - 1).left(12), l.celulas);
+        if (edita) lidos_.insert(codigoDaCelula(l.celulas.at(kCodigoTbpcusto - 1)), l.celulas);
         grid1->setBackColor(i + 1, kVendaTbpcusto, l.promocao ? kAmareloTbpcusto : kBranco);
         // The promotion price is not the product's sale price: it is shown, never written.
         if (l.promocao && edita) grid1->setCellLocked(i + 1, kVendaTbpcusto, true);
@@ -549,7 +550,7 @@ void tbpcusto::trocarQuantidades() {
             app_.dialogs().warning(QStringLiteral("Na linha %1, %2").arg(l).arg(n.erro));
             return;
         }
-        linhas.push_back({grid1->text(l, kCodigoTbpcusto).left(12), n.valor});
+        linhas.push_back({codigoDaCelula(grid1->text(l, kCodigoTbpcusto)), n.valor});
     }
     const QString& dia = diaListado_;
     Dialogs& d = app_.dialogs();
@@ -592,7 +593,7 @@ void tbpcusto::celulaAlterada(int linha, int coluna) {
     if (coluna != kDescricaoTbpcusto && coluna != kCustoTbpcusto && coluna != kVendaTbpcusto &&
         coluna != kQuantidadeTbpcusto)
         return;
-    const QString codigo = grid1->text(linha, kCodigoTbpcusto).left(12);
+    const QString codigo = codigoDaCelula(grid1->text(linha, kCodigoTbpcusto));
     QStringList& lidos = lidos_[codigo];
     lidos.resize(kQuantidadeTbpcusto);
     QString& lido = lidos[coluna - 1];

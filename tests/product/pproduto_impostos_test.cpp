@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <tuple>
 
 using namespace kv;
 using kv::test::Produto;
@@ -752,6 +753,84 @@ TEST_F(PprodutoImpostosTest, ACodeTheStoresRegimeRefusesStoresNothing) {
         << store.dialogs().messages[0].text.toStdString();
     EXPECT_EQ(texto(a, "DESCRICAO"), a.descricao);
     EXPECT_NE(texto(b, "GENERO"), "102");
+}
+
+// Codes shorter than 12 digits, as the new-product register leaves them until the daily pass:
+// "Código" glues the check digit on, so X's cell reads as Y's code.
+class PprodutoImpostosCurtosTest : public PprodutoImpostosTest {
+protected:
+    void SetUp() override {
+        PprodutoImpostosTest::SetUp();
+        for (const auto& [codigo, digito, descricao] :
+             {std::tuple{"1234", "5", "AAAA CURTO X"}, std::tuple{"12345", "8", "AAAA CURTO Y"}})
+            db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, NCM, PIS, "
+                      "COFINS, IPI, CFOP, GENERO, UNIT1, METODO, ETIQUETAS) VALUES (?, ?, ?, "
+                      "'CURTOS', '22021000', '1.65', '7.6', '5', '', '60', 1, 2, 0)",
+                      {codigo, digito, descricao});
+    }
+    static int linhaDaDescricao(const Grid* g, const QString& descricao) {
+        for (int r = 1; r <= g->maxRows(); ++r)
+            if (g->text(r, 2) == descricao) return r;
+        return 0;
+    }
+    QString de(const char* codigo, const char* nome) {
+        return coluna(QString::fromLatin1(codigo), QString::fromLatin1(nome)).toString();
+    }
+};
+
+TEST_F(PprodutoImpostosCurtosTest, AClearedSupervisorMarkIsSavedOnItsOwnProduct) {
+    entrarNaPagina(1);
+    Grid* g = supervisor();
+    const int x = linhaDaDescricao(g, "AAAA CURTO X");
+    ASSERT_GT(x, 0);
+    EXPECT_EQ(g->text(x, 1), "12345");
+    test::clicarCelula(g, x, 3);
+    ASSERT_FALSE(g->isChecked(x, 3));
+    test::clicar(janela(), QStringLiteral("Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(de("1234", "UNIT1"), "0");
+    EXPECT_EQ(de("12345", "UNIT1"), "1");
+    EXPECT_EQ(linhaDaDescricao(g, "AAAA CURTO X"), 0);
+
+    const int y = linhaDaDescricao(g, "AAAA CURTO Y");
+    ASSERT_GT(y, 0);
+    test::clicarCelula(g, y, 3);
+    test::clicar(janela(), QStringLiteral("Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(de("12345", "UNIT1"), "0");
+    EXPECT_EQ(g->maxRows(), 0);
+}
+
+TEST_F(PprodutoImpostosCurtosTest, TaxesTypedOnAShortCodeAreSavedOnItsOwnProduct) {
+    entrarNaPagina(2);
+    listar("CFOP");
+    Grid* g = ncm();
+    ASSERT_EQ(g->maxRows(), 2);
+    const int x = linhaDaDescricao(g, "AAAA CURTO X");
+    ASSERT_GT(x, 0);
+    test::digitarNaCelula(g, x, 8, "5405");
+    test::digitarNaCelula(g, x, 4, "04012010");
+    test::clicar(janela(), QStringLiteral("Gravar"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"PRONTO."});
+    EXPECT_EQ(de("1234", "CFOP"), "5405");
+    EXPECT_EQ(de("1234", "NCM"), "04012010");
+    EXPECT_EQ(de("1234", "DESCRICAO"), "AAAA CURTO X");
+    EXPECT_EQ(de("12345", "CFOP"), "");
+    EXPECT_EQ(de("12345", "NCM"), "22021000");
+    EXPECT_EQ(de("12345", "DESCRICAO"), "AAAA CURTO Y");
+}
+
+TEST_F(PprodutoImpostosCurtosTest, TheTaxPrintoutPrintsEachShortCodedProductAsStored) {
+    entrarNaPagina(2);
+    listar("CFOP");
+    ASSERT_EQ(ncm()->maxRows(), 2);
+    store.dialogs().printer(pdf("curtos"));
+    test::clicar(janela(), QStringLiteral("Imprimir"));
+    const QString t = test::textoDoPdf(pdf("curtos"));
+    EXPECT_EQ(t.count("AAAA CURTO X"), 1) << t.toStdString();
+    EXPECT_EQ(t.count("AAAA CURTO Y"), 1) << t.toStdString();
 }
 
 TEST_F(PprodutoImpostosTest, StoredValuesTheOperatorDidNotTypeAreNeitherCheckedNorWritten) {

@@ -683,5 +683,53 @@ TEST_F(PprodutoLoteTest, APromotionTypedAndSavedLeavesAHistoryRowWithoutCosts) {
               "19900|nulo|nulo");
 }
 
+// Codes shorter than 12 digits, as the new-product register leaves them until the daily pass:
+// "Código" glues the check digit on, so X's cell reads as Y's code. A price typed on X's row is
+// saved on X, and its label asks for X.
+TEST_F(PprodutoLoteTest, ARowOfAShortCodeIsSavedOnItsOwnProduct) {
+    const struct {
+        Produto p;
+        const char* codigo;
+        const char* digito;
+        const char* descricao;
+    } curtos[] = {{produto(0), "1234", "5", "AAAA CURTO X"},
+                  {produto(1), "12345", "8", "AAAA CURTO Y"}};
+    for (const auto& c : curtos)
+        db().exec("UPDATE PRODUTOS SET COD_PRODUTO = ?, DIGITO = ?, DESCRICAO = ?, PRECOVENDA = ? "
+                  "WHERE COD_PRODUTO = ?",
+                  {c.codigo, c.digito, c.descricao, Money::fromCents(1000).toDb(), c.p.codigo});
+    pproduto* w = janela();
+    abrirJanela(w);
+    clicarAba(w, QStringLiteral("Lote"));
+    digitarNaCelula(grid5, 1, 2, QStringLiteral("AAAA CURTO"));
+    test::clicar(w, QStringLiteral("Iniciar Pesquisa"));
+    ASSERT_EQ(grid4->maxRows(), 2);
+    ASSERT_EQ(grid4->text(1, 3), "AAAA CURTO X");
+    EXPECT_EQ(grid4->text(1, 2), "12345");
+    EXPECT_EQ(grid4->text(2, 2), "123458");
+    digitarNaCelula(grid4, 1, 8, QStringLiteral("12,50"));
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("Gravar alterações"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(Money::fromDb(coluna("1234", "PRECOVENDA")), Money::fromCents(1250));
+    EXPECT_EQ(Money::fromDb(coluna("12345", "PRECOVENDA")), Money::fromCents(1000));
+    EXPECT_EQ(coluna("12345", "DESCRICAO").toString(), "AAAA CURTO Y");
+    EXPECT_EQ(grid4->text(1, 2), "12345");
+    EXPECT_EQ(grid4->text(1, 3), "AAAA CURTO X");
+
+    // Saved again unchanged, nothing is named as another machine's change.
+    test::clicar(w, QStringLiteral("Gravar alterações"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+
+    digitarNaCelula(grid4, 1, 1, QStringLiteral("1"));
+    etiquetas_.segue = false;
+    botao(QStringLiteral("Command16(2)"))->click();
+    ASSERT_EQ(etiquetas_.pedidos.size(), 1u);
+    ASSERT_EQ(etiquetas_.pedidos[0].linhas.size(), 1u);
+    EXPECT_EQ(etiquetas_.pedidos[0].linhas[0].codigo, "1234");
+}
+
 } // namespace
 } // namespace kv::test

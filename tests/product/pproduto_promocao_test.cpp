@@ -22,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 using namespace kv;
 using kv::test::Produto;
@@ -158,13 +159,14 @@ TEST_F(PprodutoPromocaoTest, ListsTheProductsOnPromotionByDescriptionWithTheirMa
     QStringList esperadas;
     for (int i : ordem) {
         const Caso& c = casos[i];
-        esperadas << QStringList{c.produto.codigo + "-" + c.produto.digito,
-                                 c.descricao,
+        esperadas << QStringList{c.produto.codigo + "-" + c.produto.digito, c.descricao,
                                  Money::readNumber(QString::fromLatin1(c.custo)).toString(),
                                  Money::readNumber(QString::fromLatin1(c.promocao)).toString(),
                                  c.linha,
                                  QString::number(
-                                     coluna(c.produto.codigo, "ESTOQUEATUAL").toDouble(), 'g', 15)}
+                                     coluna(c.produto.codigo, "ESTOQUEATUAL").toDouble(), 'g', 15),
+                                 // the hidden column: the code as stored
+                                 c.produto.codigo}
                          .join('|');
     }
     if (db().ordenaPorCodigo()) {
@@ -776,6 +778,34 @@ TEST_F(PprodutoPromocaoTest, TheRecordFollowsThePromotionsTabsOwnChange) {
     EXPECT_EQ(
         db().scalar("SELECT PROMOCAOATIVA FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo}).toInt(),
         0);
+}
+
+// Codes shorter than 12 digits, as the new-product register leaves them until the daily pass:
+// "Código" glues "-" and the check digit on, so the cell names no product by its first 12
+// characters.
+TEST_F(PprodutoPromocaoTest, EndingPromotionsReachesProductsWithShortCodes) {
+    for (const auto& [codigo, digito, descricao] :
+         {std::tuple{"1234", "5", "AAAA CURTO X"}, std::tuple{"12345", "8", "AAAA CURTO Y"}})
+        db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
+                  "PRECOVENDA, PRECOPROMOCAO, INICIOPROMOCAO, PROMOCAOATIVA, METODO, ETIQUETAS) "
+                  "VALUES (?, ?, ?, ?, ?, ?, '2026-03-01', 1, 2, 0)",
+                  {codigo, digito, descricao, Money::fromCents(1000).toDb(),
+                   Money::fromCents(1500).toDb(), Money::fromCents(1200).toDb()});
+    pproduto* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::clicarAba(w, QStringLiteral("Em promoção"));
+    ASSERT_EQ(promocoes()->maxRows(), 2);
+    EXPECT_EQ(promocoes()->text(1, 1), "1234-5");
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    test::clicar(w, QStringLiteral("Retirar todos os produtos da promoção"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{kPerguntaRetirar});
+    for (const char* codigo : {"1234", "12345"}) {
+        EXPECT_EQ(coluna(QString::fromLatin1(codigo), "PROMOCAOATIVA").toInt(), 0) << codigo;
+        EXPECT_EQ(coluna(QString::fromLatin1(codigo), "FIMPROMOCAO").toString(), "2026-03-10")
+            << codigo;
+    }
+    EXPECT_EQ(promocoes()->maxRows(), 0);
 }
 
 // A file of today's name in the flyer folder (another store's flyer, say) is replaced only when

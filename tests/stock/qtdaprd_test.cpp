@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace kv;
 using namespace kv::quantidade;
@@ -602,6 +603,37 @@ TEST_F(QtdAprdTest, ARowAnotherMachineChangedSinceTheListingIsReadAgain) {
     digitar(r, "31");
     EXPECT_EQ(store.dialogs().texts(),
               QStringList{"O produto 789000000011 foi excluído do cadastro. Nada foi gravado."});
+}
+
+// Codes shorter than 12 digits, as the new-product register leaves them until the daily pass:
+// the code cell "1234-5" is product 1234, whose first 12 characters name no product.
+TEST_F(QtdAprdTest, AProductWithAShortCodeIsCorrectedByTheKeysAndByTheBulkActions) {
+    for (const auto& [codigo, digito, estoque] :
+         {std::tuple{"1234", "5", 4.0}, std::tuple{"12345", "8", 3.0}})
+        db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, ESTOQUEATUAL, "
+                  "SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, "
+                  "METODO, ETIQUETAS, UNIDADE) VALUES (?, ?, 'CURTO', 'MERCEARIA', ?, 0, 0, 0, "
+                  "0, 0, 0, 0, 0, 'UN')",
+                  {codigo, digito, estoque});
+    const auto estoques = [this] {
+        return test::linhasDaConsulta(db(), "SELECT COD_PRODUTO, ESTOQUEATUAL FROM PRODUTOS "
+                                            "WHERE DESCRICAO = 'CURTO' ORDER BY COD_PRODUTO");
+    };
+    qtdAprd* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::clicar(w, "&Listar");
+    const int r = linhaDe(w, "1234-");
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(w->grade()->text(r, kCodigo), "1234-5");
+    test::digitarNaCelula(w->grade(), r, kEstoque, "-2");
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(estoques(), (QStringList{"1234|-2", "12345|3"}));
+
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    test::clicar(w, "&Zerar qt. negativas");
+    EXPECT_EQ(estoques(), (QStringList{"1234|0", "12345|3"}));
 }
 
 } // namespace

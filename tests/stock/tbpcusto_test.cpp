@@ -644,4 +644,28 @@ TEST_F(TbpcustoTest, TheListedValuesAreRoundedOnceFromTheExactProduct) {
     EXPECT_EQ(linhas(w->grid2).join('\n').toStdString(), "AÇOUGUE|4803.68|4803.68|0.00|0.00");
 }
 
+// Codes shorter than 12 digits, as the new-product register leaves them until the daily pass:
+// the code cell "1234-5" is product 1234, whose first 12 characters name no product.
+TEST_F(TbpcustoTest, AProductWithAShortCodeTakesItsTypedQuantity) {
+    db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR, GRUPO, UNIDADE, "
+              "ESTOQUEATUAL, PRECOCOMPRA, PRECOVENDA, PRECOPROMOCAO, PROMOCAOATIVA, METODO, "
+              "ETIQUETAS, IMPRESSO) VALUES ('1234', '5', 'CURTO', 'Atacadao', 'MERCEARIA', 'UN', "
+              "2, 1000000, 1500000, 0, 0, 0, 0, 1)");
+    tbpcusto* w = abrir();
+    abrirJanela(w);
+    clicar(w, "No &estoque AGORA");
+    escolherNaCaixa(w->Combo1, "MERCEARIA");
+    clicar(w, "&Listar");
+    int r = 0;
+    for (int l = 1; l <= w->grid1->maxRows() && r == 0; ++l)
+        if (w->grid1->text(l, 1) == "1234-5") r = l;
+    ASSERT_GT(r, 0);
+    digitarNaCelula(w->grid1, r, 6, "7");
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(
+        db().scalar("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = '1234'").toDouble(), 7);
+    EXPECT_EQ(w->grid1->text(r, 6), "7");
+}
+
 } // namespace
