@@ -86,6 +86,8 @@ private:
     // pproduto_carga.cpp: putting a product on screen and taking it off.
     void carregarcampos(const FichaProduto& f);
     bool carregarProduto(const QString& codigo);
+    // Reads the stored row under a code into `f`; false after saying a database error.
+    bool lerFichaGravada(const QString& codigo, std::optional<FichaProduto>& f);
     void preencherHistoricos();
     void preencherVendidos();
     void preencherPrecosEspeciais(const std::vector<PrecoEspecial>& precos);

@@ -52,15 +52,19 @@ int pproduto::contagemVista(const QLineEdit* campo) const {
     return n.ok() ? static_cast<int>(n.inteiro()) : 0;
 }
 
-bool pproduto::carregarProduto(const QString& codigo) {
-    std::optional<FichaProduto> f;
+bool pproduto::lerFichaGravada(const QString& codigo, std::optional<FichaProduto>& f) {
     try {
         f = carregarFicha(app_.mercado(), codigo);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return false;
     }
-    if (!f) return false;
+    return true;
+}
+
+bool pproduto::carregarProduto(const QString& codigo) {
+    std::optional<FichaProduto> f;
+    if (!lerFichaGravada(codigo, f) || !f) return false;
     carregarcampos(*f);
     return true;
 }

@@ -338,14 +338,7 @@ void pproduto::moverListaAposRemocao(const QString& codigo) {
 void pproduto::imprimirFicha() {
     // The stored row as it is now: what is typed and not saved is no part of the product yet.
     std::optional<FichaProduto> f;
-    if (carregada_) {
-        try {
-            f = carregarFicha(app_.mercado(), carregada_->cod_produto);
-        } catch (const DbError& e) {
-            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
-            return;
-        }
-    }
+    if (carregada_ && !lerFichaGravada(carregada_->cod_produto, f)) return;
     if (!f) {
         app_.dialogs().message({QStringLiteral("Nenhum produto para imprimir"),
                                 kTituloPellaro,

@@ -53,12 +53,7 @@ void pproduto::pesquisarCodigoDoCampo() {
 void pproduto::PESQUISARCodigo(const QString& codigo) {
     RunState& s = app_.state;
     std::optional<FichaProduto> f;
-    try {
-        f = carregarFicha(app_.mercado(), codigo);
-    } catch (const DbError& e) {
-        app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
-        return;
-    }
+    if (!lerFichaGravada(codigo, f)) return;
     if (f) {
         carregarcampos(*f);
         const QSignalBlocker bloqueio(List1);
@@ -218,12 +213,7 @@ void pproduto::OUTRO_Click(int indice) {
     for (int alvo = List1->currentRow() + passo; alvo >= 0 && alvo < List1->count();) {
         const QString codigo = codigoDoItem(List1->item(alvo)->text());
         std::optional<FichaProduto> f;
-        try {
-            f = carregarFicha(app_.mercado(), codigo);
-        } catch (const DbError& e) {
-            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
-            return;
-        }
+        if (!lerFichaGravada(codigo, f)) return;
         if (f) {
             LIMPAR();
             carregarcampos(*f);
