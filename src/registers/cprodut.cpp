@@ -358,6 +358,11 @@ void cprodut::construirFrame2() {
     grid_compor->setEditable(true);
     grid_compor->setColLocked(1, true);
     grid_compor->setColLocked(2, true);
+    // Hidden: the product's code as stored. "Código" glues the check digit on, so a code shorter
+    // than 12 digits cannot be read back from it.
+    grid_compor->setMaxCols(kCodigoComponente);
+    grid_compor->setColLocked(kCodigoComponente, true);
+    grid_compor->setColHidden(kCodigoComponente, true);
     v->addWidget(grid_compor);
     auto* botoes = new QHBoxLayout;
     Command33[0] = new QPushButton(QStringLiteral("Gravar TUDO e sair"), Frame2);

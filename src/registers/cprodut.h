@@ -31,6 +31,9 @@ namespace kv {
 class App;
 class ModeloListaCadastro;
 
+// The kit panel's hidden column: each row's product code as stored.
+constexpr int kCodigoComponente = 4;
+
 // The operator's preference of the box "Sem estatística é mais rápido": the window's name, then
 // the box's.
 inline const QString kChaveCheck2Cprodut = QStringLiteral("cprodut/Check2");

@@ -224,7 +224,7 @@ void cprodut::Command3_Click() {
             ordemTexto(QStringLiteral("DESCRICAO")));
         while (proximaLinha(q))
             produtos.push_back({q.value(0).toString().trimmed() + q.value(1).toString().trimmed(),
-                                q.value(2).toString(), QString()});
+                                q.value(2).toString(), QString(), q.value(0).toString().trimmed()});
     } catch (const DbError& e) {
         avisar(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Warning);
         return;
@@ -269,7 +269,7 @@ void cprodut::Command33_Click(int indice) {
             grid_compor->setFocus();
             return;
         }
-        if (q.valor > 0) linhas.append({grid_compor->text(r, 1).left(12), q.valor});
+        if (q.valor > 0) linhas.append({grid_compor->text(r, kCodigoComponente), q.valor});
     }
     std::stable_sort(linhas.begin(), linhas.end(),
                      [](const LinhaComposicao& a, const LinhaComposicao& b) {

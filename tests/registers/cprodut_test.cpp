@@ -774,6 +774,33 @@ TEST_F(CprodutTest, TypedNumbersAreStoredAsReadOrRefuseTheSave) {
     }
 }
 
+// A component whose code is shorter than 12 digits, as the register leaves it until the daily
+// pass: its "Código" cell glues the check digit on, so the kit must name it by its stored code and
+// not by the cell, which here reads as another product's code.
+TEST_F(CprodutTest, AKitComponentWithAShortCodeIsStoredUnderItsOwnCode) {
+    const QString curto = QStringLiteral("1234");
+    const QString colado = curto + digito_ean13(curto);
+    produto(curto, QStringLiteral("ABACATE CURTO"));
+    produto(colado, QStringLiteral("ABACAXI OUTRO"));
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    preencher(w, QStringLiteral("7891234567895"), QStringLiteral("CESTA FRUTAS"));
+    w->Command1[3]->click();
+    ASSERT_TRUE(w->Frame2->isVisibleTo(w));
+    int linha = 0;
+    for (int r = 1; r <= w->grid_compor->maxRows(); ++r)
+        if (w->grid_compor->text(r, 2) == QStringLiteral("ABACATE CURTO")) linha = r;
+    ASSERT_GT(linha, 0);
+    EXPECT_EQ(w->grid_compor->text(linha, 1), colado);
+    digitarNaCelula(w->grid_compor, linha, 3, QStringLiteral("2"));
+    w->Command33[0]->click();
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT COD_PRODUTO, QUANTIDADE FROM COMPOSICAO WHERE "
+                                     "COD_PRODUTO_MASTER = '789123456789'"),
+              QStringList{curto + QStringLiteral("|2")});
+}
+
 // The operator types a kit quantity in the panel's "Quantidade" cell and clicks "Gravar TUDO e
 // sair": the quantity is stored as read; one that is not a quantity keeps the panel open on its
 // cell and saves nothing.
