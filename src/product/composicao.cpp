@@ -279,10 +279,6 @@ QString entradaListaCompostos(const ProdutoComposto& p) {
            (p.codigo + p.digito).leftJustified(13, QLatin1Char(' '), true);
 }
 
-QString codigoDaEntrada(const QString& entrada) {
-    return entrada.right(13).left(12);
-}
-
 QList<ComponenteEmKit> listarComponentesEmKits(Database& db, const QString& grupo) {
     const bool todos = grupo.isEmpty() || grupo == QLatin1String("(todos)");
     const QString base = QStringLiteral(

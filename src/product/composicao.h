@@ -101,8 +101,6 @@ struct ProdutoComposto {
 QList<ProdutoComposto> listarCompostos(Database& db, const QString& grupo);
 // The list's entry: description in 30, a blank, code and check digit in 13.
 QString entradaListaCompostos(const ProdutoComposto& p);
-// The code of a list entry: the first 12 of its last 13 characters.
-QString codigoDaEntrada(const QString& entrada);
 
 // A component and a kit it goes into.
 struct ComponenteEmKit {

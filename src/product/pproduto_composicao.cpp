@@ -493,16 +493,18 @@ void pproduto::Command19_Click(int indice) {
 }
 
 void pproduto::listarProdutosCompostos() {
-    QStringList entradas;
+    QList<ProdutoComposto> compostos;
     try {
-        for (const ProdutoComposto& p : listarCompostos(app_.mercado(), Combo4->currentText()))
-            entradas << entradaListaCompostos(p);
+        compostos = listarCompostos(app_.mercado(), Combo4->currentText());
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
     }
     List5->clear();
-    List5->addItems(entradas);
+    // Each entry keeps its kit's code as stored: the entry glues the check digit on, so a code
+    // shorter than 12 digits cannot be read back from it.
+    for (const ProdutoComposto& p : compostos)
+        (new QListWidgetItem(entradaListaCompostos(p), List5))->setData(Qt::UserRole, p.codigo);
     if (List5->count() > 0) {
         // Selecting the first entry lists its components.
         List5->setCurrentRow(0);
@@ -515,7 +517,7 @@ void pproduto::LISTACOMPOSICAO() {
     if (!item) return;
     QList<ComponenteKit> componentes;
     try {
-        componentes = lerComponentes(app_.mercado(), codigoDaEntrada(item->text()));
+        componentes = lerComponentes(app_.mercado(), item->data(Qt::UserRole).toString());
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;

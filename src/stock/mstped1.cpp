@@ -318,8 +318,11 @@ void mstped1::grid1_LeaveCell(int linha, int coluna) {
             } else {
                 linhaBusca_ = linha;
                 List1->clear();
+                // Each entry keeps its product's code as stored: the line glues the check
+                // digit on, so a code shorter than 12 digits cannot be read back from it.
                 for (const ProdutoPedido& p : achados)
-                    List1->addItem(linhaListaProdutos(p));
+                    (new QListWidgetItem(linhaListaProdutos(p), List1))
+                        ->setData(Qt::UserRole, p.cod_produto);
                 List1->setCurrentRow(0);
                 List1->show();
                 List1->setFocus();
@@ -340,7 +343,7 @@ void mstped1::VERIFICAR() {
     if (!item || linhaBusca_ < 1 || linhaBusca_ > grid1->maxRows()) return;
     try {
         const std::optional<ProdutoPedido> p =
-            produtoDoPedido(app_.mercado(), codigoDaLinhaLista(item->text()));
+            produtoDoPedido(app_.mercado(), item->data(Qt::UserRole).toString());
         esconderLista(false);
         if (p) {
             CARREGAR(linhaBusca_, *p);

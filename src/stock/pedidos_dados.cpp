@@ -142,10 +142,6 @@ QString linhaListaProdutos(const ProdutoPedido& p) {
            direita(textoQuantidade(p.estoque), 8);
 }
 
-QString codigoDaLinhaLista(const QString& linha) {
-    return linha.mid(42, 13).trimmed().left(12);
-}
-
 // --- arithmetic ------------------------------------------------------------------------------
 
 QString totalDaLinha(const QString& quantidade, const QString& unitario) {

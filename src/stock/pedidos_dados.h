@@ -73,8 +73,6 @@ std::optional<ProdutoPedido> produtoDoPedido(Database& db, const QString& cod_pr
 std::vector<ProdutoPedido> produtosDoPedidoPorDescricao(Database& db, const QString& inicio);
 // A pick-list line: description in 30, price in 10, code with digit in 13, stock in 8.
 QString linhaListaProdutos(const ProdutoPedido& p);
-// The 12-digit code of a pick-list line (its characters 43 to 55).
-QString codigoDaLinhaLista(const QString& linha);
 
 // --- arithmetic ------------------------------------------------------------------------------
 

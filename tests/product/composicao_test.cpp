@@ -346,7 +346,6 @@ TEST_F(ComposicaoTest, ComponentsAndListsShowWhatStillExists) {
         compostos << entradaListaCompostos(p);
     EXPECT_EQ(compostos, (QStringList{"AMENDOIM KIT                   4000000000044",
                                       "CESTA                          0000000007773"}));
-    EXPECT_EQ(codigoDaEntrada(compostos[1]), kKitComposicao);
     ASSERT_EQ(listarCompostos(db(), "DOCES").size(), 1);
 
     QStringList pares;

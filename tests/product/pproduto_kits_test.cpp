@@ -495,6 +495,33 @@ TEST_F(PprodutoKitsTest, AnEditorSaveOverAnotherMachinesCompositionIsRefusedAndR
 
 // Kits and components whose codes are shorter than 12 digits, as the new-product register
 // stores them until the daily pass pads PRODUTOS (and PRODUTOS only).
+// Two kits whose list entries read alike: one under a code not padded yet, the other under that
+// code followed by its check digit. Each entry lists its own kit's components.
+TEST_F(PprodutoKitsTest, EachKitListEntryShowsItsOwnComponents) {
+    const QString curto = QStringLiteral("88");
+    const QString colado = curto + digito_ean13(curto);
+    for (const auto& [p, codigo] : {std::pair{kit, curto}, std::pair{c, colado}})
+        db().exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = ?, DIGITO = ?, "
+                                 "DESCRICAO = ? WHERE COD_PRODUTO = ?"),
+                  {codigo, digito_ean13(codigo), QStringLiteral("KIT ") + codigo, p.codigo});
+    gravarComposicao(db(), curto, {{a.celula(), 2}});
+    gravarComposicao(db(), colado, {{b.celula(), 5}});
+    abrirCom(a);
+    filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(7);
+    clicar(botao(QStringLiteral("Command19(0)")));
+    auto* list5 = filho<QListWidget>(QStringLiteral("List5"));
+    Grid* componentes = grade(QStringLiteral("grid_composto_de"));
+    for (const auto& [codigo, componente] : {std::pair{curto, a}, std::pair{colado, b}}) {
+        SCOPED_TRACE(codigo.toStdString());
+        const QList<QListWidgetItem*> achados =
+            list5->findItems(QStringLiteral("KIT ") + codigo + QLatin1Char(' '), Qt::MatchStartsWith);
+        ASSERT_EQ(achados.size(), 1);
+        list5->setCurrentItem(achados.front());
+        ASSERT_EQ(componentes->maxRows(), 1);
+        EXPECT_EQ(componentes->text(1, 1), componente.celula());
+    }
+}
+
 TEST_F(PprodutoKitsTest, KitsAndComponentsUnderShortCodes) {
     // The kit is padded in PRODUTOS, its composition still under the short master code.
     db().exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = '000000001234', "

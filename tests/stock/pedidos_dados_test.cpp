@@ -58,7 +58,6 @@ TEST_F(PedidosDadosTest, DescriptionSearchReadsTheStartInAnyCaseAndFillsThePickL
                           "FEIJAO CARIOCA 1KG                   8.99 0000000012348       20",
                           "FEIJAO D'OURO 1KG                   10.50 7891000000014      7.5",
                       }));
-    EXPECT_EQ(codigoDaLinhaLista(linhas[1]), kFeijao);
     // An apostrophe and a LIKE wildcard are plain letters.
     ASSERT_EQ(produtosDoPedidoPorDescricao(db(), "Feijao D'o").size(), 1u);
     EXPECT_TRUE(produtosDoPedidoPorDescricao(db(), "%").empty());

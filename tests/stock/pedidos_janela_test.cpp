@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 using namespace kv;
 using namespace kv::test;
@@ -141,6 +142,28 @@ TEST_F(PedidosJanelaTest, AnOrderIsTypedCheckedAndSavedFromTheMenu) {
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(w->Command1[size_t(i)]->isEnabled(), i == 0 || i == 4) << i;
+}
+
+// A product whose code is shorter than 12 digits, as the register leaves it until the daily
+// pass: its pick-list line glues the check digit on and reads as another product's code, so the
+// line taken must bring the product it shows.
+TEST_F(PedidosJanelaTest, APickListLineBringsTheProductItShowsWhateverItsCodesLength) {
+    const QString curto = QStringLiteral("5678");
+    const QString colado = curto + digito_ean13(curto);
+    for (const auto& [codigo, descricao] :
+         {std::pair{curto, "MILHO CURTO"}, std::pair{colado, "MILHO OUTRO"}})
+        db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA, ESTOQUEATUAL) "
+                  "VALUES (?, ?, ?, 1.00, 1)",
+                  {codigo, digito_ean13(codigo), QString::fromLatin1(descricao)});
+    mstped1* w = menu.abrir<mstped1>(kMenuPedidos, "mstped1");
+    ASSERT_NE(w, nullptr);
+    digitar(w->grid1, 1, 2, "milho");
+    ASSERT_TRUE(w->List1->isVisible());
+    ASSERT_EQ(w->List1->count(), 2);
+    ASSERT_TRUE(w->List1->item(0)->text().startsWith("MILHO CURTO"));
+    w->List1->setCurrentRow(0);
+    QTest::keyClick(w->List1, Qt::Key_Return);
+    EXPECT_EQ(w->grid1->text(1, 2), "MILHO CURTO");
 }
 
 TEST_F(PedidosJanelaTest, ARowThatLostItsCodeStopsTheSaveInsteadOfTheRowsBelowIt) {
