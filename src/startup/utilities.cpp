@@ -123,7 +123,8 @@ QString converter_data(const QString& digitada) {
     } else {
         return {};
     }
-    if (!QDate(ano.toInt(), mes.toInt(), dia.toInt()).isValid()) return {};
+    // A year before 1900 is a year typed with a digit missing ("0024"): no store's date.
+    if (ano.toInt() < 1900 || !QDate(ano.toInt(), mes.toInt(), dia.toInt()).isValid()) return {};
     return dia + QLatin1Char('/') + mes + QLatin1Char('/') + ano;
 }
 

@@ -60,6 +60,8 @@ TEST(ConverterData, RefusesTextsThatAreNotARealDateInAnAcceptedForm) {
         "ab/cd/efgh", "01-03-2024", "010324 ",     " 01/03/24",  "32/01/2024",
         "31/04/2024", "29/02/2023", "290223",      "00/01/2024", "01/13/2024",
         "01/00/24",   "0103202",    "01/03/2024x", "01/03/0000",
+        // A year with a digit missing is no store's date.
+        "01030024",   "01/03/0024", "01/03/1899",
     };
     for (const char* c : casos)
         EXPECT_EQ(converter_data(QString::fromUtf8(c)), QString()) << c;
