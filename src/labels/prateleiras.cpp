@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/money.h"
 #include "product/flags.h"
+#include "registers/promocoes.h"
 #include "startup/app.h"
 
 #include <functional>
@@ -71,7 +72,7 @@ bool prateleirasPrecalt(App& app, const std::vector<LinhaPrecalt>& linhas, bool 
     std::vector<TagPedida> tags;
     for (const LinhaPrecalt& l : linhas) {
         if (!l.marcada()) continue;
-        tags.push_back({l.codigo.section(QLatin1Char('-'), 0, 0).trimmed(),
+        tags.push_back({codigoDaCelula(l.codigo),
                         [segundoModelo](const std::optional<ProdutoEtiqueta>& produto) {
                             if (!produto) return QVariant();
                             const Money preco = produto->preco();
@@ -104,7 +105,7 @@ bool liberarPrecalt(App& app, std::vector<LinhaPrecalt>& linhas, int metodo) {
         Transaction t(db);
         for (const LinhaPrecalt& l : restantes) {
             if (!l.marcada()) continue;
-            const QString codigo = l.codigo.left(12);
+            const QString codigo = codigoDaCelula(l.codigo);
             if (l.venda.isEmpty()) {
                 marcarAlteracao(db, codigo, alteracao);
                 continue;

@@ -10,6 +10,7 @@
 #include "product/etiquetas_servico.h"
 #include "product/ficha_produto.h"
 #include "registers/grupos.h"
+#include "registers/promocoes.h"
 #include "startup/app.h"
 
 #include <QCheckBox>
@@ -222,7 +223,7 @@ bool PRECALT::imprimirLista() {
                 QStringList celulas{grid1->text(r, 1), grid1->text(r, 2)};
                 if (r >= primeira && r <= ultima) {
                     const UltimaAlteracao p =
-                        ultimaAlteracao(app_.mercado(), grid1->text(r, 1).left(12));
+                        ultimaAlteracao(app_.mercado(), codigoDaCelula(grid1->text(r, 1)));
                     celulas << p.antigo << p.novo;
                 }
                 copia.setRowTexts(r, celulas);
@@ -265,7 +266,7 @@ void PRECALT::etiquetaTermica() {
     if (app_.item(29).trimmed().isEmpty()) return;
     PedidoEtiqueta pedido{PedidoEtiqueta::Janela::PRECALT, PedidoEtiqueta::Botao::Termica, {}, {}};
     for (const LinhaPrecalt& l : linhasPrecalt())
-        if (l.marcada()) pedido.linhas.push_back(LinhaEtiqueta{l.codigo.left(12), {}});
+        if (l.marcada()) pedido.linhas.push_back(LinhaEtiqueta{codigoDaCelula(l.codigo), {}});
     if (!etiquetas_.imprimir(pedido)) return;
     liberarMarcadas(2);
     Command3_Click();

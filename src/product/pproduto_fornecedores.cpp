@@ -67,21 +67,22 @@ void pproduto::construirEsteProduto(QWidget* pagina) {
     dl->addLayout(topo);
 
     dl->addWidget(rotulo(deste, QStringLiteral("Label14"), QStringLiteral("Dados atuais")));
-    GRID_COPIA = criarGrade(deste, QStringLiteral("GRID_COPIA"),
-                       {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Quant."),
-                        QStringLiteral("T.Custo"), QStringLiteral("T.Venda"),
-                        QStringLiteral("Lucro"), QStringLiteral("% Lucro")},
-                       1);
+    GRID_COPIA =
+        criarGrade(deste, QStringLiteral("GRID_COPIA"),
+                   {QStringLiteral("Custo"), QStringLiteral("Venda"), QStringLiteral("Quant."),
+                    QStringLiteral("T.Custo"), QStringLiteral("T.Venda"), QStringLiteral("Lucro"),
+                    QStringLiteral("% Lucro")},
+                   1);
     GRID_COPIA->setSortOnHeadingClick(false);
     GRID_COPIA->setMaximumHeight(60);
     dl->addWidget(GRID_COPIA);
 
     grid_fornecedores =
         criarGrade(deste, QStringLiteral("grid_fornecedores"),
-              {QStringLiteral("Data"), QStringLiteral("Fornecedor"), QStringLiteral("Telefone"),
-               QStringLiteral("Contato"), QStringLiteral("Comprei"), QStringLiteral("Pr.Unit."),
-               QStringLiteral("Total")},
-              0, {80, 220, 110, 140, 70, 70, 80});
+                   {QStringLiteral("Data"), QStringLiteral("Fornecedor"),
+                    QStringLiteral("Telefone"), QStringLiteral("Contato"),
+                    QStringLiteral("Comprei"), QStringLiteral("Pr.Unit."), QStringLiteral("Total")},
+                   0, {80, 220, 110, 140, 70, 70, 80});
     connect(grid_fornecedores, &Grid::cellClicked, this,
             [this](int linha, int) { escolherFornecedor(linha); });
     connect(grid_fornecedores, &Grid::headingClicked, this, [this](int) {

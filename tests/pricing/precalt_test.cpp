@@ -401,6 +401,29 @@ TEST_F(PrecaltTest, TheThermalLabelsHandTheMarkedRowsThenReleaseAndRebuild) {
     EXPECT_EQ(test::linhasDaGrade(*w->grade()), QStringList{kBiscoitoPrecalt});
 }
 
+// A product whose code is shorter than 12 digits, as the register leaves it until the daily
+// pass: its "code-digit" cell is read up to the dash, so its label is asked for and its release
+// reaches it instead of no product.
+TEST_F(PrecaltTest, AProductWithAShortCodeIsLabelledAndReleasedUnderItsCode) {
+    db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, METODO, PRECOCOMPRA, "
+              "PRECOVENDA, ESTOQUEATUAL, IMPRESSO, ETIQUETAS) "
+              "VALUES ('77', '5', 'ABACATE', 'GRAOS', 1, 1, 2, 1, 1, 0)");
+    app().state.itens_configuracao[28] = QStringLiteral("C:\\ 4");
+    PRECALT* w = listar();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->grade()->text(1, 1).startsWith("77-5"));
+    marcar(w, 1);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    w->Command6->click();
+    ASSERT_EQ(etiquetas.pedidos.size(), 1u);
+    ASSERT_EQ(etiquetas.pedidos.front().linhas.size(), 1u);
+    EXPECT_EQ(etiquetas.pedidos.front().linhas[0].codigo, "77");
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT METODO FROM PRODUTOS WHERE COD_PRODUTO = '77'"),
+              QStringList{"2"});
+    EXPECT_TRUE(store.dialogs().texts().filter("outra máquina").isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+}
+
 TEST_F(PrecaltTest, TheShelfTagsPrintTheMarkedRowsThenReleaseAndRebuild) {
     PRECALT* w = abrir();
     ASSERT_NE(w, nullptr);

@@ -513,8 +513,8 @@ TEST_F(PprodutoKitsTest, EachKitListEntryShowsItsOwnComponents) {
     Grid* componentes = grade(QStringLiteral("grid_composto_de"));
     for (const auto& [codigo, componente] : {std::pair{curto, a}, std::pair{colado, b}}) {
         SCOPED_TRACE(codigo.toStdString());
-        const QList<QListWidgetItem*> achados =
-            list5->findItems(QStringLiteral("KIT ") + codigo + QLatin1Char(' '), Qt::MatchStartsWith);
+        const QList<QListWidgetItem*> achados = list5->findItems(
+            QStringLiteral("KIT ") + codigo + QLatin1Char(' '), Qt::MatchStartsWith);
         ASSERT_EQ(achados.size(), 1);
         list5->setCurrentItem(achados.front());
         ASSERT_EQ(componentes->maxRows(), 1);
