@@ -731,3 +731,93 @@ TEST_F(NfentrautoOperadorTest, AnItemOfADeactivatedProductIsNotCreatedAgain) {
 
 } // namespace
 } // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// The sample with some of its texts replaced, written where the monitor's stand-in reads it.
+QString amostraAlterada(const QString& amostra, const QString& pasta,
+                        const QList<std::pair<QByteArray, QByteArray>>& trocas) {
+    QFile f(amostra);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray xml = f.readAll();
+    for (const auto& [de, para] : trocas) {
+        if (!xml.contains(de)) return {};
+        xml.replace(xml.indexOf(de), de.size(), para);
+    }
+    QDir().mkpath(pasta);
+    const QString caminho = pasta + QLatin1Char('/') + QFileInfo(amostra).fileName();
+    QFile saida(caminho);
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(xml) != xml.size()) return {};
+    return caminho;
+}
+
+// The supplier's item "1208B" is not its item "1208": the product linked to "1208" keeps its
+// stock and cost, and "1208B" comes as a new product with a link of its own. A quantity with
+// four decimals is kept with three, and the operator is told which.
+TEST_F(NfentrautoOperadorTest, AnItemCodeWithALetterIsAnotherProductAndFineQuantitiesAreTold) {
+    fornecedorDaAmostra(31);
+    const QString arroz =
+        QStringLiteral("789100000000") + digito_ean13(QStringLiteral("789100000000"));
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                             "GRUPO, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA) "
+                             "VALUES (?, ?, 'ARROZ 5KG DA LOJA', 'UN', ?, 10, 0, 0, ?, ?)"),
+              {arroz.left(12), arroz.mid(12), kGrupoDoOperador, Money::fromCents(2000).toDb(),
+               Money::fromCents(3000).toDb()});
+    db().exec(QStringLiteral("INSERT INTO CODIGODOFORNECEDOR (CODIGO, COD_PRODUTO, CODIGOESPECIAL) "
+                             "VALUES (31, ?, '1208')"),
+              {leitura_nfe::numeroInicial(arroz)});
+    const QString xml =
+        amostraAlterada(amostra_, store.programFolder() + QStringLiteral("/alterada"),
+                        {{"<cProd>1208</cProd>", "<cProd>1208B</cProd>"},
+                         {"<cEAN>7897846902086</cEAN>", "<cEAN>SEM GTIN</cEAN>"},
+                         {"<cEANTrib>7897846902086</cEANTrib>", "<cEANTrib>SEM GTIN</cEANTrib>"},
+                         {"<qCom>12.0000</qCom>", "<qCom>2.5005</qCom>"},
+                         {"<qTrib>12.0000</qTrib>", "<qTrib>2.5005</qTrib>"}});
+    ASSERT_FALSE(xml.isEmpty());
+    NFENTRAUTO* w = abrir();
+    dialogos().file(xml);
+    clicar(w, QStringLiteral("Localizar XML"));
+    Grid* g = w->grid1;
+    ASSERT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+    ASSERT_EQ(g->text(1, c::CodFornecedor), QStringLiteral("1208B"));
+    EXPECT_TRUE(g->text(1, c::Codigo).isEmpty());
+    EXPECT_EQ(g->backColor(1, c::Descricao), NotaTrabalho::kAmarelo);
+    // The second item (the first "12.0000" after the first item's) carries the fine quantity.
+    int fina = 0;
+    for (int linha = 1; linha <= w->nota().linhasItens(); ++linha)
+        if (g->text(linha, c::Quantidade) == QStringLiteral("2.501")) fina = linha;
+    ASSERT_GT(fina, 0);
+    ASSERT_EQ(dialogos().messages.size(), 1) << mensagens().toStdString();
+    EXPECT_EQ(dialogos().messages.first().text,
+              QStringLiteral("Quantidades com mais de três casas decimais foram arredondadas "
+                             "para três:\nItem %1: 2.5005 → 2.501")
+                  .arg(fina));
+    dialogos().clear();
+
+    // Without a barcode, the new product takes a free code.
+    digitarNaCelula(g, 1, c::Codigo, QStringLiteral("0"));
+    clicarCelula(g, 1, c::Codigo);
+    tecla(Qt::Key_F1);
+    const QString livre = g->text(1, c::Codigo);
+    ASSERT_EQ(livre.size(), 13);
+    completarItens(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                          {arroz.left(12)})
+                  .toDouble(),
+              10.0);
+    EXPECT_EQ(Money::fromDb(db().scalar(
+                  QStringLiteral("SELECT PRECOCOMPRA FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                  {arroz.left(12)})),
+              Money::fromCents(2000));
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT COD_PRODUTO FROM CODIGODOFORNECEDOR WHERE "
+                                         "CODIGO = 31 AND CODIGOESPECIAL = '1208B'")),
+              QStringList{leitura_nfe::numeroInicial(livre)});
+}
+
+} // namespace
+} // namespace kv::test
