@@ -9,6 +9,7 @@
 #include "support/outra_maquina.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -817,6 +818,59 @@ TEST_F(NfentrautoOperadorTest, AnItemCodeWithALetterIsAnotherProductAndFineQuant
     EXPECT_EQ(db().textos(QStringLiteral("SELECT COD_PRODUTO FROM CODIGODOFORNECEDOR WHERE "
                                          "CODIGO = 31 AND CODIGOESPECIAL = '1208B'")),
               QStringList{leitura_nfe::numeroInicial(livre)});
+}
+
+// Two documents of the DF-e list whose files share a name, posted in one month: each keeps its
+// own XML in the archive.
+TEST_F(NfentrautoOperadorTest, ListedDocumentsNamedAlikeKeepEachItsArchivedXml) {
+    fornecedorDaAmostra(31);
+    QString segunda;
+    for (const QString& f : documentosNfeDeTeste())
+        if (f.endsWith(QLatin1String("35180834128745000152550010000474491454651420-nfe.xml")))
+            segunda = f;
+    ASSERT_FALSE(segunda.isEmpty());
+    Database dfe;
+    QString erro;
+    ASSERT_TRUE(abrirDfe(dfe, app().paths(), &erro)) << erro.toStdString();
+    QList<QByteArray> conteudos;
+    int n = 0;
+    for (const QString& origem : {amostra_, segunda}) {
+        const QString pasta = store.programFolder() + QStringLiteral("/dfe%1").arg(++n);
+        QDir().mkpath(pasta);
+        const QString caminho = pasta + QStringLiteral("/nfe.xml");
+        ASSERT_TRUE(QFile::copy(origem, caminho));
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        conteudos << f.readAll();
+        const auto r = lerResumoNfe(caminho, &erro);
+        ASSERT_TRUE(r) << erro.toStdString();
+        DocumentoDfe d = r->documento;
+        d.caminhoxml = caminho;
+        ASSERT_TRUE(adicionarDocumentoDfe(dfe, d));
+    }
+    NFENTRAUTO* w = abrir();
+    for (int vez = 0; vez < 2; ++vez) {
+        clicarAba(w, QStringLiteral("Listagem NFe"));
+        clicarCelula(w->grid_dfe, 1, 2);
+        clicar(w, QStringLiteral("Lançar Nota Selecionada"));
+        ASSERT_GT(w->nota().linhasItens(), 0) << mensagens().toStdString();
+        completarItens(w);
+        clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
+        ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    }
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(DISTINCT NNOTA) FROM NFISCAL")), 2);
+    QList<QByteArray> arquivados;
+    QDirIterator it(app().paths().resolve(QStringLiteral("C:\\TVL\\NFES_BAIXADAS")), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        arquivados << f.readAll();
+    }
+    EXPECT_EQ(arquivados.size(), 2);
+    for (const QByteArray& c : conteudos)
+        EXPECT_TRUE(arquivados.contains(c));
 }
 
 } // namespace
