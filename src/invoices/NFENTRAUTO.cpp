@@ -463,6 +463,16 @@ void NFENTRAUTO::MONTA_NFE_DO_EMITENTE() {
     linhas_produtos_novos = leitura_nfe::preencherItens(*nota_, app_.mercado(), nfe_,
                                                         codigo_fornecedor, nota_->opcoes());
     grid1->setActiveCell(1, c::Codigo);
+    // Quantities are kept with three decimals: the operator sees which ones the XML had finer.
+    if (const QStringList arredondadas = leitura_nfe::quantidadesArredondadas(nfe_);
+        !arredondadas.isEmpty()) {
+        ampulheta.desligar();
+        mostrar(app_.dialogs(),
+                QStringLiteral("Quantidades com mais de três casas decimais foram arredondadas "
+                               "para três:\n") +
+                    arredondadas.join(QLatin1Char('\n')),
+                kAviso, Dialogs::Icon::Information);
+    }
 }
 
 void NFENTRAUTO::Command5_Click() {

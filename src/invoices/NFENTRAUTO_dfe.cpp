@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -300,10 +301,16 @@ QString NFENTRAUTO::manifestarDfe(MonitorNfe& monitor, const QString& chave,
 }
 
 QString NFENTRAUTO::baixarDfe(MonitorNfe& monitor, const QString& chave, const QString& cnpjLoja) {
+    // The record of the download is shared by every machine, the file only in this machine's
+    // monitor folder: a key recorded whose file is not here (another machine fetched it, or
+    // the file was lost) is downloaded again.
+    const QString pastaLocal = monitor_nfe::pastaLocal(app_.paths(), pasta_acbr);
     for (int tentativa = 1; tentativa <= kTentativasDownload; ++tentativa) {
         List_nfe->addItem(
             QStringLiteral("Solicitando download do xml... tentativa %1").arg(tentativa));
-        if (chaveRegistrada(app_.mercado(), RegistroChave::Baixada, chave)) return QString();
+        if (chaveRegistrada(app_.mercado(), RegistroChave::Baixada, chave) &&
+            QFileInfo::exists(caminhoXmlBaixado(pastaLocal, chave)))
+            return QString();
         status_download.clear();
         const RespostaMonitor r = monitor.distribuicaoPorChave(chave.left(2), cnpjLoja, chave);
         if (const QString falha = monitor.falha(r); !falha.isEmpty()) return falha;

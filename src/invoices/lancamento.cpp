@@ -525,17 +525,37 @@ private:
     QSet<QString> criados_;                        // the products this posting created
 };
 
+bool mesmoConteudo(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    return fa.size() == fb.size() && fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) &&
+           fa.readAll() == fb.readAll();
+}
+
 // The XML file kept in the month folder of the archive; false when it could not be copied.
+// Another invoice's file of the same name is never replaced (documents from the DF-e list may
+// all be called "nfe.xml"): the copy then takes the access key before its name, and a number
+// after it when that is taken too.
 bool arquivarXml(const CabecalhoLancado& c) {
     if (c.caminho_xml.isEmpty() || c.pasta_xml_mes.isEmpty() || c.nome_xml_arquivo.isEmpty())
         return true;
-    const QString destino = QDir(c.pasta_xml_mes).filePath(c.nome_xml_arquivo);
-    if (QFileInfo(destino).canonicalFilePath() == QFileInfo(c.caminho_xml).canonicalFilePath() &&
-        QFileInfo::exists(destino))
-        return true;
     if (!QDir().mkpath(c.pasta_xml_mes)) return false;
-    QFile::remove(destino);
-    return QFile::copy(c.caminho_xml, destino);
+    const QDir pasta(c.pasta_xml_mes);
+    const QString comChave = c.chave.isEmpty() || c.nome_xml_arquivo.startsWith(c.chave)
+                                 ? c.nome_xml_arquivo
+                                 : c.chave + QLatin1Char('-') + c.nome_xml_arquivo;
+    const QFileInfo base(comChave);
+    const QString extensao = base.suffix().isEmpty() ? QString() : QLatin1Char('.') + base.suffix();
+    for (int n = 0; n <= 1000; ++n) {
+        const QString nome =
+            n == 0   ? c.nome_xml_arquivo
+            : n == 1 ? comChave
+                     : QStringLiteral("%1_%2").arg(base.completeBaseName()).arg(n) + extensao;
+        const QString destino = pasta.filePath(nome);
+        if (!QFileInfo::exists(destino)) return QFile::copy(c.caminho_xml, destino);
+        // Kept already (the same file, or a posting of it deleted and posted again).
+        if (mesmoConteudo(destino, c.caminho_xml)) return true;
+    }
+    return false;
 }
 
 } // namespace

@@ -156,31 +156,20 @@ Casamento CasadorItens::casar(const ItemNfe& item) {
             m.codigo = m.coluna1.left(12);
         }
     } else {
-        const auto ligadoPor = [&](const QStringList& formas) {
-            for (const QString& forma : formas) {
-                if (const auto ligado = vinculo(forma)) {
-                    m.coluna1 = ultimos13(*ligado);
-                    m.codigo = (kZeros + m.coluna1.left(12).trimmed()).right(12);
-                    m.produto = produto(m.codigo);
-                    return true;
-                }
-            }
-            return false;
-        };
         // The code however a link stored it: with or without its separators, and an all-digit
-        // code with or without its zeros.
-        const QStringList formas{codigoDoFornecedorLimpo(item.cProd)};
-        if (ligadoPor(formas)) return m;
-        // A registered barcode names the product surely; the link by the code's leading number
-        // only guesses ("123B" is not the item "123"), so it comes after.
+        // code with or without its leading zeros. A code with letters is its own item: "1208B"
+        // is never the item "1208", whose product it would take stock and cost from.
+        if (const auto ligado = vinculo(codigoDoFornecedorLimpo(item.cProd))) {
+            m.coluna1 = ultimos13(*ligado);
+            m.codigo = (kZeros + m.coluna1.left(12).trimmed()).right(12);
+            m.produto = produto(m.codigo);
+            return m;
+        }
         if (codigoDeBarrasUsavel(item.cEAN)) {
             m.coluna1 = ultimos13(numeroInicial(item.cEAN));
             m.codigo = m.coluna1.left(12);
             if ((m.produto = produto(m.codigo))) return m;
         }
-        const QString numero = numeroInicial(limpo);
-        if (numero != QLatin1String("0") && !formas.contains(numero) && ligadoPor({numero}))
-            return m;
         if (codigoDeBarrasUsavel(item.cEANTrib)) {
             m.coluna1 = ultimos13(item.cEANTrib.trimmed());
             m.codigo = m.coluna1.left(12);
@@ -191,6 +180,19 @@ Casamento CasadorItens::casar(const ItemNfe& item) {
     }
     if (!m.codigo.isEmpty()) m.produto = produto(m.codigo.rightJustified(12, QLatin1Char('0')));
     return m;
+}
+
+QStringList quantidadesArredondadas(const NfeLida& nfe) {
+    QStringList linhas;
+    for (int i = 0; i < nfe.itens.size(); ++i) {
+        const double qCom = valorNumerico(nfe.itens.at(i).qCom);
+        if (std::abs(qCom - arredondarQuantidade(qCom)) < 1e-9) continue;
+        linhas << QStringLiteral("Item %1: %2 → %3")
+                      .arg(i + 1)
+                      .arg(nfe.itens.at(i).qCom.trimmed(),
+                           formatarQuantidade(arredondarQuantidade(qCom)));
+    }
+    return linhas;
 }
 
 QStringList grupos(Database& db) {

@@ -71,8 +71,9 @@ struct Casamento {
 };
 
 // Matches the items of one supplier's invoice with statements prepared once: the supplier's
-// item-code link (the code as posting stores it, without separators, then its leading number),
-// else the barcode "cEAN" (not a 14-digit box code, not "SEM GTIN"), else "cEANTrib".
+// item-code link (the code compared as the entry windows compare it: without separators, an
+// all-digit code by its number), else the barcode "cEAN" (not a 14-digit box code, not "SEM GTIN"),
+// else "cEANTrib".
 class CasadorItens {
 public:
     CasadorItens(Database& db, qint64 fornecedor);
@@ -94,6 +95,10 @@ private:
 // negative or is beyond what its column holds, or item values that together pass the money
 // limit (they are summed into the invoice's total). Nothing when the NF-e is sound.
 std::optional<QString> notaRecusada(const NfeLida& nfe, const QString& arquivo);
+
+// The items whose quantity "qCom" has more decimals than the quantity columns keep (three),
+// each as "Item N: qCom → the quantity the grid shows and posting stores", in order.
+QStringList quantidadesArredondadas(const NfeLida& nfe);
 
 // The descriptions of GRUPOS in order, for the group cells.
 QStringList grupos(Database& db);

@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -599,7 +600,8 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
         QStringList linhas;
         QString mensagem; // empty: none of the download's own
         int manifestadas, baixadas;
-        bool le; // the downloaded file is read
+        bool le;      // the downloaded file is read
+        bool arquivo; // the downloaded file is in this machine's monitor folder already
     } casos[] = {
         {"registrado",
          false,
@@ -609,7 +611,8 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          {},
          1,
          1,
-         true},
+         true,
+         false},
         {"duplicidade",
          false,
          false,
@@ -618,8 +621,20 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          {},
          0,
          1,
-         true},
-        {"ja baixada", true, true, {}, {inicio, tentativa(1)}, {}, 1, 1, true},
+         true,
+         false},
+        {"ja baixada", true, true, {}, {inicio, tentativa(1)}, {}, 1, 1, true, true},
+        // Recorded by another machine, or the file lost: downloaded again into this folder.
+        {"ja baixada, sem o arquivo",
+         true,
+         true,
+         {achado},
+         {inicio, tentativa(1), efetuado, preparando},
+         {},
+         1,
+         1,
+         true,
+         false},
         {"diverge",
          false,
          false,
@@ -628,6 +643,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          QStringLiteral("Só notas destinadas ao seu CNPJ são validas"),
          0,
          0,
+         false,
          false},
         {"chave invalida",
          false,
@@ -637,6 +653,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          QStringLiteral("CHAVE INVALIDA"),
          0,
          0,
+         false,
          false},
         {"sem OK",
          true,
@@ -646,8 +663,9 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          QStringLiteral("Nfe manifestada mas download não concluido, tente novamente."),
          1,
          0,
+         false,
          false},
-        {"manifesto sem OK", false, false, {erro}, {inicio}, falhaManifesto, 0, 0, false},
+        {"manifesto sem OK", false, false, {erro}, {inicio}, falhaManifesto, 0, 0, false, false},
         {"nao liberado",
          false,
          false,
@@ -657,6 +675,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          falhaSefaz,
          1,
          0,
+         false,
          false},
         {"monitor calado",
          false,
@@ -666,6 +685,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          monitor_nfe::mensagemSemResposta(std::chrono::milliseconds(1500)),
          0,
          0,
+         false,
          false},
     };
     int n = 10;
@@ -674,6 +694,12 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
         const QString chave = chaveDe(++n);
         if (c.jaManifestada) registrarChave(db(), RegistroChave::Manifestada, chave);
         if (c.jaBaixada) registrarChave(db(), RegistroChave::Baixada, chave);
+        if (c.arquivo) {
+            const QString baixado = caminhoXmlBaixado(pasta, chave);
+            QDir().mkpath(QFileInfo(baixado).absolutePath());
+            QFile f(baixado);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
         MonitorRoteirizado monitor(pasta);
         for (const QByteArray& r : c.respostas)
             monitor.responder(r);
@@ -708,8 +734,8 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
             chave.left(2), QStringLiteral("11222333000181"), chave);
         // Every attempt that the record does not answer asks the monitor.
         const qsizetype tentativas = c.linhas.filter(QStringLiteral("Solicitando")).size();
-        EXPECT_EQ(monitor.comandos.count(download), c.jaBaixada ? 0 : tentativas);
-        if (c.jaManifestada && c.jaBaixada) {
+        EXPECT_EQ(monitor.comandos.count(download), c.arquivo ? 0 : tentativas);
+        if (c.jaManifestada && c.jaBaixada && c.arquivo) {
             EXPECT_EQ(monitor.comandos, QStringList{lido});
         }
         if (!c.mensagem.isEmpty()) {

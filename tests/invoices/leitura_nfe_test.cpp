@@ -71,12 +71,16 @@ TEST_F(LeituraNfeTest, MatchesByLinkTextNumberAndBarcodes) {
         bool cadastrado;
     } casos[] = {
         {"link by the code as printed", item("00123-A", "SEM GTIN"), comDigitoLeitura(a), true},
-        {"link by the leading number", item("00555.B", "SEM GTIN"), comDigitoLeitura(b), true},
-        // A registered barcode names its product before a guess by the leading number.
-        {"barcode before the leading number", item("555C", comDigitoLeitura(d)),
-         comDigitoLeitura(d), true},
-        {"leading number when the barcode is unknown", item("555C", "7891999999991"),
-         comDigitoLeitura(b), true},
+        {"link without separators", item("00123 A", "SEM GTIN"), comDigitoLeitura(a), true},
+        {"all-digit link by its number", item("0.05-55", "SEM GTIN"), comDigitoLeitura(b), true},
+        // A supplier's codes that differ by more than separators and leading zeros are distinct
+        // items: the product linked to "555" is not the one of "555B" or "555C", whatever
+        // their leading number.
+        {"letters make another item", item("00555.B", "SEM GTIN"), QString(), false},
+        {"another item, its barcode", item("555C", comDigitoLeitura(d)), comDigitoLeitura(d), true},
+        {"another item, unknown barcode", item("555C", "7891999999991"), QString(), false},
+        {"another item, zeros and letters", item("0555B", "SEM GTIN", comDigitoLeitura(cc)),
+         comDigitoLeitura(cc), true},
         {"another supplier's link is not used", item("XYZ", "SEM GTIN"), QString(), false},
         {"cEAN", item("ZZ9", comDigitoLeitura(d)), comDigitoLeitura(d), true},
         {"SEM GTIN with cEANTrib", item("ZZ9", "sem gtin", comDigitoLeitura(cc)),

@@ -9,6 +9,7 @@
 #include "support/outra_maquina.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -727,6 +728,149 @@ TEST_F(NfentrautoOperadorTest, AnItemOfADeactivatedProductIsNotCreatedAgain) {
     EXPECT_EQ(notasGravadas(), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
     EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+}
+
+} // namespace
+} // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// The sample with some of its texts replaced, written where the monitor's stand-in reads it.
+QString amostraAlterada(const QString& amostra, const QString& pasta,
+                        const QList<std::pair<QByteArray, QByteArray>>& trocas) {
+    QFile f(amostra);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray xml = f.readAll();
+    for (const auto& [de, para] : trocas) {
+        if (!xml.contains(de)) return {};
+        xml.replace(xml.indexOf(de), de.size(), para);
+    }
+    QDir().mkpath(pasta);
+    const QString caminho = pasta + QLatin1Char('/') + QFileInfo(amostra).fileName();
+    QFile saida(caminho);
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(xml) != xml.size()) return {};
+    return caminho;
+}
+
+// The supplier's item "1208B" is not its item "1208": the product linked to "1208" keeps its
+// stock and cost, and "1208B" comes as a new product with a link of its own. A quantity with
+// four decimals is kept with three, and the operator is told which.
+TEST_F(NfentrautoOperadorTest, AnItemCodeWithALetterIsAnotherProductAndFineQuantitiesAreTold) {
+    fornecedorDaAmostra(31);
+    const QString arroz =
+        QStringLiteral("789100000000") + digito_ean13(QStringLiteral("789100000000"));
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                             "GRUPO, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA) "
+                             "VALUES (?, ?, 'ARROZ 5KG DA LOJA', 'UN', ?, 10, 0, 0, ?, ?)"),
+              {arroz.left(12), arroz.mid(12), kGrupoDoOperador, Money::fromCents(2000).toDb(),
+               Money::fromCents(3000).toDb()});
+    db().exec(QStringLiteral("INSERT INTO CODIGODOFORNECEDOR (CODIGO, COD_PRODUTO, CODIGOESPECIAL) "
+                             "VALUES (31, ?, '1208')"),
+              {leitura_nfe::numeroInicial(arroz)});
+    const QString xml =
+        amostraAlterada(amostra_, store.programFolder() + QStringLiteral("/alterada"),
+                        {{"<cProd>1208</cProd>", "<cProd>1208B</cProd>"},
+                         {"<cEAN>7897846902086</cEAN>", "<cEAN>SEM GTIN</cEAN>"},
+                         {"<cEANTrib>7897846902086</cEANTrib>", "<cEANTrib>SEM GTIN</cEANTrib>"},
+                         {"<qCom>12.0000</qCom>", "<qCom>2.5005</qCom>"},
+                         {"<qTrib>12.0000</qTrib>", "<qTrib>2.5005</qTrib>"}});
+    ASSERT_FALSE(xml.isEmpty());
+    NFENTRAUTO* w = abrir();
+    dialogos().file(xml);
+    clicar(w, QStringLiteral("Localizar XML"));
+    Grid* g = w->grid1;
+    ASSERT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+    ASSERT_EQ(g->text(1, c::CodFornecedor), QStringLiteral("1208B"));
+    EXPECT_TRUE(g->text(1, c::Codigo).isEmpty());
+    EXPECT_EQ(g->backColor(1, c::Descricao), NotaTrabalho::kAmarelo);
+    // The second item (the first "12.0000" after the first item's) carries the fine quantity.
+    int fina = 0;
+    for (int linha = 1; linha <= w->nota().linhasItens(); ++linha)
+        if (g->text(linha, c::Quantidade) == QStringLiteral("2.501")) fina = linha;
+    ASSERT_GT(fina, 0);
+    ASSERT_EQ(dialogos().messages.size(), 1) << mensagens().toStdString();
+    EXPECT_EQ(dialogos().messages.first().text,
+              QStringLiteral("Quantidades com mais de três casas decimais foram arredondadas "
+                             "para três:\nItem %1: 2.5005 → 2.501")
+                  .arg(fina));
+    dialogos().clear();
+
+    // Without a barcode, the new product takes a free code.
+    digitarNaCelula(g, 1, c::Codigo, QStringLiteral("0"));
+    clicarCelula(g, 1, c::Codigo);
+    tecla(Qt::Key_F1);
+    const QString livre = g->text(1, c::Codigo);
+    ASSERT_EQ(livre.size(), 13);
+    completarItens(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ESTOQUEATUAL FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                          {arroz.left(12)})
+                  .toDouble(),
+              10.0);
+    EXPECT_EQ(Money::fromDb(db().scalar(
+                  QStringLiteral("SELECT PRECOCOMPRA FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                  {arroz.left(12)})),
+              Money::fromCents(2000));
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT COD_PRODUTO FROM CODIGODOFORNECEDOR WHERE "
+                                         "CODIGO = 31 AND CODIGOESPECIAL = '1208B'")),
+              QStringList{leitura_nfe::numeroInicial(livre)});
+}
+
+// Two documents of the DF-e list whose files share a name, posted in one month: each keeps its
+// own XML in the archive.
+TEST_F(NfentrautoOperadorTest, ListedDocumentsNamedAlikeKeepEachItsArchivedXml) {
+    fornecedorDaAmostra(31);
+    QString segunda;
+    for (const QString& f : documentosNfeDeTeste())
+        if (f.endsWith(QLatin1String("35180834128745000152550010000474491454651420-nfe.xml")))
+            segunda = f;
+    ASSERT_FALSE(segunda.isEmpty());
+    Database dfe;
+    QString erro;
+    ASSERT_TRUE(abrirDfe(dfe, app().paths(), &erro)) << erro.toStdString();
+    QList<QByteArray> conteudos;
+    int n = 0;
+    for (const QString& origem : {amostra_, segunda}) {
+        const QString pasta = store.programFolder() + QStringLiteral("/dfe%1").arg(++n);
+        QDir().mkpath(pasta);
+        const QString caminho = pasta + QStringLiteral("/nfe.xml");
+        ASSERT_TRUE(QFile::copy(origem, caminho));
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        conteudos << f.readAll();
+        const auto r = lerResumoNfe(caminho, &erro);
+        ASSERT_TRUE(r) << erro.toStdString();
+        DocumentoDfe d = r->documento;
+        d.caminhoxml = caminho;
+        ASSERT_TRUE(adicionarDocumentoDfe(dfe, d));
+    }
+    NFENTRAUTO* w = abrir();
+    for (int vez = 0; vez < 2; ++vez) {
+        clicarAba(w, QStringLiteral("Listagem NFe"));
+        clicarCelula(w->grid_dfe, 1, 2);
+        clicar(w, QStringLiteral("Lançar Nota Selecionada"));
+        ASSERT_GT(w->nota().linhasItens(), 0) << mensagens().toStdString();
+        completarItens(w);
+        clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
+        ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    }
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(DISTINCT NNOTA) FROM NFISCAL")), 2);
+    QList<QByteArray> arquivados;
+    QDirIterator it(app().paths().resolve(QStringLiteral("C:\\TVL\\NFES_BAIXADAS")), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        arquivados << f.readAll();
+    }
+    EXPECT_EQ(arquivados.size(), 2);
+    for (const QByteArray& c : conteudos)
+        EXPECT_TRUE(arquivados.contains(c));
 }
 
 } // namespace
