@@ -435,6 +435,44 @@ TEST_F(NfentrautoOperadorTest, AnItemWhoseQuantityIsTypedZeroLeavesTheProductsCo
     }
 }
 
+// A registered product whose cost and price carry more decimals than the grid shows (7.125 and
+// 9.999, shown 7.13 and 10.00), its row left as read and posted with "Custo Atual": the product
+// keeps its price and cost whole, its marks, and gets no price history.
+TEST_F(NfentrautoOperadorTest, ARowLeftAsReadKeepsTheProductsPriceAndCostWhole) {
+    fornecedorDaAmostra(31);
+    const QString codigo = nfe_.itens.at(0).cEAN.trimmed();
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                             "GRUPO, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA, "
+                             "METODO, ETIQUETAS, IMPRESSO) "
+                             "VALUES (?, ?, 'QUINOA DA LOJA', 'UN', ?, 5, 0, 5, ?, ?, 0, 0, 1)"),
+              {codigo.left(12), codigo.mid(12), kGrupoDoOperador, Money::fromUnits(71250).toDb(),
+               Money::fromUnits(99990).toDb()});
+    const QString ler = QStringLiteral(
+        "SELECT PRECOCOMPRA || '|' || PRECOVENDA || '|' || COALESCE(ULTPRECOVENDA, -1) || '|' || "
+        "METODO || '|' || ETIQUETAS || '|' || IMPRESSO FROM PRODUTOS WHERE COD_PRODUTO = ?");
+    const QStringList antes = db().textos(ler, {codigo.left(12)});
+    NFENTRAUTO* w = abrirComAmostra();
+    ASSERT_EQ(w->grid1->text(1, c::Codigo), codigo);
+    EXPECT_EQ(w->grid1->text(1, c::VSugerido), QStringLiteral("10.00"));
+    EXPECT_EQ(w->grid1->text(1, c::CustoAnterior), QStringLiteral("7.13"));
+    clicar(w, QStringLiteral("Custo Atual"));
+    for (int linha = 1; linha <= w->nota().linhasItens(); ++linha) {
+        clicarCelula(w->grid1, linha, c::Grupo);
+        tecla(Qt::Key_Down);
+        if (linha > 1) digitarNaCelula(w->grid1, linha, c::VSugerido, QStringLiteral("9,99"));
+    }
+    clicar(w, QStringLiteral("&Gravar"));
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    ASSERT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(db().textos(ler, {codigo.left(12)}), antes);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = '%1'")
+                         .arg(codigo.left(12))),
+              0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TODOSOSPRECOS WHERE CODIGO = '%1'")
+                         .arg(codigo.left(12))),
+              0);
+}
+
 // "Quant." retyped and the invoice posted straight away, the cell still open: by a click on
 // "&Gravar" or by Alt+G, the row is worked out from what the cell shows before it is posted.
 TEST_F(NfentrautoOperadorTest, AQuantityRetypedAndPostedWithTheCellOpenIsPostedAsShown) {
