@@ -435,6 +435,51 @@ TEST_F(NfentrautoOperadorTest, AnItemWhoseQuantityIsTypedZeroLeavesTheProductsCo
     }
 }
 
+// "V.Total" and then "Quant." retyped after the sale price: the unit cost follows each, the sale
+// price stays and "% L" is its margin over the new cost, on the screen and in the invoice line.
+TEST_F(NfentrautoOperadorTest, AValueOrQuantityRetypedAfterThePriceRenewsTheMargin) {
+    fornecedorDaAmostra(31);
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    Grid* g = w->grid1;
+    const auto margemConfere = [&] {
+        EXPECT_EQ(g->text(1, c::VSugerido), QStringLiteral("9.99"));
+        EXPECT_EQ(g->text(1, c::PercLucro),
+                  regras_nota::formatarPercentual(regras_nota::percentualLucro(
+                      regras_nota::lerValor(g->text(1, c::VUnitario)), Money::fromCents(999))));
+    };
+    margemConfere();
+    const QString antes = g->text(1, c::PercLucro);
+    const Money valor = regras_nota::lerValor(g->text(1, c::VTotal));
+    digitarNaCelula(g, 1, c::VTotal, (valor + valor).toPlainString());
+    margemConfere();
+    EXPECT_NE(g->text(1, c::PercLucro), antes);
+    digitarNaCelula(g, 1, c::Quantidade, QStringLiteral("1"));
+    EXPECT_EQ(g->text(1, c::VUnitario), (valor + valor).toString(2));
+    margemConfere();
+    const QString margem = g->text(1, c::PercLucro);
+    ASSERT_LT(regras_nota::lerValor(margem), Money());
+    const QString codigo = g->text(1, c::Codigo).left(12);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    ASSERT_EQ(notasGravadas(), nfe_.itens.size());
+    for (const char* coluna : {"PERCENTUALLUCRO", "ACRESCIMO"})
+        EXPECT_EQ(regras_nota::formatarPercentual(
+                      db().scalar(QStringLiteral("SELECT %1 FROM NFISCAL WHERE CODPRODUTO = ?")
+                                      .arg(QLatin1String(coluna)),
+                                  {codigo})
+                          .toDouble()),
+                  margem)
+            << coluna;
+    EXPECT_EQ(regras_nota::formatarPercentual(
+                  db().scalar(QStringLiteral("SELECT PERCENTUALLUCRO FROM PRODUTOS WHERE "
+                                             "COD_PRODUTO = ?"),
+                              {codigo})
+                      .toDouble()),
+              margem);
+}
+
 // A registered product whose cost and price carry more decimals than the grid shows (7.125 and
 // 9.999, shown 7.13 and 10.00), its row left as read and posted with "Custo Atual": the product
 // keeps its price and cost whole, its marks, and gets no price history.
