@@ -5,9 +5,11 @@
 #include "invoices/nota_trabalho.h"
 #include "platform/grid.h"
 #include "startup/utilities.h"
+#include "support/banco_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -433,6 +435,58 @@ TEST_F(NfentrautoOperadorTest, AnItemWhoseQuantityIsTypedZeroLeavesTheProductsCo
         EXPECT_EQ(notasGravadas(), nfe_.itens.size());
         EXPECT_EQ(db().textos(ler, {codigo.left(12)}), antes);
     }
+}
+
+// A cost option or a box whose preference cannot be stored: the error is told and the window
+// shows the choice in force, the one posting uses; stored again, the new choice holds.
+TEST_F(NfentrautoOperadorTest, AnOptionWhoseSaveFailsShowsTheOneInForce) {
+    NFENTRAUTO* w = abrir();
+    ASSERT_TRUE(w->Option2[0]->isChecked());
+    recusar(db(), QStringLiteral("PADRONIZACAO"), QStringLiteral("INSERT"),
+            QStringLiteral("disco cheio"));
+    for (const char* custo : {"Custo Atual", "Custo Médio"}) {
+        SCOPED_TRACE(custo);
+        dialogos().clear();
+        clicar(w, QString::fromUtf8(custo));
+        ASSERT_EQ(dialogos().texts().size(), 1);
+        EXPECT_TRUE(dialogos().texts().first().startsWith(QStringLiteral("Ocorreu o erro: ")));
+        EXPECT_TRUE(dialogos().texts().first().contains(QStringLiteral("disco cheio")));
+        EXPECT_TRUE(w->Option2[0]->isChecked());
+        EXPECT_FALSE(w->Option2[1]->isChecked());
+        EXPECT_FALSE(w->Option2[2]->isChecked());
+        EXPECT_EQ(w->nota().opcoes().custoGravado, 0);
+    }
+    const struct {
+        const char* aba;
+        const char* caixa;
+        bool OpcoesNota::*opcao;
+    } caixas[] = {
+        {"Lançar do XML", "Todos em alterados", &OpcoesNota::todosAlterados},
+        {"Lançar do XML", "Não a&lterar último fornecedor", &OpcoesNota::manterFornecedor},
+        {"Lançar do XML", "Imprimir antes de gravar", &OpcoesNota::imprimirAntes},
+        {"Lançar do XML", "Outros valores", &OpcoesNota::outrosValores},
+        {"Listagem NFe", "Tentar converter unidade para menor unidade",
+         &OpcoesNota::converterUnidade},
+    };
+    for (const auto& caixa : caixas) {
+        SCOPED_TRACE(caixa.caixa);
+        clicarAba(w, QString::fromUtf8(caixa.aba));
+        QAbstractButton* b = botao(w, QString::fromUtf8(caixa.caixa));
+        ASSERT_NE(b, nullptr);
+        ASSERT_FALSE(b->isChecked());
+        dialogos().clear();
+        clicar(w, QString::fromUtf8(caixa.caixa));
+        EXPECT_EQ(dialogos().texts().size(), 1);
+        EXPECT_FALSE(b->isChecked());
+        EXPECT_FALSE(w->nota().opcoes().*caixa.opcao);
+    }
+    permitir(db(), QStringLiteral("PADRONIZACAO"));
+    clicarAba(w, QStringLiteral("Lançar do XML"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("Custo Médio"));
+    EXPECT_TRUE(dialogos().texts().isEmpty());
+    EXPECT_TRUE(w->Option2[2]->isChecked());
+    EXPECT_EQ(w->nota().opcoes().custoGravado, 2);
 }
 
 // "V.Total" and then "Quant." retyped after the sale price: the unit cost follows each, the sale
