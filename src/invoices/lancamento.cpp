@@ -635,6 +635,8 @@ QString motivoNotaIncompleta(const NotaLancada& nota) {
     // Without them the invoice could never be opened nor undone: NFISCAL is keyed by both.
     if (somenteDigitos(c.cnpj).isEmpty() || c.numero.trimmed().isEmpty())
         return QString::fromUtf8(kNotaSemIdentificacao);
+    // Without it the invoice would drop out of every listing by emission date.
+    if (!dataDigitada(c.emissao).isValid()) return QString::fromUtf8(kNotaSemEmissao);
     int numero = 0;
     for (const ItemLancado& item : nota.itens) {
         const QString codigo = item.codigo.trimmed();

@@ -755,6 +755,11 @@ TEST_F(LancamentoTest, AnIncompleteInvoiceIsRefusedWithNothingWritten) {
          QString::fromUtf8(kNotaSemIdentificacao)},
         {"no number", [](NotaLancada& n) { n.cabecalho.numero.clear(); },
          QString::fromUtf8(kNotaSemIdentificacao)},
+        {"no emission date", [](NotaLancada& n) { n.cabecalho.emissao = QStringLiteral(" "); },
+         QString::fromUtf8(kNotaSemEmissao)},
+        {"no such emission date",
+         [](NotaLancada& n) { n.cabecalho.emissao = QStringLiteral("31/02/2026"); },
+         QString::fromUtf8(kNotaSemEmissao)},
         {"short code", [](NotaLancada& n) { n.itens[1].codigo = QStringLiteral("123"); },
          QStringLiteral("Item 2: o código 123 não é um código de produto (12 números e o dígito "
                         "verificador).")},

@@ -437,6 +437,33 @@ TEST_F(NfentrautoOperadorTest, AnItemWhoseQuantityIsTypedZeroLeavesTheProductsCo
     }
 }
 
+// The emission date emptied by the operator, or by the window after a date that does not
+// exist: "&Gravar" asks for the date and posts nothing; with the date typed, the invoice posts
+// with it.
+TEST_F(NfentrautoOperadorTest, AnInvoiceWithoutItsEmissionDateIsNotPosted) {
+    fornecedorDaAmostra(31);
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    for (const char* data : {"", "31/02/2026"}) {
+        SCOPED_TRACE(data);
+        digitarNaCaixa(w->Text1[4], QString::fromUtf8(data));
+        ASSERT_TRUE(w->Text1[4]->text().trimmed().isEmpty());
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kNotaSemEmissao)});
+        EXPECT_EQ(notasGravadas(), 0);
+        EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+    }
+    digitarNaCaixa(w->Text1[4], QStringLiteral("05/03/2026"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT DEMISSA FROM NFISCAL")),
+              QStringList{QStringLiteral("2026-03-05")});
+}
+
 // A cost option or a box whose preference cannot be stored: the error is told and the window
 // shows the choice in force, the one posting uses; stored again, the new choice holds.
 TEST_F(NfentrautoOperadorTest, AnOptionWhoseSaveFailsShowsTheOneInForce) {
