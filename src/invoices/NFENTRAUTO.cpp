@@ -112,7 +112,7 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     Command5 =
         controle<QPushButton>(aba1, QStringLiteral("Command5"), QStringLiteral("Gravar novo"));
     l1->addWidget(Command5, 16, 1);
-    SSTab1->addTab(aba1, QStringLiteral("&Fornecedor"));
+    SSTab1->addTab(aba1, QStringLiteral("F&ornecedor"));
 
     // Tab 2: the options kept for every reading.
     auto* aba2 = new QWidget;

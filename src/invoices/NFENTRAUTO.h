@@ -87,7 +87,7 @@ public:
     QListWidget* List3;                     // free product codes
     std::array<QPushButton*, 7> Command1{}; // the button row, "&Gravar" to "&Sair"
     Grid* GRID_SEM;                         // hidden: the item printout's grid
-    // Tab 1 "&Fornecedor".
+    // Tab 1 "F&ornecedor" (Alt+F is the hand-over button's).
     std::array<QLineEdit*, 15> Text4{};
     QPushButton* Command5; // "Gravar novo"
     // Tab 2 "Configuração p/entradas".
