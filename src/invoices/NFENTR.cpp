@@ -150,7 +150,7 @@ NFENTR::NFENTR(App& app, ProcessRunner& processos, QWidget* parent)
     Command5 = new QPushButton(QStringLiteral("Gravar"), aba2);
     Command5->setObjectName(QStringLiteral("Command5"));
     l2->addWidget(Command5, 15, 1);
-    SSTab1->addTab(aba2, QStringLiteral("&Fornecedor"));
+    SSTab1->addTab(aba2, QStringLiteral("F&ornecedor"));
 
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int aba) {
         List2->hide();

@@ -68,7 +68,7 @@ public:
     // Tab 1 "Notas sal&vas sem gravar".
     Grid* grid3;
     QPushButton* Command4; // "Excluir notas marcadas"
-    // Tab 2 "&Fornecedor".
+    // Tab 2 "F&ornecedor" (Alt+F is the hand-over button's).
     std::array<QLineEdit*, 15> Text4{};
     QPushButton* Command5; // "Gravar"
 

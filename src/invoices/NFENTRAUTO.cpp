@@ -112,7 +112,7 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
     Command5 =
         controle<QPushButton>(aba1, QStringLiteral("Command5"), QStringLiteral("Gravar novo"));
     l1->addWidget(Command5, 16, 1);
-    SSTab1->addTab(aba1, QStringLiteral("&Fornecedor"));
+    SSTab1->addTab(aba1, QStringLiteral("F&ornecedor"));
 
     // Tab 2: the options kept for every reading.
     auto* aba2 = new QWidget;
@@ -169,11 +169,8 @@ NFENTRAUTO::NFENTRAUTO(App& app, ProcessRunner& processos, QWidget* parent)
         sair(linha, col, linha);
         return true;
     });
-    const auto caixaNota = [this](QCheckBox* b, CaixaNota k) {
-        connect(b, &QCheckBox::toggled, this, [this, k](bool v) { nota_->gravarCaixa(k, v); });
-    };
-    caixaNota(Check6, CaixaNota::Check6);
-    caixaNota(Check7, CaixaNota::Check7);
+    ligarPreferencia(Check6, CaixaNota::Check6);
+    ligarPreferencia(Check7, CaixaNota::Check7);
     connect(Check8, &QCheckBox::toggled, this, [this](bool v) { nota_->gravarCheck8(v); });
     connect(Check1[0], &QCheckBox::toggled, this, [this](bool v) { nota_->definirSomarIpi(v); });
     connect(Check1[1], &QCheckBox::toggled, this, [this](bool v) { nota_->definirSomarIcmsSt(v); });

@@ -29,6 +29,7 @@ class App;
 class Database;
 class Grid;
 class NotaTrabalho;
+enum class CaixaNota;
 class ProcessRunner;
 namespace leitura_nfe {
 class CasadorItens;
@@ -86,7 +87,7 @@ public:
     QListWidget* List3;                     // free product codes
     std::array<QPushButton*, 7> Command1{}; // the button row, "&Gravar" to "&Sair"
     Grid* GRID_SEM;                         // hidden: the item printout's grid
-    // Tab 1 "&Fornecedor".
+    // Tab 1 "F&ornecedor" (Alt+F is the hand-over button's).
     std::array<QLineEdit*, 15> Text4{};
     QPushButton* Command5; // "Gravar novo"
     // Tab 2 "Configuração p/entradas".
@@ -176,6 +177,9 @@ private:
     // NFENTRAUTO_lancar.cpp
     // Builds the option boxes, the lists and the button row into tab 0 and connects them.
     void construirLancamento(QWidget* aba, QLayout* opcoes, QLayout* botoes);
+    // A box kept as a preference: each change is stored, and one that cannot be stored is
+    // undone, so that the box shows the state posting uses.
+    void ligarPreferencia(QCheckBox* caixa, CaixaNota chave);
     // "&Gravar" (0) and "Gravar e Lançar &Forma Pagamento" (3): check, post, hand over.
     void gravar(bool financeiro);
     // "&Imp.Nota": the items without taxes, then both posting buttons enabled.

@@ -101,7 +101,7 @@ void NFENTRAUTO::construirAbaDfe(QWidget* aba) {
     List_nfe = new QListWidget(Frame9);
     List_nfe->setObjectName(QStringLiteral("List_nfe"));
     status->addWidget(List_nfe);
-    auto* fechar = new QPushButton(QStringLiteral("&Fechar"), Frame9);
+    auto* fechar = new QPushButton(QStringLiteral("Fec&har"), Frame9);
     fechar->setObjectName(QStringLiteral("Command_fechar_status"));
     status->addWidget(fechar, 0, Qt::AlignRight);
     connect(fechar, &QPushButton::clicked, Frame9, &QWidget::hide);

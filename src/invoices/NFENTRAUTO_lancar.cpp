@@ -65,22 +65,16 @@ void NFENTRAUTO::construirLancamento(QWidget* aba, QLayout* opcoes, QLayout* bot
         Option2[i]->setObjectName(QStringLiteral("Option2(%1)").arg(i));
         lc->addWidget(Option2[i]);
         connect(Option2[i], &QRadioButton::toggled, this, [this, i](bool marcada) {
-            if (marcada) nota_->gravarOpcaoCusto(i);
+            if (!marcada || nota_->gravarOpcaoCusto(i)) return;
+            // The choice could not be stored: the option in force is shown again.
+            const QSignalBlocker b0(Option2[0]), b1(Option2[1]), b2(Option2[2]);
+            Option2[nota_->opcoes().custoGravado]->setChecked(true);
         });
     }
     opcoes->addWidget(custo);
-    const auto caixaNota = [this](QCheckBox* b, CaixaNota k) {
-        connect(b, &QCheckBox::toggled, this, [this, b, k](bool v) {
-            // A state that could not be stored is not shown either.
-            if (!nota_->gravarCaixa(k, v)) {
-                const QSignalBlocker bloqueio(b);
-                b->setChecked(!v);
-            }
-        });
-    };
-    caixaNota(Check2, CaixaNota::Check2);
-    caixaNota(Check3, CaixaNota::Check3);
-    caixaNota(Check5, CaixaNota::Check5);
+    ligarPreferencia(Check2, CaixaNota::Check2);
+    ligarPreferencia(Check3, CaixaNota::Check3);
+    ligarPreferencia(Check5, CaixaNota::Check5);
 
     const char* const legendas[7] = {"&Gravar",
                                      "&Imp.Nota",
@@ -359,6 +353,14 @@ void NFENTRAUTO::copiarCabecalho() {
     h.valorTotal = Text1[8]->text();
     h.chave = Text5[3]->text();
     h.fornecedor = codigo_fornecedor;
+}
+
+void NFENTRAUTO::ligarPreferencia(QCheckBox* caixa, CaixaNota chave) {
+    connect(caixa, &QCheckBox::toggled, this, [this, caixa, chave](bool marcada) {
+        if (nota_->gravarCaixa(chave, marcada)) return;
+        const QSignalBlocker bloqueio(caixa);
+        caixa->setChecked(!marcada);
+    });
 }
 
 void NFENTRAUTO::gravar(bool financeiro) {

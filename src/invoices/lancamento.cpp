@@ -298,9 +298,10 @@ private:
                                        : custoDoProduto(item, p);
         if (custoCedo) p.compra = custoProduto;
         if (!nota_.opcoes.manter_fornecedor || novo) p.fornecedor = c_.nome.trimmed();
-        // Sale price.
+        // Sale price. The grid shows it to the cent: a price the operator left as shown keeps
+        // the stored one whole, with no marks and no history.
         std::optional<Money> vendaNova;
-        if (novo || p.venda != item.venda) {
+        if (novo || p.venda.rounded(2) != item.venda.rounded(2)) {
             p.ult_custo = escuro ? kInteiroNulo : item.custo_unitario.toDb();
             p.ult_venda = novo ? kInteiroNulo : vendaAntes.toDb();
             if (!mantemVenda_) p.venda = item.venda;
@@ -375,13 +376,13 @@ private:
         return novo;
     }
 
-    // The grid showed the cost and stock to the cent and to the unit's decimals. The average
-    // weighs the line's cost ("V.Total" / "Custo Tot."), not the simplified window's package
-    // price.
+    // The grid showed the cost and stock to the cent and to the unit's decimals; the product's
+    // own cost, kept, stays whole. The average weighs the line's cost ("V.Total" / "Custo
+    // Tot."), not the simplified window's package price.
     static Money custoDoProduto(const ItemLancado& item, const Produto& p) {
         switch (item.base_custo) {
         case ItemLancado::Base::CustoAnterior:
-            return p.compra.rounded(2);
+            return p.compra;
         case ItemLancado::Base::CustoMedio:
             return regras_nota::custoMedio(item.total, item.quantidade_total, p.estoque,
                                            p.compra.rounded(2))
@@ -654,6 +655,8 @@ QString motivoNotaIncompleta(const NotaLancada& nota) {
     // Without them the invoice could never be opened nor undone: NFISCAL is keyed by both.
     if (somenteDigitos(c.cnpj).isEmpty() || c.numero.trimmed().isEmpty())
         return QString::fromUtf8(kNotaSemIdentificacao);
+    // Without it the invoice would drop out of every listing by emission date.
+    if (!dataDigitada(c.emissao).isValid()) return QString::fromUtf8(kNotaSemEmissao);
     int numero = 0;
     for (const ItemLancado& item : nota.itens) {
         const QString codigo = item.codigo.trimmed();

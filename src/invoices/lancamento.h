@@ -160,8 +160,13 @@ inline constexpr char kNotaXmlJaLancada[] =
 inline constexpr char kNotaSemIdentificacao[] =
     "Para lançar a nota, preencha o CNPJ do fornecedor e o número.";
 
-// Why the invoice cannot be posted as it is (no supplier's CNPJ or number; an item whose code is
-// not 12 digits and its check digit, or whose quantity is negative); empty when it can.
+// The refusal of an invoice without a valid emission date.
+inline constexpr char kNotaSemEmissao[] =
+    "Para lançar a nota, preencha a data de emissão (dd/mm/aaaa).";
+
+// Why the invoice cannot be posted as it is (no supplier's CNPJ or number; no valid emission
+// date; an item whose code is not 12 digits and its check digit, or whose quantity is
+// negative); empty when it can.
 QString motivoNotaIncompleta(const NotaLancada& nota);
 
 // Before the questions of a posting (the sale prices it changes, who authorised them): refuses,

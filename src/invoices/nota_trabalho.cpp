@@ -310,7 +310,13 @@ void NotaTrabalho::recalcula_grid1_com_check4(int linha) {
     celulas_.setText(linha, c::QtTotal, formatarQuantidade(total));
 
     const Money valor = v->dinheiro;
-    celulas_.setText(linha, c::VUnitario, custoUnitario(valor, total).toString(2));
+    const QString unitario = custoUnitario(valor, total).toString(2);
+    const bool custoMudou = celulas_.text(linha, c::VUnitario) != unitario;
+    celulas_.setText(linha, c::VUnitario, unitario);
+    // The sale price stays and its margin follows the new cost, so that "% L" never shows
+    // (nor posts) the margin over a cost the row no longer has.
+    if (custoMudou && lerValor(celulas_.text(linha, c::VSugerido)) > Money())
+        recalcularPercentual(linha);
     if (!opcoes_.custoMedio) return;
     const double estoque = lerQuantidade(celulas_.text(linha, c::EmEstoque));
     const Money custo = lerValor(celulas_.text(linha, c::CustoAnterior));

@@ -190,8 +190,9 @@ public:
     // not read is refused with its message and computes nothing.
     void celulaAlterada(int linha, int col);
 
-    // The row recalculation of `linha`, with the average cost while Check4 is ticked; a row
-    // whose typed quantities or value do not read is left as it is.
+    // The row recalculation of `linha`, with the average cost while Check4 is ticked; a new
+    // unit cost keeps the sale price and renews its profit percent. A row whose typed
+    // quantities or value do not read is left as it is.
     void recalcula_grid1_com_check4(int linha);
     // Column 16 from columns 9 and 17; column 17 from columns 9 and 16.
     void recalcularPercentual(int linha);

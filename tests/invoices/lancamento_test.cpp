@@ -666,6 +666,48 @@ TEST_F(LancamentoTest, TheCostOptionsUseTheCostAndStockAnotherMachineLeft) {
     }
 }
 
+// A product whose cost and price carry more decimals than the grids show (7.125 and 9.999,
+// shown 7.13 and 10.00): an item whose price the operator left as shown, posted in any window
+// with the product's cost kept, leaves the price and cost whole, with no marks and no history;
+// a price typed anew is applied.
+TEST_F(LancamentoTest, APriceLeftAsTheGridShowsItKeepsTheStoredPriceAndCostWhole) {
+    const Money custo = Money::fromUnits(71250);
+    const Money venda = Money::fromUnits(99990);
+    const struct {
+        double novaVenda;
+        bool aplicada;
+    } precos[] = {{10.00, false}, {10.50, true}};
+    for (const CasoJanela& janela : kJanelas)
+        for (const auto& preco : precos) {
+            SCOPED_TRACE(std::string(janela.nome) + (preco.aplicada ? " / new price" : ""));
+            for (const char* t : {"PRODUTOS", "NFISCAL", "XML_ENTRADA", "NOTA_LANCADA",
+                                  "TODOSOSPRECOS", "MEDIAVENDA"})
+                db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+            produto(kP2, "FEIJAO 1KG", 5, 0, 0, 0, 0);
+            db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOCOMPRA = ?, PRECOVENDA = ?"),
+                      {custo.toDb(), venda.toDb()});
+            NotaLancada n = nota(janela.janela);
+            ItemLancado i =
+                item(kP2, 1, 10, 7.13, 10.00, preco.novaVenda, MarcaQuantidade::Amarela);
+            // The XML window's "Custo Atual"; the typed windows' "Não Alterar Preço de Custo".
+            i.base_custo = ItemLancado::Base::CustoAnterior;
+            n.opcoes.manter_custo = true;
+            n.itens = {i};
+            const ResultadoLancamento r = lancarNota(app(), n, QString());
+            ASSERT_TRUE(r.ok) << r.erro.toStdString();
+            EXPECT_EQ(dinheiro(kP2, "PRECOCOMPRA"), custo);
+            EXPECT_EQ(dinheiro(kP2, "PRECOVENDA"), preco.aplicada ? reais(10.5) : venda);
+            EXPECT_EQ(campo(kP2, "ULTPRECOVENDA").isNull(), !preco.aplicada);
+            EXPECT_EQ(campo(kP2, "METODO").toInt(), preco.aplicada ? 1 : 0);
+            EXPECT_EQ(campo(kP2, "ETIQUETAS").toInt(), preco.aplicada ? 1 : 0);
+            EXPECT_EQ(campo(kP2, "IMPRESSO").toInt(), preco.aplicada ? 0 : 1);
+            EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM TODOSOSPRECOS")),
+                      preco.aplicada ? 1 : 0);
+            EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM MEDIAVENDA")),
+                      preco.aplicada ? 1 : 0);
+        }
+}
+
 TEST_F(LancamentoTest, AnInvoicePostedTwiceIsRefusedWithNothingWritten) {
     // The XML window by its access key; the typed windows by the supplier, number and series,
     // whatever punctuation the CNPJ is typed with.
@@ -713,6 +755,11 @@ TEST_F(LancamentoTest, AnIncompleteInvoiceIsRefusedWithNothingWritten) {
          QString::fromUtf8(kNotaSemIdentificacao)},
         {"no number", [](NotaLancada& n) { n.cabecalho.numero.clear(); },
          QString::fromUtf8(kNotaSemIdentificacao)},
+        {"no emission date", [](NotaLancada& n) { n.cabecalho.emissao = QStringLiteral(" "); },
+         QString::fromUtf8(kNotaSemEmissao)},
+        {"no such emission date",
+         [](NotaLancada& n) { n.cabecalho.emissao = QStringLiteral("31/02/2026"); },
+         QString::fromUtf8(kNotaSemEmissao)},
         {"short code", [](NotaLancada& n) { n.itens[1].codigo = QStringLiteral("123"); },
          QStringLiteral("Item 2: o código 123 não é um código de produto (12 números e o dígito "
                         "verificador).")},

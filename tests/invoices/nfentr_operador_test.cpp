@@ -439,6 +439,28 @@ TEST_F(NfentrOperadorTest, AReadOnlyOperatorIsRefusedThePosting) {
     EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("6006"));
 }
 
+// Alt+F is the hand-over button's alone (here it answers the read-only operator, without
+// posting); the supplier tab answers Alt+O.
+TEST_F(NfentrOperadorTest, AltFReachesTheHandOverButtonAndAltOTheSupplierTab) {
+    app().state.perfil_operador = QStringLiteral("13");
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    // The tab shows a supplier's fields: without a CNPJ it turns back to the invoice.
+    digitarNaCaixa(w->Text1[0], kCnpj);
+    clicarCelula(w->grid1, 1, cd::Codigo);
+    tecla(Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 2);
+    clicarAba(w, QStringLiteral("Nota de Entrada"));
+    ASSERT_EQ(w->SSTab1->currentIndex(), 0);
+    clicarCelula(w->grid1, 1, cd::Codigo);
+    dialogos().clear();
+    atalhoAlt(w, QStringLiteral("Gravar e Lançar &Forma Pagamento"));
+    QTest::qWait(200);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Operador sem permissão para lançar notas fiscais.")});
+}
+
 // Without the supplier's CNPJ or the number the invoice could never be opened nor undone: the
 // posting refuses it, stores nothing and leaves it on screen.
 TEST_F(NfentrOperadorTest, AnInvoiceWithoutSupplierOrNumberIsRefused) {

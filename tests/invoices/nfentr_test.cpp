@@ -173,10 +173,11 @@ TEST_F(NfentrJanelaTest, ATypedInvoiceIsComputedPostedHandedOverAndRefusedTheSec
     // The same invoice again, its header typed without leaving the series box: posting refuses
     // it and keeps it on screen.
     dialogos().clear();
-    for (int i : {0, 2, 3})
+    for (int i : {0, 2, 3, 4})
         w->Text1[i]->setText(i == 0   ? kCnpj
                              : i == 2 ? QStringLiteral("1001")
-                                      : QStringLiteral("1"));
+                             : i == 3 ? QStringLiteral("1")
+                                      : QStringLiteral("05/03/2026"));
     w->Text1[1]->setText(QStringLiteral("ALFA"));
     w->codigo_fornecedor = 5;
     itemArroz(w, 1);

@@ -14,6 +14,7 @@
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
 #include "support/listas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -606,6 +608,44 @@ TEST_F(NfentrautoLancarTest, CalcStartsTheConfiguredCalculator) {
                                                 "--nofork")));
     // "&Depósito para o Salão" is not shown.
     EXPECT_FALSE(w->Command1[5]->isVisibleTo(w));
+}
+
+// Alt+F is the hand-over button's alone: from a grid cell it posts the invoice and opens the
+// payables window; the supplier tab answers Alt+O.
+TEST_F(NfentrautoLancarTest, AltFPostsAndHandsOverAndAltOShowsTheSupplierTab) {
+    fornecedorDaAmostra(31);
+    MonitorStandin monitor(pasta_, caixa_);
+    ASSERT_TRUE(monitor.iniciou());
+    ASSERT_TRUE(monitor_nfe::gravarPastaAcbr(app().paths(), QStringLiteral("C:\\ACBR")));
+    menu(QStringLiteral("&Diversos|Nota de Entrada usando &XML"));
+    NFENTRAUTO* w = janela();
+    abrirJanela(w);
+    dialogos().file(amostra_);
+    clicar(w, QStringLiteral("Localizar XML"));
+    ASSERT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+    for (int linha = 1; linha <= w->nota().linhasItens(); ++linha) {
+        clicarCelula(w->grid1, linha, c::Grupo);
+        tecla(Qt::Key_Down);
+        digitarNaCelula(w->grid1, linha, c::VSugerido, QStringLiteral("9,99"));
+    }
+    tecla(Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+    clicarAba(w, QStringLiteral("Lançar do XML"));
+    clicarCelula(w->grid1, 1, c::Grupo);
+    bool abriu = false;
+    quandoContasAbrir([&](Form_contas_pagar* f) {
+        abriu = true;
+        f->close();
+    });
+    dialogos().clear();
+    atalhoAlt(w, QStringLiteral("Gravar e Lançar &Forma Pagamento"));
+    QTest::qWait(200);
+    tirarPerguntaPrecos(dialogos());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), nfe_.itens.size());
 }
 
 TEST_F(NfentrautoLancarTest, TheHandOverFillsThePayablesWindowFromAnyEntryWindow) {

@@ -5,9 +5,11 @@
 #include "invoices/nota_trabalho.h"
 #include "platform/grid.h"
 #include "startup/utilities.h"
+#include "support/banco_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -434,6 +436,168 @@ TEST_F(NfentrautoOperadorTest, AnItemWhoseQuantityIsTypedZeroLeavesTheProductsCo
         EXPECT_EQ(notasGravadas(), nfe_.itens.size());
         EXPECT_EQ(db().textos(ler, {codigo.left(12)}), antes);
     }
+}
+
+// The emission date emptied by the operator, or by the window after a date that does not
+// exist: "&Gravar" asks for the date and posts nothing; with the date typed, the invoice posts
+// with it.
+TEST_F(NfentrautoOperadorTest, AnInvoiceWithoutItsEmissionDateIsNotPosted) {
+    fornecedorDaAmostra(31);
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    for (const char* data : {"", "31/02/2026"}) {
+        SCOPED_TRACE(data);
+        digitarNaCaixa(w->Text1[4], QString::fromUtf8(data));
+        ASSERT_TRUE(w->Text1[4]->text().trimmed().isEmpty());
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kNotaSemEmissao)});
+        EXPECT_EQ(notasGravadas(), 0);
+        EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+    }
+    digitarNaCaixa(w->Text1[4], QStringLiteral("05/03/2026"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT DEMISSA FROM NFISCAL")),
+              QStringList{QStringLiteral("2026-03-05")});
+}
+
+// A cost option or a box whose preference cannot be stored: the error is told and the window
+// shows the choice in force, the one posting uses; stored again, the new choice holds.
+TEST_F(NfentrautoOperadorTest, AnOptionWhoseSaveFailsShowsTheOneInForce) {
+    NFENTRAUTO* w = abrir();
+    ASSERT_TRUE(w->Option2[0]->isChecked());
+    recusar(db(), QStringLiteral("PADRONIZACAO"), QStringLiteral("INSERT"),
+            QStringLiteral("disco cheio"));
+    for (const char* custo : {"Custo Atual", "Custo Médio"}) {
+        SCOPED_TRACE(custo);
+        dialogos().clear();
+        clicar(w, QString::fromUtf8(custo));
+        ASSERT_EQ(dialogos().texts().size(), 1);
+        EXPECT_TRUE(dialogos().texts().first().startsWith(QStringLiteral("Ocorreu o erro: ")));
+        EXPECT_TRUE(dialogos().texts().first().contains(QStringLiteral("disco cheio")));
+        EXPECT_TRUE(w->Option2[0]->isChecked());
+        EXPECT_FALSE(w->Option2[1]->isChecked());
+        EXPECT_FALSE(w->Option2[2]->isChecked());
+        EXPECT_EQ(w->nota().opcoes().custoGravado, 0);
+    }
+    const struct {
+        const char* aba;
+        const char* caixa;
+        bool OpcoesNota::*opcao;
+    } caixas[] = {
+        {"Lançar do XML", "Todos em alterados", &OpcoesNota::todosAlterados},
+        {"Lançar do XML", "Não a&lterar último fornecedor", &OpcoesNota::manterFornecedor},
+        {"Lançar do XML", "Imprimir antes de gravar", &OpcoesNota::imprimirAntes},
+        {"Lançar do XML", "Outros valores", &OpcoesNota::outrosValores},
+        {"Listagem NFe", "Tentar converter unidade para menor unidade",
+         &OpcoesNota::converterUnidade},
+    };
+    for (const auto& caixa : caixas) {
+        SCOPED_TRACE(caixa.caixa);
+        clicarAba(w, QString::fromUtf8(caixa.aba));
+        QAbstractButton* b = botao(w, QString::fromUtf8(caixa.caixa));
+        ASSERT_NE(b, nullptr);
+        ASSERT_FALSE(b->isChecked());
+        dialogos().clear();
+        clicar(w, QString::fromUtf8(caixa.caixa));
+        EXPECT_EQ(dialogos().texts().size(), 1);
+        EXPECT_FALSE(b->isChecked());
+        EXPECT_FALSE(w->nota().opcoes().*caixa.opcao);
+    }
+    permitir(db(), QStringLiteral("PADRONIZACAO"));
+    clicarAba(w, QStringLiteral("Lançar do XML"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("Custo Médio"));
+    EXPECT_TRUE(dialogos().texts().isEmpty());
+    EXPECT_TRUE(w->Option2[2]->isChecked());
+    EXPECT_EQ(w->nota().opcoes().custoGravado, 2);
+}
+
+// "V.Total" and then "Quant." retyped after the sale price: the unit cost follows each, the sale
+// price stays and "% L" is its margin over the new cost, on the screen and in the invoice line.
+TEST_F(NfentrautoOperadorTest, AValueOrQuantityRetypedAfterThePriceRenewsTheMargin) {
+    fornecedorDaAmostra(31);
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    Grid* g = w->grid1;
+    const auto margemConfere = [&] {
+        EXPECT_EQ(g->text(1, c::VSugerido), QStringLiteral("9.99"));
+        EXPECT_EQ(g->text(1, c::PercLucro),
+                  regras_nota::formatarPercentual(regras_nota::percentualLucro(
+                      regras_nota::lerValor(g->text(1, c::VUnitario)), Money::fromCents(999))));
+    };
+    margemConfere();
+    const QString antes = g->text(1, c::PercLucro);
+    const Money valor = regras_nota::lerValor(g->text(1, c::VTotal));
+    digitarNaCelula(g, 1, c::VTotal, (valor + valor).toPlainString());
+    margemConfere();
+    EXPECT_NE(g->text(1, c::PercLucro), antes);
+    digitarNaCelula(g, 1, c::Quantidade, QStringLiteral("1"));
+    EXPECT_EQ(g->text(1, c::VUnitario), (valor + valor).toString(2));
+    margemConfere();
+    const QString margem = g->text(1, c::PercLucro);
+    ASSERT_LT(regras_nota::lerValor(margem), Money());
+    const QString codigo = g->text(1, c::Codigo).left(12);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    ASSERT_EQ(notasGravadas(), nfe_.itens.size());
+    for (const char* coluna : {"PERCENTUALLUCRO", "ACRESCIMO"})
+        EXPECT_EQ(regras_nota::formatarPercentual(
+                      db().scalar(QStringLiteral("SELECT %1 FROM NFISCAL WHERE CODPRODUTO = ?")
+                                      .arg(QLatin1String(coluna)),
+                                  {codigo})
+                          .toDouble()),
+                  margem)
+            << coluna;
+    EXPECT_EQ(regras_nota::formatarPercentual(
+                  db().scalar(QStringLiteral("SELECT PERCENTUALLUCRO FROM PRODUTOS WHERE "
+                                             "COD_PRODUTO = ?"),
+                              {codigo})
+                      .toDouble()),
+              margem);
+}
+
+// A registered product whose cost and price carry more decimals than the grid shows (7.125 and
+// 9.999, shown 7.13 and 10.00), its row left as read and posted with "Custo Atual": the product
+// keeps its price and cost whole, its marks, and gets no price history.
+TEST_F(NfentrautoOperadorTest, ARowLeftAsReadKeepsTheProductsPriceAndCostWhole) {
+    fornecedorDaAmostra(31);
+    const QString codigo = nfe_.itens.at(0).cEAN.trimmed();
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                             "GRUPO, ESTOQUEATUAL, SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA, "
+                             "METODO, ETIQUETAS, IMPRESSO) "
+                             "VALUES (?, ?, 'QUINOA DA LOJA', 'UN', ?, 5, 0, 5, ?, ?, 0, 0, 1)"),
+              {codigo.left(12), codigo.mid(12), kGrupoDoOperador, Money::fromUnits(71250).toDb(),
+               Money::fromUnits(99990).toDb()});
+    const QString ler = QStringLiteral(
+        "SELECT PRECOCOMPRA || '|' || PRECOVENDA || '|' || COALESCE(ULTPRECOVENDA, -1) || '|' || "
+        "METODO || '|' || ETIQUETAS || '|' || IMPRESSO FROM PRODUTOS WHERE COD_PRODUTO = ?");
+    const QStringList antes = db().textos(ler, {codigo.left(12)});
+    NFENTRAUTO* w = abrirComAmostra();
+    ASSERT_EQ(w->grid1->text(1, c::Codigo), codigo);
+    EXPECT_EQ(w->grid1->text(1, c::VSugerido), QStringLiteral("10.00"));
+    EXPECT_EQ(w->grid1->text(1, c::CustoAnterior), QStringLiteral("7.13"));
+    clicar(w, QStringLiteral("Custo Atual"));
+    for (int linha = 1; linha <= w->nota().linhasItens(); ++linha) {
+        clicarCelula(w->grid1, linha, c::Grupo);
+        tecla(Qt::Key_Down);
+        if (linha > 1) digitarNaCelula(w->grid1, linha, c::VSugerido, QStringLiteral("9,99"));
+    }
+    clicar(w, QStringLiteral("&Gravar"));
+    ASSERT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    ASSERT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(db().textos(ler, {codigo.left(12)}), antes);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MEDIAVENDA WHERE COD_PRODUTO = '%1'")
+                         .arg(codigo.left(12))),
+              0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM TODOSOSPRECOS WHERE CODIGO = '%1'")
+                         .arg(codigo.left(12))),
+              0);
 }
 
 // "Quant." retyped and the invoice posted straight away, the cell still open: by a click on
