@@ -141,6 +141,12 @@ void CANCCUP::cancelar_cupom() {
         manual->Text1[0]->setFocus();
         return;
     }
+    if (const auto falta = conferirVendaDigitada(
+            FluxoCancelamento::CanccupManual, manual->Text1[1]->text(), manual->Text1[2]->text())) {
+        aviso(falta->mensagem);
+        manual->Text1[size_t(falta->campo)]->setFocus();
+        return;
+    }
     if (!confirmar(QStringLiteral("Confirma a exclusão desta venda e consequente reposição ao "
                                   "estoque das mercadorias nela contida?")))
         return;

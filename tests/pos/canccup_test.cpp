@@ -25,12 +25,25 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kv::test {
 namespace {
 
 // The journals beside this file.
 QString fixtureCanccup(const QString& nome) {
     return arquivoDeTeste(QStringLiteral("pos/policaix/") + nome);
+}
+
+// Types over the box; an empty text empties it.
+void escreverNaCaixa(QLineEdit* caixa, const char* texto) {
+    if (*texto) {
+        digitarNaCaixa(caixa, QString::fromUtf8(texto));
+        return;
+    }
+    digitarNaCaixa(caixa, QString(), Qt::Key_unknown);
+    tecla(Qt::Key_Backspace);
+    tecla(Qt::Key_Tab);
 }
 
 class CanccupTeste : public MenuCancelamento {
@@ -407,6 +420,8 @@ TEST_F(CanccupTeste, OperatorFindsTheCouponAndCancelsIt) {
 TEST_F(CanccupTeste, ManualFalhandoNaoDevolveNada) {
     CANCCUP* w = janela();
     EntradaManualCupom* m = w->manual;
+    m->Text1[1]->setText(QStringLiteral("55"));
+    m->Text1[2]->setText(QStringLiteral("3"));
     for (const char* codigo : {"7891234567895", "12345670"}) {
         m->Text1[3]->setText(QString::fromUtf8(codigo));
         m->sairDoCodigo();
@@ -635,6 +650,76 @@ TEST_F(CanccupTeste, VendaDigitadaSoECanceladaUmaVez) {
             EXPECT_EQ(dialogos.texts().value(1), QString::fromUtf8(c.recusa));
             EXPECT_EQ(linhasNfiscal(), nfiscal);
         }
+    }
+}
+
+// The manual tab names the sale by its coupon and checkout, both required and keyed by value, as
+// the automatic tab keys the coupon it finds: coupon 123 of checkout 1 goes back once whichever
+// tab and form gives it, and a field left blank never stands for a sale of its own.
+TEST_F(CanccupTeste, ChaveDaVendaDigitadaPeloValorDoCupomEDoCaixa) {
+    CANCCUP* w = janela();
+    mensagensNaTela(store.dialogs(), w);
+    const auto manualmente = [&](const char* cupom, const char* caixa) {
+        clicarAba(w, QStringLiteral("Manual"));
+        EntradaManualCupom* m = w->manual;
+        // A refused sale keeps its items typed: the operator takes them off first.
+        while (m->GRID1->maxRows() > 0) {
+            clicarCelula(m->GRID1, 1, 1);
+            clicar(w, QStringLiteral("&Excluir um item"));
+        }
+        digitarNaCaixa(m->Text1[0], QStringLiteral("10/12/2026"));
+        escreverNaCaixa(m->Text1[1], cupom);
+        escreverNaCaixa(m->Text1[2], caixa);
+        digitarNaCaixa(m->Text1[3], QStringLiteral("7891234567895"), Qt::Key_Return);
+        teclar(QStringLiteral("2"));
+        tecla(Qt::Key_Return);
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Cancelar Venda"));
+    };
+    const auto automaticamente = [&](const char*, const char*) {
+        clicarAba(w, QStringLiteral("Automático"));
+        digitarNaCaixa(w->Text2[0], QStringLiteral("10/12/2026"));
+        digitarNaCaixa(w->Text2[1], QStringLiteral("123"));
+        clicar(w, QStringLiteral("&Pesquisar"));
+        ASSERT_GE(w->List1->count(), 1);
+        ASSERT_TRUE(w->List1->item(0)->text().contains(QLatin1String("CAIXA001")));
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                          w->List1->visualItemRect(w->List1->item(0)).center());
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("Ca&ncelar este cupom"));
+    };
+    const char* const jaCancelado =
+        "Esta venda (caixa 1, dia 10/12/2026, cupom 123) já foi cancelada. Nada foi cancelado.";
+    const struct {
+        const char* nome;
+        std::function<void(const char*, const char*)> aba;
+        const char* cupom;
+        const char* caixa;
+        double feijao; // FEIJAO's stock after the step (10 at the start)
+        const char* recusa;
+    } passos[] = {
+        {"no checkout", manualmente, "123", "", 10, "Preciso do número do PDV desta venda."},
+        {"checkout zero", manualmente, "123", "0", 10, "Preciso do número do PDV desta venda."},
+        {"no coupon", manualmente, "", "1", 10, "Preciso do número do cupom desta venda."},
+        {"coupon no number", manualmente, "12a", "1", 10,
+         "Preciso do número do cupom desta venda."},
+        {"typed with zeros", manualmente, "0123", "001", 12, nullptr},
+        {"found on the journal", automaticamente, nullptr, nullptr, 12, jaCancelado},
+        {"typed again", manualmente, " 123 ", "1", 12, jaCancelado},
+        {"another coupon", manualmente, "124", "1", 14, nullptr},
+        {"another checkout", manualmente, "123", "2", 16, nullptr},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        store.dialogs().clear();
+        p.aba(p.cupom, p.caixa);
+        EXPECT_EQ(estoque("789123456789").atual, p.feijao);
+        const QStringList textos = store.dialogs().texts();
+        if (p.recusa)
+            EXPECT_TRUE(textos.contains(QString::fromUtf8(p.recusa)))
+                << textos.join(u'|').toStdString();
+        else
+            EXPECT_EQ(textos.size(), 1) << textos.join(u'|').toStdString();
     }
 }
 
