@@ -653,6 +653,31 @@ TEST_F(CanccupTeste, VendaDigitadaSoECanceladaUmaVez) {
     }
 }
 
+// A quantity refused on leaving it is said once, with the message box on the screen taking the
+// keyboard from the window and giving it back; the product then waits for its quantity.
+TEST_F(CanccupTeste, QuantidadeRecusadaDitaUmaVez) {
+    CANCCUP* w = janela();
+    mensagensNaTela(store.dialogs(), w);
+    clicarAba(w, QStringLiteral("Manual"));
+    EntradaManualCupom* m = w->manual;
+    digitarNaCaixa(m->Text1[3], QStringLiteral("7891234567895"), Qt::Key_Return);
+    for (const Qt::Key sair : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(sair == Qt::Key_Tab ? "Tab" : "Enter");
+        store.dialogs().clear();
+        ASSERT_EQ(foco(), m->Text1[4]);
+        digitarNaCaixa(m->Text1[4], QStringLiteral("abc"), sair);
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{QStringLiteral("Qt: \"abc\" não é um número.")});
+        EXPECT_EQ(foco(), m->Text1[4]);
+        EXPECT_TRUE(m->itens().empty());
+    }
+    store.dialogs().clear();
+    digitarNaCaixa(m->Text1[4], QStringLiteral("2"), Qt::Key_Return);
+    EXPECT_EQ(store.dialogs().texts(), QStringList{});
+    ASSERT_EQ(m->itens().size(), 1u);
+    EXPECT_EQ(m->itens().at(0).quantidade, 2);
+}
+
 // The manual tab names the sale by its coupon and checkout, both required and keyed by value, as
 // the automatic tab keys the coupon it finds: coupon 123 of checkout 1 goes back once whichever
 // tab and form gives it, and a field left blank never stands for a sale of its own.
