@@ -90,6 +90,9 @@ CANCCUP::CANCCUP(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     Command2[2]->setEnabled(false);
     SSTab1->addTab(automatico, QStringLiteral("&Automático"));
 
+    // Leaving the date shows it as it is read.
+    connect(Text2[0], &QLineEdit::editingFinished, this,
+            [this] { converterDataDaCaixa(app_.dialogs(), Text2[0]); });
     connect(Command2[0], &QPushButton::clicked, this, &CANCCUP::pesquisar);
     connect(Command2[1], &QPushButton::clicked, this, &QWidget::close);
     connect(Command2[2], &QPushButton::clicked, this, &CANCCUP::cancela_agora);
@@ -187,8 +190,10 @@ void CANCCUP::esvaziarListas() {
 }
 
 void CANCCUP::pesquisar() {
-    const QDate data = dataDigitadaCanccup(Text2[0]->text());
     if (Text2[0]->text().trimmed().isEmpty() || Text2[1]->text().trimmed().isEmpty()) return;
+    // A date that is none is said so, not searched as a day without sales.
+    if (!converterDataDaCaixa(app_.dialogs(), Text2[0])) return;
+    const QDate data = dataDigitadaCanccup(Text2[0]->text());
     const NumeroDigitado cupom = lerNumeroDigitado(
         Text2[1]->text(), {QStringLiteral("Número do cupom"), TipoNumero::Contagem, false, true});
     if (!cupom.ok()) {
@@ -258,10 +263,12 @@ void CANCCUP::cancela_agora() {
     if (itens_.empty()) return;
     if (confirmar(QStringLiteral("Tem certeza que deseja cancelar esta nota?"))) {
         Ampulheta ampulheta;
-        // The journal must still be the one listed: the checkout may have written it since.
+        // The coupon must still be as listed; what the checkout wrote since of its other sales
+        // is kept by the replacement below.
         bool lido = false;
         const QByteArray atual = lerArquivo(escolhido_.caminho, &lido);
-        if (!lido || atual != conteudoListado_) {
+        if (!lido || registrosDoCupom(atual, cupomPesquisado_) !=
+                         registrosDoCupom(conteudoListado_, cupomPesquisado_)) {
             ampulheta.desligar();
             aviso(QStringLiteral("O arquivo do caixa ") + escolhido_.caminho +
                   QStringLiteral(" mudou desde a pesquisa; pesquise o cupom de novo.\n"

@@ -279,10 +279,12 @@ const CasoFalha kFalhas[] = {
          sonda.remove();
          return false;
      }},
-    {"journal changed after listing",
+    {"coupon changed in the journal after listing",
      [](CanccupTeste& t) {
+         const QByteArray cancelado = cancelarCupomNoDiario(conteudoArquivo(t.diario(1)), 123);
          QFile f(t.diario(1));
-         return f.open(QIODevice::Append) && f.write("01NOVA VENDA\r\n") > 0;
+         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                f.write(cancelado) == cancelado.size();
      }},
 };
 
@@ -651,6 +653,58 @@ TEST_F(CanccupTeste, VendaDigitadaSoECanceladaUmaVez) {
             EXPECT_EQ(linhasNfiscal(), nfiscal);
         }
     }
+}
+
+// The automatic tab's date is read as the other date fields are: a short form is written out, a
+// text that is no date is said so rather than searched as a day without sales.
+TEST_F(CanccupTeste, DataDaPesquisaConferida) {
+    CANCCUP* w = janela();
+    mensagensNaTela(store.dialogs(), w);
+    clicarAba(w, QStringLiteral("Automático"));
+    digitarNaCaixa(w->Text2[0], QStringLiteral("10/12/26"));
+    EXPECT_EQ(w->Text2[0]->text(), QStringLiteral("10/12/2026"));
+    digitarNaCaixa(w->Text2[1], QStringLiteral("123"));
+    clicar(w, QStringLiteral("&Pesquisar"));
+    EXPECT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(store.dialogs().texts(), QStringList{});
+    const QString naoExiste = QStringLiteral("A data \"10-12-2026\" não existe: digite-a de novo.");
+    // Left for another field, or still being typed when the search is pressed.
+    for (const Qt::Key sair : {Qt::Key_Tab, Qt::Key_unknown}) {
+        SCOPED_TRACE(sair == Qt::Key_Tab ? "Tab" : "Alt+P");
+        store.dialogs().clear();
+        digitarNaCaixa(w->Text2[0], QStringLiteral("10-12-2026"), sair);
+        if (sair == Qt::Key_unknown) atalhoAlt(w, QStringLiteral("&Pesquisar"));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{naoExiste});
+        EXPECT_TRUE(w->Text2[0]->text().isEmpty());
+        EXPECT_EQ(foco(), w->Text2[0]);
+    }
+}
+
+// The checkout goes on writing its journal between the listing and the cancellation: the coupon,
+// unchanged, is cancelled, and what was written since stays after it.
+TEST_F(CanccupTeste, LinhasDoCaixaDepoisDaPesquisaNaoImpedem) {
+    CANCCUP* w = janela();
+    mensagensNaTela(store.dialogs(), w);
+    clicarAba(w, QStringLiteral("Automático"));
+    digitarNaCaixa(w->Text2[0], QStringLiteral("10/12/2026"));
+    digitarNaCaixa(w->Text2[1], QStringLiteral("123"));
+    clicar(w, QStringLiteral("&Pesquisar"));
+    ASSERT_EQ(w->List1->count(), 2);
+    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                      w->List1->visualItemRect(w->List1->item(0)).center());
+    const QByteArray seguinte = "07000130LOJA 01 OPER 05 1500  ABERTURA\r\n";
+    {
+        QFile f(diario(1));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(seguinte);
+    }
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("Ca&ncelar este cupom"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Tem certeza que deseja cancelar esta nota?")});
+    EXPECT_EQ(estoque("789123456789"), (Estoque{12, 6, 6}));
+    EXPECT_EQ(conteudoArquivo(diario(1)),
+              conteudoArquivo(fixtureCanccup(QStringLiteral("caixa001_cancelado.log"))) + seguinte);
 }
 
 // A quantity refused on leaving it is said once, with the message box on the screen taking the
