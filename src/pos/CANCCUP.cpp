@@ -49,8 +49,7 @@ CANCCUP::CANCCUP(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     manual = new EntradaManualCupom(app_, legendasCanccup(), this);
     SSTab1->addTab(manual, QStringLiteral("&Manual"));
     connect(manual, &EntradaManualCupom::cancelarVenda, this, [this] {
-        cancelar_cupom();
-        LIMPAR();
+        if (cancelar_cupom()) LIMPAR();
     });
     connect(manual, &EntradaManualCupom::sair, this, &QWidget::close);
 
@@ -135,26 +134,26 @@ void CANCCUP::closeEvent(QCloseEvent* evento) {
     app_.windows().unload(QString::fromLatin1(kJanelaCanccup));
 }
 
-void CANCCUP::cancelar_cupom() {
+bool CANCCUP::cancelar_cupom() {
     const QString data = manual->Text1[0]->text().trimmed();
     // A day that does not exist ("31/02/2026") would be stored as no day at all.
     const QDate dia = dataDigitadaCanccup(data);
     if (data.size() != 10 || !dia.isValid()) {
         aviso(QStringLiteral("Preciso da DATA do cancelamento deste cupom."));
         manual->Text1[0]->setFocus();
-        return;
+        return false;
     }
     if (const auto falta = conferirVendaDigitada(
             FluxoCancelamento::CanccupManual, manual->Text1[1]->text(), manual->Text1[2]->text())) {
         aviso(falta->mensagem);
         manual->Text1[size_t(falta->campo)]->setFocus();
-        return;
+        return false;
     }
     if (!confirmar(QStringLiteral("Confirma a exclusão desta venda e consequente reposição ao "
                                   "estoque das mercadorias nela contida?")))
-        return;
+        return true;
     // Nothing typed, nothing to give back.
-    if (manual->itens().empty()) return;
+    if (manual->itens().empty()) return true;
     const VendaCancelada venda{.fluxo = FluxoCancelamento::CanccupManual,
                                .caixa = manual->Text1[2]->text().trimmed(),
                                .data = dia,
@@ -169,10 +168,10 @@ void CANCCUP::cancelar_cupom() {
         recusa = QStringLiteral("Ocorreu o erro: ") + e.message() +
                  QStringLiteral("\nNada foi cancelado.");
     }
-    if (recusa) {
-        ampulheta.desligar();
-        aviso(*recusa);
-    }
+    if (!recusa) return true;
+    ampulheta.desligar();
+    aviso(*recusa);
+    return false;
 }
 
 void CANCCUP::LIMPAR() {

@@ -732,6 +732,68 @@ TEST_F(CanccupTeste, QuantidadeRecusadaDitaUmaVez) {
     EXPECT_EQ(m->itens().at(0).quantidade, 2);
 }
 
+// A sale refused on the manual tab keeps what was typed for another try; a sale given back
+// leaves the tab empty.
+TEST_F(CanccupTeste, VendaRecusadaGuardaOQueFoiDigitado) {
+    CANCCUP* w = janela();
+    mensagensNaTela(store.dialogs(), w);
+    clicarAba(w, QStringLiteral("Manual"));
+    EntradaManualCupom* m = w->manual;
+    const auto digitar = [&](const char* data, const char* cupom) {
+        digitarNaCaixa(m->Text1[0], QString::fromUtf8(data));
+        digitarNaCaixa(m->Text1[1], QString::fromUtf8(cupom));
+        digitarNaCaixa(m->Text1[2], QStringLiteral("3"));
+        if (m->itens().empty()) {
+            digitarNaCaixa(m->Text1[3], QStringLiteral("7891234567895"), Qt::Key_Return);
+            teclar(QStringLiteral("2"));
+            tecla(Qt::Key_Return);
+        }
+    };
+    // Coupon 55 given back first.
+    digitar("09/03/2026", "55");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Cancelar Venda"));
+    ASSERT_EQ(estoque("789123456789").atual, 12);
+    ASSERT_TRUE(m->itens().empty());
+    const struct {
+        const char* nome;
+        const char* data;
+        const char* cupom;
+        bool falhaNoBanco;
+        const char* recusa; // the start of the message
+    } casos[] = {
+        {"no date", "31/02/2026", "56", false, "Preciso da DATA do cancelamento deste cupom."},
+        {"given back already", "09/03/2026", "55", false, "Esta venda (caixa 3"},
+        {"database failing", "09/03/2026", "56", true, "Ocorreu o erro"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        digitar(c.data, c.cupom);
+        if (c.falhaNoBanco)
+            recusar(app().mercado(), QStringLiteral("NFISCAL"), QStringLiteral("INSERT"),
+                    QStringLiteral("disco cheio"));
+        store.dialogs().clear();
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Cancelar Venda"));
+        if (c.falhaNoBanco) permitir(app().mercado(), QStringLiteral("NFISCAL"));
+        ASSERT_FALSE(store.dialogs().texts().isEmpty());
+        EXPECT_TRUE(store.dialogs().texts().constLast().startsWith(QString::fromUtf8(c.recusa)))
+            << store.dialogs().texts().join(u'|').toStdString();
+        EXPECT_EQ(estoque("789123456789").atual, 12);
+        EXPECT_EQ(m->itens().size(), 1u);
+        EXPECT_EQ(m->Label2->text(), QStringLiteral("9.00"));
+        EXPECT_EQ(m->Text1[1]->text(), QString::fromUtf8(c.cupom));
+        EXPECT_EQ(m->Text1[2]->text(), QStringLiteral("3"));
+    }
+    // The items kept go back once the sale is named again.
+    digitar("09/03/2026", "56");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Cancelar Venda"));
+    EXPECT_EQ(estoque("789123456789").atual, 14);
+    EXPECT_TRUE(m->itens().empty());
+    EXPECT_TRUE(m->Text1[1]->text().isEmpty());
+}
+
 // The manual tab names the sale by its coupon and checkout, both required and keyed by value, as
 // the automatic tab keys the coupon it finds: coupon 123 of checkout 1 goes back once whichever
 // tab and form gives it, and a field left blank never stands for a sale of its own.
