@@ -49,8 +49,7 @@ CANCCUP::CANCCUP(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     manual = new EntradaManualCupom(app_, legendasCanccup(), this);
     SSTab1->addTab(manual, QStringLiteral("&Manual"));
     connect(manual, &EntradaManualCupom::cancelarVenda, this, [this] {
-        cancelar_cupom();
-        LIMPAR();
+        if (cancelar_cupom()) LIMPAR();
     });
     connect(manual, &EntradaManualCupom::sair, this, &QWidget::close);
 
@@ -90,6 +89,9 @@ CANCCUP::CANCCUP(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     Command2[2]->setEnabled(false);
     SSTab1->addTab(automatico, QStringLiteral("&Automático"));
 
+    // Leaving the date shows it as it is read.
+    connect(Text2[0], &QLineEdit::editingFinished, this,
+            [this] { converterDataDaCaixa(app_.dialogs(), Text2[0]); });
     connect(Command2[0], &QPushButton::clicked, this, &CANCCUP::pesquisar);
     connect(Command2[1], &QPushButton::clicked, this, &QWidget::close);
     connect(Command2[2], &QPushButton::clicked, this, &CANCCUP::cancela_agora);
@@ -132,20 +134,26 @@ void CANCCUP::closeEvent(QCloseEvent* evento) {
     app_.windows().unload(QString::fromLatin1(kJanelaCanccup));
 }
 
-void CANCCUP::cancelar_cupom() {
+bool CANCCUP::cancelar_cupom() {
     const QString data = manual->Text1[0]->text().trimmed();
     // A day that does not exist ("31/02/2026") would be stored as no day at all.
     const QDate dia = dataDigitadaCanccup(data);
     if (data.size() != 10 || !dia.isValid()) {
         aviso(QStringLiteral("Preciso da DATA do cancelamento deste cupom."));
         manual->Text1[0]->setFocus();
-        return;
+        return false;
+    }
+    if (const auto falta = conferirVendaDigitada(
+            FluxoCancelamento::CanccupManual, manual->Text1[1]->text(), manual->Text1[2]->text())) {
+        aviso(falta->mensagem);
+        manual->Text1[size_t(falta->campo)]->setFocus();
+        return false;
     }
     if (!confirmar(QStringLiteral("Confirma a exclusão desta venda e consequente reposição ao "
                                   "estoque das mercadorias nela contida?")))
-        return;
+        return true;
     // Nothing typed, nothing to give back.
-    if (manual->itens().empty()) return;
+    if (manual->itens().empty()) return true;
     const VendaCancelada venda{.fluxo = FluxoCancelamento::CanccupManual,
                                .caixa = manual->Text1[2]->text().trimmed(),
                                .data = dia,
@@ -160,10 +168,10 @@ void CANCCUP::cancelar_cupom() {
         recusa = QStringLiteral("Ocorreu o erro: ") + e.message() +
                  QStringLiteral("\nNada foi cancelado.");
     }
-    if (recusa) {
-        ampulheta.desligar();
-        aviso(*recusa);
-    }
+    if (!recusa) return true;
+    ampulheta.desligar();
+    aviso(*recusa);
+    return false;
 }
 
 void CANCCUP::LIMPAR() {
@@ -181,8 +189,10 @@ void CANCCUP::esvaziarListas() {
 }
 
 void CANCCUP::pesquisar() {
-    const QDate data = dataDigitadaCanccup(Text2[0]->text());
     if (Text2[0]->text().trimmed().isEmpty() || Text2[1]->text().trimmed().isEmpty()) return;
+    // A date that is none is said so, not searched as a day without sales.
+    if (!converterDataDaCaixa(app_.dialogs(), Text2[0])) return;
+    const QDate data = dataDigitadaCanccup(Text2[0]->text());
     const NumeroDigitado cupom = lerNumeroDigitado(
         Text2[1]->text(), {QStringLiteral("Número do cupom"), TipoNumero::Contagem, false, true});
     if (!cupom.ok()) {
@@ -252,10 +262,12 @@ void CANCCUP::cancela_agora() {
     if (itens_.empty()) return;
     if (confirmar(QStringLiteral("Tem certeza que deseja cancelar esta nota?"))) {
         Ampulheta ampulheta;
-        // The journal must still be the one listed: the checkout may have written it since.
+        // The coupon must still be as listed; what the checkout wrote since of its other sales
+        // is kept by the replacement below.
         bool lido = false;
         const QByteArray atual = lerArquivo(escolhido_.caminho, &lido);
-        if (!lido || atual != conteudoListado_) {
+        if (!lido || registrosDoCupom(atual, cupomPesquisado_) !=
+                         registrosDoCupom(conteudoListado_, cupomPesquisado_)) {
             ampulheta.desligar();
             aviso(QStringLiteral("O arquivo do caixa ") + escolhido_.caminho +
                   QStringLiteral(" mudou desde a pesquisa; pesquise o cupom de novo.\n"

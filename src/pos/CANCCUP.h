@@ -37,7 +37,9 @@ public:
     QListWidget* List1 = nullptr; // the coupons found
     QListWidget* List2 = nullptr; // the chosen coupon's items
 
-    void cancelar_cupom();
+    // "&Cancelar Venda". False when the sale was refused (its date or fields, given back
+    // already, a failure): the typed items stay for another try.
+    bool cancelar_cupom();
     void LIMPAR();
     // "&Pesquisar": the coupon in the journals of checkouts 001 to 100.
     void pesquisar();

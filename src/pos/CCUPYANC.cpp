@@ -115,16 +115,23 @@ void CCUPYANC::cancelar_cupom() {
         manual->Text1[0]->setFocus();
         return;
     }
+    if (const auto falta = conferirVendaDigitada(
+            FluxoCancelamento::YancManual, manual->Text1[1]->text(), manual->Text1[2]->text())) {
+        mensagem(app_, falta->mensagem);
+        manual->Text1[size_t(falta->campo)]->setFocus();
+        return;
+    }
     if (!app_.dialogs().ask(QStringLiteral("Confirma a exclusão desta venda e reposição ao "
                                            "estoque das mercadorias nela contida?"),
                             QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
                             Dialogs::Answer::No))
         return;
     VendaCancelada venda{.fluxo = FluxoCancelamento::YancManual,
-                         .caixa = manual->Text1[2]->text().trimmed(),
+                         // In the one form the sales files and the other tab use.
+                         .caixa = chaveNumero(manual->Text1[2]->text()),
                          .data = dia,
                          .cupom = {},
-                         .hora = manual->Text1[1]->text().trimmed(),
+                         .hora = horaDigitada(manual->Text1[1]->text()),
                          .total = manual->total()};
     QString erro;
     bool feito = false;

@@ -2,6 +2,7 @@
 
 #include "common/periodo.h"
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
 #include "startup/app.h"
@@ -9,7 +10,9 @@
 #include "startup/journal.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTime>
 
 namespace kv {
 
@@ -253,16 +256,55 @@ namespace {
 // TVLCCUP: a coupon some of whose rows the manual tab gave back.
 constexpr char kTvlParcial[] = "TVL PARCIAL";
 
-// A number typed or read as its value ("055" and "55" are one checkout), other texts trimmed.
-QString chaveNumero(const QString& texto) {
-    bool ok = false;
-    const qlonglong n = texto.trimmed().toLongLong(&ok);
-    return ok ? QString::number(n) : texto.trimmed();
+// A whole number typed or read, as its value; nothing when it is none.
+std::optional<qint64> numeroInteiro(const QString& texto) {
+    const NumeroDigitado lido =
+        lerNumeroDigitado(texto, {QString(), TipoNumero::Contagem, false, false});
+    if (!lido.ok()) return std::nullopt;
+    return lido.inteiro();
 }
 
 } // namespace
 
+QString chaveNumero(const QString& texto) {
+    const std::optional<qint64> n = numeroInteiro(texto);
+    return n ? QString::number(*n) : texto.trimmed();
+}
+
+QString horaDigitada(const QString& texto) {
+    static const QRegularExpression comSeparador(
+        QStringLiteral("^([0-9]{1,2})[:.]([0-9]{1,2})(?:[:.]([0-9]{1,2}))?$"));
+    static const QRegularExpression semSeparador(QStringLiteral("^([0-9]{2})([0-9]{2})$"));
+    const QString t = texto.trimmed();
+    QRegularExpressionMatch m = comSeparador.match(t);
+    if (!m.hasMatch()) m = semSeparador.match(t);
+    if (!m.hasMatch()) return {};
+    const QTime hora(m.captured(1).toInt(), m.captured(2).toInt(),
+                     m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    return hora.isValid() ? hora.toString(QStringLiteral("hh:mm")) : QString();
+}
+
+std::optional<FaltaNaVenda>
+conferirVendaDigitada(FluxoCancelamento fluxo, const QString& cupomOuHora, const QString& caixa) {
+    const bool yanco = fluxo == FluxoCancelamento::YancManual;
+    if (!yanco && fluxo != FluxoCancelamento::CanccupManual) return std::nullopt;
+    // A blank or another form would be a key of its own: the same sale twice, or a different
+    // sale refused.
+    if (yanco && horaDigitada(cupomOuHora).isEmpty())
+        return FaltaNaVenda{1, QStringLiteral("Digite a hora da venda no formato hh:mm.")};
+    if (!yanco && numeroInteiro(cupomOuHora).value_or(0) <= 0)
+        return FaltaNaVenda{1, QStringLiteral("Preciso do número do cupom desta venda.")};
+    if (numeroInteiro(caixa).value_or(0) <= 0)
+        return FaltaNaVenda{2, yanco ? QStringLiteral("Preciso do número do caixa desta venda.")
+                                     : QStringLiteral("Preciso do número do PDV desta venda.")};
+    return std::nullopt;
+}
+
 std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& venda) {
+    if (const auto falta = conferirVendaDigitada(
+            venda.fluxo, venda.fluxo == FluxoCancelamento::YancManual ? venda.hora : venda.cupom,
+            venda.caixa))
+        return falta->mensagem;
     // The kind of checkout and what names the sale there.
     const char* pdv = "POLICAIX";
     const char* nome = "cupom";
@@ -301,13 +343,26 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
         if (!venda.hora.isEmpty()) outraAba = QStringList{venda.hora.left(5), venda.hora};
         break;
     case FluxoCancelamento::YancManual:
-        pdv = "YANCO HORA";
-        nome = "hora";
-        cupom = venda.hora.trimmed();
-        pdvOutraAba = "YANCO";
-        nomeOutraAba = "cupom";
-        for (const QString& c : venda.cuponsDaHora)
-            outraAba << chaveNumero(c);
+        if (venda.cuponsDaHora.size() > 1)
+            return QStringLiteral("Há %1 vendas do caixa %2 às %3 do dia %4 nos arquivos de "
+                                  "vendas (cupons %5): cancele esta pela aba Automatico, pelo "
+                                  "número do cupom. Nada foi cancelado.")
+                .arg(QString::number(venda.cuponsDaHora.size()), venda.caixa.trimmed(),
+                     horaDigitada(venda.hora), dataNaTela(venda.data),
+                     venda.cuponsDaHora.join(QStringLiteral(", ")));
+        if (venda.cuponsDaHora.size() == 1) {
+            // The one coupon of that minute is this sale, known as the automatic tab knows it;
+            // a return of that minute typed before the sales file held it is the same sale.
+            pdv = "YANCO";
+            cupom = chaveNumero(venda.cuponsDaHora.first());
+            pdvOutraAba = "YANCO HORA";
+            nomeOutraAba = "hora";
+            outraAba << horaDigitada(venda.hora);
+        } else {
+            pdv = "YANCO HORA";
+            nome = "hora";
+            cupom = horaDigitada(venda.hora);
+        }
         break;
     }
     const auto recusa = [&](const char* qual, QString chave) {

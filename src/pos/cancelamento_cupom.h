@@ -93,16 +93,37 @@ QString textoAuditoriaCancelamento(const VendaCancelada& venda);
 bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& venda,
                   const ItemCancelado& item, QStringList* auditoria);
 
+// A number typed or read as its value ("055" and "55" are one checkout), other texts trimmed.
+QString chaveNumero(const QString& texto);
+
+// An hour typed as "hh:mm" (also "h:m", "hh:mm:ss", "hh.mm" or "hhmm"), written "hh:mm";
+// empty when it is no hour of the day ("25:99", "10h30").
+QString horaDigitada(const QString& texto);
+
+// A field of a manual tab (CANCCUP, CCUPYANC) that does not name the sale: its index in Text1
+// and the message for the operator.
+struct FaltaNaVenda {
+    int campo = 0;
+    QString mensagem;
+};
+// The coupon (CANCCUP) or hour (CCUPYANC) and the checkout as the manual tab gives them: each a
+// number above zero, the hour an hour of the day. Nothing for the other flows.
+std::optional<FaltaNaVenda> conferirVendaDigitada(FluxoCancelamento fluxo,
+                                                  const QString& cupomOuHora, const QString& caixa);
+
 // Records the sale as given back, inside the caller's transaction on the main database and
 // before anything is returned, in CUPONS_CANCELADOS: the kind of checkout, the checkout, the day
 // and the coupon are the key, the same for a coupon typed or found. TVLCCUP's manual tab gives
 // back row by row: its key is the LOGS row, and its coupon is noted as partly given back, so
 // that the automatic tab refuses that coupon and the manual tab refuses the rows of a coupon
 // the automatic tab gave back (each item back once, the rest still to be given). CCUPYANC's manual
-// tab knows the sale by its hour: its key is the typed hour, and a sale is refused on either tab
-// when the other tab gave back the same one (a coupon of that checkout, day and minute). The
-// message refusing it, nothing written, when that sale was given back already, on this machine
-// or another. Throws DbError.
+// tab knows the sale by its checkout, day and minute: when the sales files hold one coupon there
+// (venda.cuponsDaHora), it is that coupon, under the automatic tab's key; when they hold none,
+// the key is the minute, which the automatic tab checks for each coupon of that minute; when they
+// hold several, the manual tab cannot tell them apart and is refused, pointing to the automatic
+// tab. Numbers are keyed by value ("055" is 55), the hour as "hh:mm". The message refusing it,
+// nothing written, when that sale was given back already, on this machine or another, or the
+// manual tab's fields do not name it (conferirVendaDigitada). Throws DbError.
 std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& venda);
 
 // Gives the sale back in one transaction of the main database, the stock journal attached: the

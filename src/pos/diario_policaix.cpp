@@ -131,6 +131,14 @@ QString linhaListaItem(const ItemPolicaix& item, const QString& descricao) {
            QLatin1Char(' ') + quantidade.rightJustified(10);
 }
 
+QList<QByteArray> registrosDoCupom(const QByteArray& conteudo, qint64 cupom) {
+    QList<QByteArray> registros;
+    for (const QByteArray& linha : linhasPolicaix(conteudo))
+        for (const char* tipo : {"07", "09", "11", "17"})
+            if (doCupom(linha, tipo, cupom)) registros << linha;
+    return registros;
+}
+
 QByteArray cancelarCupomNoDiario(const QByteArray& conteudo, qint64 cupom) {
     QByteArray novo = conteudo;
     qsizetype inicio = 0;

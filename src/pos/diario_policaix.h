@@ -61,6 +61,10 @@ std::vector<ItemPolicaix> itensNoDiario(const QByteArray& conteudo, qint64 cupom
 // The line of List2 for an item; `descricao` empty when the product is not registered.
 QString linhaListaItem(const ItemPolicaix& item, const QString& descricao);
 
+// The records of the coupon numbered `cupom` ("07", "09", "11" and "17"), in journal order: what
+// a cancellation reads of the journal, whatever else the checkout writes there.
+QList<QByteArray> registrosDoCupom(const QByteArray& conteudo, qint64 cupom);
+
 // The content with every "09" record of the coupon turned into "17"; every other byte kept.
 QByteArray cancelarCupomNoDiario(const QByteArray& conteudo, qint64 cupom);
 

@@ -10,12 +10,14 @@
 #include "startup/utilities.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace kv {
 
@@ -96,10 +98,16 @@ bool EntradaManualCupom::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
     }
-    if (evento->type() == QEvent::FocusOut) {
-        if (indice == 0) sairDaData();
-        if (indice == 3) sairDoCodigo();
-        if (indice == 4) sairDaQuantidade();
+    if (evento->type() == QEvent::FocusOut && !saindo_) {
+        // A message box or a menu taking the keyboard is no leaving of the field, and a check
+        // under way does not run again from the focus changes its own message makes.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            const QScopedValueRollback guarda(saindo_, true);
+            if (indice == 0) sairDaData();
+            if (indice == 3) sairDoCodigo();
+            if (indice == 4) sairDaQuantidade();
+        }
     }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -96,6 +96,8 @@ private:
     std::vector<ItemDigitado> itens_;
     // The product found by the last code typed, until its quantity is left.
     std::optional<ItemDigitado> encontrado_;
+    // A field's leave check is running.
+    bool saindo_ = false;
 };
 
 } // namespace kv

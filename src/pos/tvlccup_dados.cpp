@@ -553,6 +553,13 @@ ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda
         Transaction tMes(mes);
         std::optional<Transaction> tAnual;
         Transaction t(db);
+        // A row whose product is not registered has nothing to give back: recorded as given
+        // back, it would block its coupon on the automatic tab.
+        for (const LinhaLogsTvl& l : linhas)
+            if (!lerProdutoCancelado(db, l.cod_produto.left(12)))
+                return {false, QStringLiteral("O produto %1 %2 não está cadastrado: esta linha "
+                                              "não volta ao estoque. Nada foi cancelado.")
+                                   .arg(l.cod_produto.trimmed(), l.descricao.trimmed())};
         // Each row is given back once, whichever machine listed it, and none of a coupon the
         // automatic tab gave back.
         for (const LinhaLogsTvl& l : linhas) {

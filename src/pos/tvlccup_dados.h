@@ -121,7 +121,7 @@ std::optional<QList<LinhaLogsTvl>> logsDoHorario(Database& mes, int caixa, const
 // one transaction with its return row and audit text, refused whole when the coupon of a row
 // (or a row without one) was given back already on either tab, and each row deleted from the
 // month's database in a transaction held open until the return is stored, refused whole when a
-// row is no longer there as it was listed.
+// row is no longer there as it was listed, or when the product of a row is not registered.
 ResultadoCancelamentoTvl cancelarLinhasTvl(App& app, const VendaCancelada& venda,
                                            const QList<LinhaLogsTvl>& linhas);
 

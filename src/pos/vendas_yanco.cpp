@@ -276,8 +276,9 @@ bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& 
 bool cancelarVendaManualYanco(App& app, const VendaCancelada& venda,
                               const std::vector<ItemCancelado>& itens, QString* erro) {
     VendaCancelada comCupons = venda;
-    comCupons.cuponsDaHora = cuponsYancoDaHora(app.paths().resolve(QStringLiteral("DADOS")),
-                                               venda.data, venda.caixa, venda.hora);
+    comCupons.cuponsDaHora =
+        cuponsYancoDaHora(app.paths().resolve(QStringLiteral("DADOS")), venda.data,
+                          chaveNumero(venda.caixa), horaDigitada(venda.hora));
     return devolverItens(app, comCupons, itens, erro);
 }
 

@@ -82,8 +82,10 @@ bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& 
                         const VendaCancelada& venda, QString* erro);
 
 // cancelar_cupom of the manual tab: the typed items returned in one transaction with the audit
-// text, once per checkout, day and hour, and not when the automatic tab gave back a coupon of
-// that checkout, day and minute. False with the message in *erro when nothing was changed.
+// text, once per sale: the sale is the one coupon the sales files hold for that checkout, day and
+// minute, or the minute when they hold none; refused when they hold several, which only the
+// automatic tab tells apart (registrarCancelamento). False with the message in *erro when nothing
+// was changed.
 bool cancelarVendaManualYanco(App& app, const VendaCancelada& venda,
                               const std::vector<ItemCancelado>& itens, QString* erro);
 

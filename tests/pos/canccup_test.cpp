@@ -25,12 +25,25 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kv::test {
 namespace {
 
 // The journals beside this file.
 QString fixtureCanccup(const QString& nome) {
     return arquivoDeTeste(QStringLiteral("pos/policaix/") + nome);
+}
+
+// Types over the box; an empty text empties it.
+void escreverNaCaixa(QLineEdit* caixa, const char* texto) {
+    if (*texto) {
+        digitarNaCaixa(caixa, QString::fromUtf8(texto));
+        return;
+    }
+    digitarNaCaixa(caixa, QString(), Qt::Key_unknown);
+    tecla(Qt::Key_Backspace);
+    tecla(Qt::Key_Tab);
 }
 
 class CanccupTeste : public MenuCancelamento {
@@ -266,10 +279,12 @@ const CasoFalha kFalhas[] = {
          sonda.remove();
          return false;
      }},
-    {"journal changed after listing",
+    {"coupon changed in the journal after listing",
      [](CanccupTeste& t) {
+         const QByteArray cancelado = cancelarCupomNoDiario(conteudoArquivo(t.diario(1)), 123);
          QFile f(t.diario(1));
-         return f.open(QIODevice::Append) && f.write("01NOVA VENDA\r\n") > 0;
+         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                f.write(cancelado) == cancelado.size();
      }},
 };
 
@@ -407,6 +422,8 @@ TEST_F(CanccupTeste, OperatorFindsTheCouponAndCancelsIt) {
 TEST_F(CanccupTeste, ManualFalhandoNaoDevolveNada) {
     CANCCUP* w = janela();
     EntradaManualCupom* m = w->manual;
+    m->Text1[1]->setText(QStringLiteral("55"));
+    m->Text1[2]->setText(QStringLiteral("3"));
     for (const char* codigo : {"7891234567895", "12345670"}) {
         m->Text1[3]->setText(QString::fromUtf8(codigo));
         m->sairDoCodigo();
@@ -635,6 +652,215 @@ TEST_F(CanccupTeste, VendaDigitadaSoECanceladaUmaVez) {
             EXPECT_EQ(dialogos.texts().value(1), QString::fromUtf8(c.recusa));
             EXPECT_EQ(linhasNfiscal(), nfiscal);
         }
+    }
+}
+
+// The automatic tab's date is read as the other date fields are: a short form is written out, a
+// text that is no date is said so rather than searched as a day without sales.
+TEST_F(CanccupTeste, DataDaPesquisaConferida) {
+    CANCCUP* w = janela();
+    mensagensNaTela(store.dialogs(), w);
+    clicarAba(w, QStringLiteral("Automático"));
+    digitarNaCaixa(w->Text2[0], QStringLiteral("10/12/26"));
+    EXPECT_EQ(w->Text2[0]->text(), QStringLiteral("10/12/2026"));
+    digitarNaCaixa(w->Text2[1], QStringLiteral("123"));
+    clicar(w, QStringLiteral("&Pesquisar"));
+    EXPECT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(store.dialogs().texts(), QStringList{});
+    const QString naoExiste = QStringLiteral("A data \"10-12-2026\" não existe: digite-a de novo.");
+    // Left for another field, or still being typed when the search is pressed.
+    for (const Qt::Key sair : {Qt::Key_Tab, Qt::Key_unknown}) {
+        SCOPED_TRACE(sair == Qt::Key_Tab ? "Tab" : "Alt+P");
+        store.dialogs().clear();
+        digitarNaCaixa(w->Text2[0], QStringLiteral("10-12-2026"), sair);
+        if (sair == Qt::Key_unknown) atalhoAlt(w, QStringLiteral("&Pesquisar"));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{naoExiste});
+        EXPECT_TRUE(w->Text2[0]->text().isEmpty());
+        EXPECT_EQ(foco(), w->Text2[0]);
+    }
+}
+
+// The checkout goes on writing its journal between the listing and the cancellation: the coupon,
+// unchanged, is cancelled, and what was written since stays after it.
+TEST_F(CanccupTeste, LinhasDoCaixaDepoisDaPesquisaNaoImpedem) {
+    CANCCUP* w = janela();
+    mensagensNaTela(store.dialogs(), w);
+    clicarAba(w, QStringLiteral("Automático"));
+    digitarNaCaixa(w->Text2[0], QStringLiteral("10/12/2026"));
+    digitarNaCaixa(w->Text2[1], QStringLiteral("123"));
+    clicar(w, QStringLiteral("&Pesquisar"));
+    ASSERT_EQ(w->List1->count(), 2);
+    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                      w->List1->visualItemRect(w->List1->item(0)).center());
+    const QByteArray seguinte = "07000130LOJA 01 OPER 05 1500  ABERTURA\r\n";
+    {
+        QFile f(diario(1));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(seguinte);
+    }
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("Ca&ncelar este cupom"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Tem certeza que deseja cancelar esta nota?")});
+    EXPECT_EQ(estoque("789123456789"), (Estoque{12, 6, 6}));
+    EXPECT_EQ(conteudoArquivo(diario(1)),
+              conteudoArquivo(fixtureCanccup(QStringLiteral("caixa001_cancelado.log"))) + seguinte);
+}
+
+// A quantity refused on leaving it is said once, with the message box on the screen taking the
+// keyboard from the window and giving it back; the product then waits for its quantity.
+TEST_F(CanccupTeste, QuantidadeRecusadaDitaUmaVez) {
+    CANCCUP* w = janela();
+    mensagensNaTela(store.dialogs(), w);
+    clicarAba(w, QStringLiteral("Manual"));
+    EntradaManualCupom* m = w->manual;
+    digitarNaCaixa(m->Text1[3], QStringLiteral("7891234567895"), Qt::Key_Return);
+    for (const Qt::Key sair : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(sair == Qt::Key_Tab ? "Tab" : "Enter");
+        store.dialogs().clear();
+        ASSERT_EQ(foco(), m->Text1[4]);
+        digitarNaCaixa(m->Text1[4], QStringLiteral("abc"), sair);
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{QStringLiteral("Qt: \"abc\" não é um número.")});
+        EXPECT_EQ(foco(), m->Text1[4]);
+        EXPECT_TRUE(m->itens().empty());
+    }
+    store.dialogs().clear();
+    digitarNaCaixa(m->Text1[4], QStringLiteral("2"), Qt::Key_Return);
+    EXPECT_EQ(store.dialogs().texts(), QStringList{});
+    ASSERT_EQ(m->itens().size(), 1u);
+    EXPECT_EQ(m->itens().at(0).quantidade, 2);
+}
+
+// A sale refused on the manual tab keeps what was typed for another try; a sale given back
+// leaves the tab empty.
+TEST_F(CanccupTeste, VendaRecusadaGuardaOQueFoiDigitado) {
+    CANCCUP* w = janela();
+    mensagensNaTela(store.dialogs(), w);
+    clicarAba(w, QStringLiteral("Manual"));
+    EntradaManualCupom* m = w->manual;
+    const auto digitar = [&](const char* data, const char* cupom) {
+        digitarNaCaixa(m->Text1[0], QString::fromUtf8(data));
+        digitarNaCaixa(m->Text1[1], QString::fromUtf8(cupom));
+        digitarNaCaixa(m->Text1[2], QStringLiteral("3"));
+        if (m->itens().empty()) {
+            digitarNaCaixa(m->Text1[3], QStringLiteral("7891234567895"), Qt::Key_Return);
+            teclar(QStringLiteral("2"));
+            tecla(Qt::Key_Return);
+        }
+    };
+    // Coupon 55 given back first.
+    digitar("09/03/2026", "55");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Cancelar Venda"));
+    ASSERT_EQ(estoque("789123456789").atual, 12);
+    ASSERT_TRUE(m->itens().empty());
+    const struct {
+        const char* nome;
+        const char* data;
+        const char* cupom;
+        bool falhaNoBanco;
+        const char* recusa; // the start of the message
+    } casos[] = {
+        {"no date", "31/02/2026", "56", false, "Preciso da DATA do cancelamento deste cupom."},
+        {"given back already", "09/03/2026", "55", false, "Esta venda (caixa 3"},
+        {"database failing", "09/03/2026", "56", true, "Ocorreu o erro"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        digitar(c.data, c.cupom);
+        if (c.falhaNoBanco)
+            recusar(app().mercado(), QStringLiteral("NFISCAL"), QStringLiteral("INSERT"),
+                    QStringLiteral("disco cheio"));
+        store.dialogs().clear();
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Cancelar Venda"));
+        if (c.falhaNoBanco) permitir(app().mercado(), QStringLiteral("NFISCAL"));
+        ASSERT_FALSE(store.dialogs().texts().isEmpty());
+        EXPECT_TRUE(store.dialogs().texts().constLast().startsWith(QString::fromUtf8(c.recusa)))
+            << store.dialogs().texts().join(u'|').toStdString();
+        EXPECT_EQ(estoque("789123456789").atual, 12);
+        EXPECT_EQ(m->itens().size(), 1u);
+        EXPECT_EQ(m->Label2->text(), QStringLiteral("9.00"));
+        EXPECT_EQ(m->Text1[1]->text(), QString::fromUtf8(c.cupom));
+        EXPECT_EQ(m->Text1[2]->text(), QStringLiteral("3"));
+    }
+    // The items kept go back once the sale is named again.
+    digitar("09/03/2026", "56");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Cancelar Venda"));
+    EXPECT_EQ(estoque("789123456789").atual, 14);
+    EXPECT_TRUE(m->itens().empty());
+    EXPECT_TRUE(m->Text1[1]->text().isEmpty());
+}
+
+// The manual tab names the sale by its coupon and checkout, both required and keyed by value, as
+// the automatic tab keys the coupon it finds: coupon 123 of checkout 1 goes back once whichever
+// tab and form gives it, and a field left blank never stands for a sale of its own.
+TEST_F(CanccupTeste, ChaveDaVendaDigitadaPeloValorDoCupomEDoCaixa) {
+    CANCCUP* w = janela();
+    mensagensNaTela(store.dialogs(), w);
+    const auto manualmente = [&](const char* cupom, const char* caixa) {
+        clicarAba(w, QStringLiteral("Manual"));
+        EntradaManualCupom* m = w->manual;
+        // A refused sale keeps its items typed: the operator takes them off first.
+        while (m->GRID1->maxRows() > 0) {
+            clicarCelula(m->GRID1, 1, 1);
+            clicar(w, QStringLiteral("&Excluir um item"));
+        }
+        digitarNaCaixa(m->Text1[0], QStringLiteral("10/12/2026"));
+        escreverNaCaixa(m->Text1[1], cupom);
+        escreverNaCaixa(m->Text1[2], caixa);
+        digitarNaCaixa(m->Text1[3], QStringLiteral("7891234567895"), Qt::Key_Return);
+        teclar(QStringLiteral("2"));
+        tecla(Qt::Key_Return);
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Cancelar Venda"));
+    };
+    const auto automaticamente = [&](const char*, const char*) {
+        clicarAba(w, QStringLiteral("Automático"));
+        digitarNaCaixa(w->Text2[0], QStringLiteral("10/12/2026"));
+        digitarNaCaixa(w->Text2[1], QStringLiteral("123"));
+        clicar(w, QStringLiteral("&Pesquisar"));
+        ASSERT_GE(w->List1->count(), 1);
+        ASSERT_TRUE(w->List1->item(0)->text().contains(QLatin1String("CAIXA001")));
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                          w->List1->visualItemRect(w->List1->item(0)).center());
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("Ca&ncelar este cupom"));
+    };
+    const char* const jaCancelado =
+        "Esta venda (caixa 1, dia 10/12/2026, cupom 123) já foi cancelada. Nada foi cancelado.";
+    const struct {
+        const char* nome;
+        std::function<void(const char*, const char*)> aba;
+        const char* cupom;
+        const char* caixa;
+        double feijao; // FEIJAO's stock after the step (10 at the start)
+        const char* recusa;
+    } passos[] = {
+        {"no checkout", manualmente, "123", "", 10, "Preciso do número do PDV desta venda."},
+        {"checkout zero", manualmente, "123", "0", 10, "Preciso do número do PDV desta venda."},
+        {"no coupon", manualmente, "", "1", 10, "Preciso do número do cupom desta venda."},
+        {"coupon no number", manualmente, "12a", "1", 10,
+         "Preciso do número do cupom desta venda."},
+        {"typed with zeros", manualmente, "0123", "001", 12, nullptr},
+        {"found on the journal", automaticamente, nullptr, nullptr, 12, jaCancelado},
+        {"typed again", manualmente, " 123 ", "1", 12, jaCancelado},
+        {"another coupon", manualmente, "124", "1", 14, nullptr},
+        {"another checkout", manualmente, "123", "2", 16, nullptr},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        store.dialogs().clear();
+        p.aba(p.cupom, p.caixa);
+        EXPECT_EQ(estoque("789123456789").atual, p.feijao);
+        const QStringList textos = store.dialogs().texts();
+        if (p.recusa)
+            EXPECT_TRUE(textos.contains(QString::fromUtf8(p.recusa)))
+                << textos.join(u'|').toStdString();
+        else
+            EXPECT_EQ(textos.size(), 1) << textos.join(u'|').toStdString();
     }
 }
 

@@ -441,6 +441,54 @@ TEST_F(DevolverItemTest, ASaleIsGivenBackOnceWithItsAuditTexts) {
     }
 }
 
+// A sale typed on a manual tab is named by its coupon or hour and its checkout, for every caller:
+// a field blank or not a number, or an hour that is none, gives back nothing and records nothing.
+TEST_F(DevolverItemTest, ASaleTypedByHandNamesItsCouponHourAndCheckout) {
+    const struct {
+        FluxoCancelamento fluxo;
+        const char* cupom;
+        const char* hora;
+        const char* caixa;
+        const char* recusa;
+    } casos[] = {
+        {FluxoCancelamento::CanccupManual, "", "", "7", "Preciso do número do cupom desta venda."},
+        {FluxoCancelamento::CanccupManual, "0", "", "7", "Preciso do número do cupom desta venda."},
+        {FluxoCancelamento::CanccupManual, "123", "", " ", "Preciso do número do PDV desta venda."},
+        {FluxoCancelamento::CanccupManual, "123", "", "7a",
+         "Preciso do número do PDV desta venda."},
+        {FluxoCancelamento::YancManual, "", "", "7", "Digite a hora da venda no formato hh:mm."},
+        {FluxoCancelamento::YancManual, "", "24:00", "7",
+         "Digite a hora da venda no formato hh:mm."},
+        {FluxoCancelamento::YancManual, "", "10:15", "", "Preciso do número do caixa desta venda."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.recusa);
+        VendaCancelada venda = vendaCancelamento(c.fluxo);
+        venda.cupom = QString::fromUtf8(c.cupom);
+        venda.hora = QString::fromUtf8(c.hora);
+        venda.caixa = QString::fromUtf8(c.caixa);
+        EXPECT_EQ(devolverVenda(app(), venda, {itemListado()}), QString::fromUtf8(c.recusa));
+        EXPECT_EQ(estoque(), QStringList({"10|4|6"}));
+        EXPECT_EQ(contar("NFISCAL"), 0);
+        EXPECT_EQ(contar("CUPONS_CANCELADOS"), 0);
+    }
+}
+
+// An hour typed in any usual form is read as "hh:mm"; what is no hour of the day reads as none.
+TEST(HoraDigitada, UmaFormaSo) {
+    const struct {
+        const char* digitado;
+        const char* hora;
+    } casos[] = {
+        {"10:01", "10:01"}, {"10:01:00", "10:01"}, {"10.01", "10:01"},    {"1001", "10:01"},
+        {" 10:1", "10:01"}, {"9:05", "09:05"},     {"23:59:59", "23:59"}, {"", ""},
+        {"10h30", ""},      {"25:99", ""},         {"24:00", ""},         {"10:60", ""},
+        {"101", ""},        {"10:01:60", ""},      {"10:01 ", "10:01"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(horaDigitada(QString::fromUtf8(c.digitado)), QString::fromUtf8(c.hora))
+            << c.digitado;
+}
+
 // An audit file that cannot be written undoes the whole sale: stock, journal, return rows and
 // the record of the cancellation, so that it can be given back once the file is writable.
 TEST_F(DevolverItemTest, AnAuditThatCannotBeWrittenUndoesTheSale) {

@@ -1,5 +1,7 @@
+#include "mensagem_na_tela.h"
 #include "menu_cancelamento.h"
 #include "platform/db.h"
+#include "platform/grid.h"
 #include "pos/CCUPYANC.h"
 #include "pos/entrada_manual_cupom.h"
 #include "pos/vendas_yanco.h"
@@ -7,6 +9,7 @@
 #include "support/arquivos_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/vendas_yanco_teste.h"
 
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,6 +36,17 @@ QString fixtureCcupyanc(const QString& nome) {
 
 const QStringList kArquivos{QStringLiteral("09032601.TXT"), QStringLiteral("10032601.TXT"),
                             QStringLiteral("10032602.TXT"), QStringLiteral("LEIAME.TXT")};
+
+// Types over the box; an empty text empties it.
+void escreverNaCaixaYanco(QLineEdit* caixa, const char* texto) {
+    if (*texto) {
+        digitarNaCaixa(caixa, QString::fromUtf8(texto));
+        return;
+    }
+    digitarNaCaixa(caixa, QString(), Qt::Key_unknown);
+    tecla(Qt::Key_Backspace);
+    tecla(Qt::Key_Tab);
+}
 
 struct EstoqueCcupyanc {
     double atual = 0, salao = 0, deposito = 0;
@@ -562,7 +577,8 @@ TEST_F(CcupyancTeste, VendaDigitadaSoECanceladaUmaVez) {
 
 // The manual tab knows a sale by its checkout, day and minute, the automatic tab by its coupon,
 // whose record holds its hour: a sale given back on one tab by the other machine, after this one
-// typed or found it on the other tab, is refused here; another coupon of the same minute is not.
+// typed or found it on the other tab, is refused here; another coupon of the same minute is not,
+// and a minute of several coupons is left to the automatic tab.
 TEST_F(CcupyancTeste, VendaDevolvidaNaOutraAbaNaoVoltaDeNovo) {
     OutraMaquina outra(store);
     ASSERT_TRUE(outra.aberta);
@@ -601,8 +617,9 @@ TEST_F(CcupyancTeste, VendaDevolvidaNaOutraAbaNaoVoltaDeNovo) {
     store.dialogs().answer(Dialogs::Answer::Yes);
     w->manual->Command1[0]->click();
     EXPECT_EQ(store.dialogs().texts().value(1),
-              QStringLiteral("Esta venda (caixa 1, dia 10/03/2026, cupom 7) já foi cancelada. "
-                             "Nada foi cancelado."));
+              QStringLiteral("Há 4 vendas do caixa 1 às 10:01 do dia 10/03/2026 nos arquivos de "
+                             "vendas (cupons 0007, 0007, 0008, 0020): cancele esta pela aba "
+                             "Automatico, pelo número do cupom. Nada foi cancelado."));
     EXPECT_EQ(estoque("789100010010").atual, antes + 2);
     EXPECT_FALSE(w->manual->itens().empty());
 
@@ -637,11 +654,104 @@ TEST_F(CcupyancTeste, VendaDevolvidaNaOutraAbaNaoVoltaDeNovo) {
     store.dialogs().answer(Dialogs::Answer::Yes);
     w->Command2[2]->click();
     EXPECT_EQ(store.dialogs().texts().value(1),
-              QStringLiteral("Esta venda (caixa 2, dia 10/03/2026, hora 10:01) já foi cancelada. "
+              QStringLiteral("Esta venda (caixa 2, dia 10/03/2026, cupom 7) já foi cancelada. "
                              "Nada foi cancelado."));
     EXPECT_EQ(estoque("789100010010").atual, antes + 4);
     EXPECT_EQ(nfiscal(), nfiscalAntes);
     EXPECT_EQ(conteudoArquivo(store.data("10032601.TXT")), arquivo);
+}
+
+// The manual tab names the sale by its checkout, day and minute: the hour required as an hour of
+// the day and read in one form, the checkout by its value. Where the sales files hold one coupon
+// of that minute the two tabs key the same sale alike; where they hold several, only the automatic
+// tab tells them apart, and none of them is blocked by a return typed for that minute.
+TEST_F(CcupyancTeste, VendaDigitadaPelaHoraEPeloCaixaConferidos) {
+    {
+        QFile f(store.data("10032603.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("062 789100010010,4.99,1\r\n254000101003011:20:05   4COO001100326 TOTAL 4.99\r\n");
+    }
+    CCUPYANC* w = abrir<CCUPYANC>();
+    mensagensNaTela(store.dialogs(), w);
+    const auto manualmente = [&](const char* hora, const char* caixa) {
+        clicarAba(w, QStringLiteral("Manual"));
+        EntradaManualCupom* m = w->manual;
+        // A refused sale keeps its items typed: the operator takes them off first.
+        while (m->GRID1->maxRows() > 0) {
+            clicarCelula(m->GRID1, 1, 1);
+            clicar(w, QStringLiteral("&Excluir um item"));
+        }
+        digitarNaCaixa(m->Text1[0], QStringLiteral("10/03/2026"));
+        escreverNaCaixaYanco(m->Text1[1], hora);
+        escreverNaCaixaYanco(m->Text1[2], caixa);
+        digitarNaCaixa(m->Text1[3], QStringLiteral("7891000100103"), Qt::Key_Return);
+        teclar(QStringLiteral("1"));
+        tecla(Qt::Key_Return);
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Cancelar Venda"));
+    };
+    const auto automaticamente = [&](const char* cupom, const char* caixa) {
+        clicarAba(w, QStringLiteral("Automatico"));
+        digitarNaCaixa(w->Text2[0], QStringLiteral("10/03/2026"));
+        digitarNaCaixa(w->Text2[1], QString::fromUtf8(cupom));
+        digitarNaCaixa(w->Text2[2], QString::fromUtf8(caixa));
+        clicar(w, QStringLiteral("&Pesquisar"));
+        ASSERT_TRUE(w->Command2[2]->isEnabled());
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("Ca&ncelar este cupom"));
+    };
+    const char* const semHora = "Digite a hora da venda no formato hh:mm.";
+    const struct {
+        const char* nome;
+        std::function<void(const char*, const char*)> aba;
+        const char* horaOuCupom;
+        const char* caixa;
+        double arroz; // ARROZ's stock after the step (10 at the start)
+        const char* recusa;
+    } passos[] = {
+        {"no hour", manualmente, "", "1", 10, semHora},
+        {"hour with a letter", manualmente, "10h30", "1", 10, semHora},
+        {"no hour of the day", manualmente, "25:99", "1", 10, semHora},
+        {"no checkout", manualmente, "10:15", "", 10, "Preciso do número do caixa desta venda."},
+        // Checkout 2 sold one coupon at 10:01: coupon 7.
+        {"the one sale of a minute", manualmente, "10.01", "2", 11, nullptr},
+        {"its coupon found", automaticamente, "7", "2", 11,
+         "Esta venda (caixa 2, dia 10/03/2026, cupom 7) já foi cancelada. Nada foi cancelado."},
+        {"typed again otherwise", manualmente, "1001", "02", 11,
+         "Esta venda (caixa 2, dia 10/03/2026, cupom 7) já foi cancelada. Nada foi cancelado."},
+        {"coupon found first", automaticamente, "30", "4", 12, nullptr},
+        {"then typed", manualmente, "11.20", "4", 12,
+         "Esta venda (caixa 4, dia 10/03/2026, cupom 30) já foi cancelada. Nada foi cancelado."},
+        // Checkout 1 sold four coupons at 10:01.
+        {"a minute of several sales", manualmente, "10:01:00", "1", 12,
+         "Há 4 vendas do caixa 1 às 10:01 do dia 10/03/2026 nos arquivos de vendas (cupons 0007, "
+         "0007, 0008, 0020): cancele esta pela aba Automatico, pelo número do cupom. Nada foi "
+         "cancelado."},
+        {"one of them found", automaticamente, "8", "1", 13, nullptr},
+        // Checkout 3 sold nothing in the files at 10:01.
+        {"a minute of no coupon", manualmente, " 10:1", "3", 14, nullptr},
+        {"the same minute again", manualmente, "10:01:59", "03", 14,
+         "Esta venda (caixa 3, dia 10/03/2026, hora 10:01) já foi cancelada. Nada foi "
+         "cancelado."},
+        {"the next minute", manualmente, "10:02", "3", 15, nullptr},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        store.dialogs().clear();
+        p.aba(p.horaOuCupom, p.caixa);
+        EXPECT_EQ(estoque("789100010010").atual, p.arroz);
+        const QStringList textos = store.dialogs().texts();
+        if (p.recusa)
+            EXPECT_TRUE(textos.contains(QString::fromUtf8(p.recusa)))
+                << textos.join(u'|').toStdString();
+        else
+            EXPECT_EQ(textos.size(), 1) << textos.join(u'|').toStdString();
+    }
+    // The hour is stored in its one form.
+    EXPECT_EQ(
+        linhasDaConsulta(app().mercado(),
+                         "SELECT NNOTA FROM NFISCAL WHERE NNOTA LIKE '%:%' ORDER BY NNOTA"),
+        (QStringList{QStringLiteral("10:01"), QStringLiteral("10:01"), QStringLiteral("10:02")}));
 }
 
 TEST_F(CcupyancTeste, CancelamentoManual) {

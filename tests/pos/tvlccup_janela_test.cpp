@@ -325,6 +325,58 @@ TEST_F(TvlccupTeste, CupomDevolvidoNaOutraAbaNaoVoltaDeNovo) {
     }
 }
 
+// A row of the month whose product is not registered has nothing to go back: "E&xcluir" on it is
+// refused with a message and records nothing, so that the automatic tab still takes the coupon.
+TEST_F(TvlccupTeste, LinhaSemCadastroRecusadaSemNadaGravado) {
+    item(18, QStringLiteral("S"));
+    LinhaLog semCadastro;
+    semCadastro.maquina = 7;
+    semCadastro.data = kVendaTvlJanela;
+    semCadastro.hora = QStringLiteral("10:02:20");
+    semCadastro.codigo = QStringLiteral("999999999999");
+    semCadastro.descricao = QStringLiteral("SEM CADASTRO");
+    semCadastro.quantidade = 1;
+    semCadastro.preco = semCadastro.total = Money::fromCents(1000);
+    semCadastro.cupom = 123;
+    gravarLogs(mes, {semCadastro});
+    escolherMenu(&menu.estoque(), {"Diversos", "Cancelar venda pelo cupom"});
+    auto* w = qobject_cast<TVLCCUP*>(app().windows().loaded("TVLCCUP"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicarAba(w, "Manual");
+    digitarNaCaixa(w->Text2[3], "7");
+    digitarNaCaixa(w->Text2[0], "09/03/2026");
+    digitarNaCaixa(w->Text2[1], "10:00");
+    digitarNaCaixa(w->Text2[2], "10:30");
+    clicar(w, "&Pesquisar");
+    const QStringList grade = linhasDaGrade(w->GRID1);
+    const auto linha = std::find_if(grade.begin(), grade.end(), [](const QString& l) {
+        return l.startsWith(QLatin1String("999999999999"));
+    });
+    ASSERT_NE(linha, grade.end()) << grade.join('\n').toStdString();
+    const QStringList antes = estado();
+    clicarCelula(w->GRID1, int(linha - grade.begin()) + 1, 3);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, "E&xcluir");
+    EXPECT_EQ(store.dialogs().texts().value(1),
+              QStringLiteral("O produto 999999999999 SEM CADASTRO não está cadastrado: esta linha "
+                             "não volta ao estoque. Nada foi cancelado."));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(app().mercado().scalar("SELECT COUNT(*) FROM CUPONS_CANCELADOS").toInt(), 0);
+
+    // The coupon goes back whole on the automatic tab.
+    store.dialogs().clear();
+    clicarAba(w, "Automático");
+    digitarNaCaixa(w->Text1[0], "7");
+    digitarNaCaixa(w->Text1[1], "09/03/2026");
+    digitarNaCaixa(w->Text1[2], "123");
+    clicar(w, "Pes&quisar");
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, "&Cancelar cupom");
+    EXPECT_EQ(store.dialogs().texts().filter(QStringLiteral("devolvidos")), QStringList{});
+    EXPECT_EQ(estoque(), (QStringList{"000000000123|7|7", "789100000001|11.5|5.5"}));
+}
+
 // Rows listed here and then taken out of the month, or their number given to another row, by
 // another machine: nothing is given back, and the rows are listed again.
 TEST_F(TvlccupTeste, LinhaTiradaDoMesPorOutraMaquinaNaoEDevolvida) {
