@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace kv {
 
@@ -27,9 +29,14 @@ std::optional<QDate> mesDigitado(const QString& texto) {
     return dia;
 }
 
-QString nomeArquivoMovimento(const QString& pastaBackup, const QDate& dia) {
+QString nomeArquivoMovimento(const QString& pastaBackup, const QDate& dia, int vez) {
     return pastaBackup + QStringLiteral("M") + dia.toString(QStringLiteral("ddMMyy")) +
+           (vez > 1 ? QStringLiteral("_") + QString::number(vez) : QString()) +
            QStringLiteral(".ZIP");
+}
+
+QString bancoDaEntrada(const QString& entrada) {
+    return entrada.section(QLatin1Char('/'), -1).toUpper();
 }
 
 ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pastaDados,
@@ -43,7 +50,6 @@ ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pasta
     const QString resumo =
         paths.resolve(pastaDados + QStringLiteral("dados\\") +
                       mes.toString(QStringLiteral("yyyy")) + QStringLiteral("S.MDB"));
-    r.arquivo = paths.resolve(nomeArquivoMovimento(pastaBackup, hoje));
     if (!QFileInfo(mesLog).isFile()) {
         r.erro = QStringLiteral("arquivo não encontrado: %1").arg(mesLog);
         return r;
@@ -52,7 +58,8 @@ ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pasta
     // The checkouts of some kinds keep no yearly summary: the month goes alone then.
     if (QFileInfo(resumo).isFile()) origens << resumo;
 
-    const QString pasta = QFileInfo(r.arquivo).absolutePath();
+    const QString pasta =
+        QFileInfo(paths.resolve(nomeArquivoMovimento(pastaBackup, hoje))).absolutePath();
     if (!QDir().mkpath(pasta)) {
         r.erro = QStringLiteral("não foi possível criar a pasta %1").arg(pasta);
         return r;
@@ -76,8 +83,14 @@ ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pasta
         entradas.append({QDir(raiz).relativeFilePath(origem), copia, ultimaAlteracao(origem)});
         r.entradas << entradas.last().nome;
     }
-    // The months archived into this day's archive before stay in it.
-    if (QFileInfo::exists(r.arquivo)) {
+    // The day's archives in turn: the first that does not hold this month's log takes it, with
+    // the months and the summary archived into it before.
+    QSet<QString> bancos;
+    for (const QString& e : std::as_const(r.entradas))
+        bancos << bancoDaEntrada(e);
+    for (int vez = 1;; ++vez) {
+        r.arquivo = paths.resolve(nomeArquivoMovimento(pastaBackup, hoje, vez));
+        if (!QFileInfo::exists(r.arquivo)) break;
         zip::Leitor anterior(r.arquivo, kLimitesArquivoMovimento);
         if (!anterior.aberto() || !anterior.erro().isEmpty()) {
             r.erro = anterior.erro().isEmpty()
@@ -85,9 +98,14 @@ ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pasta
                          : anterior.erro();
             return r;
         }
+        const QString mesNoArquivo = bancoDaEntrada(r.entradas.first());
+        if (std::any_of(
+                anterior.entradas().begin(), anterior.entradas().end(),
+                [&](const zip::InfoEntrada& e) { return bancoDaEntrada(e.nome) == mesNoArquivo; }))
+            continue;
         for (qsizetype i = 0; i < anterior.entradas().size(); ++i) {
             const zip::InfoEntrada& e = anterior.entradas().at(i);
-            if (r.entradas.contains(e.nome, Qt::CaseInsensitive)) continue;
+            if (bancos.contains(bancoDaEntrada(e.nome))) continue;
             const QString copia = copias.filePath(QString::number(i) + QStringLiteral(".anterior"));
             QString erro;
             if (!anterior.extrair(i, copia, &erro)) {
@@ -97,6 +115,7 @@ ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pasta
             entradas.append({e.nome, copia, e.modificado});
             r.entradas << e.nome;
         }
+        break;
     }
     if (!zip::gravarArquivo(r.arquivo, entradas, &r.erro)) return r;
     r.ok = true;

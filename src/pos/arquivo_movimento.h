@@ -22,13 +22,18 @@ std::optional<QDate> mesDigitado(const QString& texto);
 // allow the month logs of decades.
 inline constexpr zip::Limites kLimitesArquivoMovimento{1000, qint64(1) << 30, 500};
 
-// The archive of a day as the store names it: item 13 + "M" + ddmmyy + ".ZIP".
-QString nomeArquivoMovimento(const QString& pastaBackup, const QDate& dia);
+// The archive of a day as the store names it: item 13 + "M" + ddmmyy + ".ZIP"; the day's
+// further archives (`vez` 2, 3 …) add "_" + `vez` before ".ZIP".
+QString nomeArquivoMovimento(const QString& pastaBackup, const QDate& dia, int vez = 1);
+
+// The database an archive entry holds, by its file name in capitals: "dados/0324.mdb" and
+// "TORVALE/DADOS/0324.MDB" are both "0324.MDB".
+QString bancoDaEntrada(const QString& entrada);
 
 struct ResultadoArquivamento {
     bool ok = false;
     QString erro;
-    QString arquivo;      // the archive's path on this machine
+    QString arquivo;      // the path on this machine of the archive written
     QStringList entradas; // the names inside it
 };
 
@@ -37,8 +42,11 @@ struct ResultadoArquivamento {
 // (item 13). Each database goes in as a copy taken in one read transaction, as the checkouts
 // may be writing it; the entries keep their path below item 46's folder. The day's archive keeps
 // the months archived into it earlier that day (an entry of the same name, the year's summary,
-// takes the newer copy). A missing month log or an earlier archive that cannot be read is an
-// error and writes nothing; the archive is replaced only by a whole one.
+// takes the newer copy). A month log already archived is never replaced: the month archived
+// again that day goes into the first of the day's further archives ("_2", "_3" …) that does not
+// hold it yet, as a reduction in between may have deleted days that only the earlier copy still
+// holds. A missing month log or an earlier archive that cannot be read is an error and writes
+// nothing; an archive is replaced only by a whole one.
 ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pastaDados,
                                         const QString& pastaBackup, const QDate& mes,
                                         const QDate& hoje);

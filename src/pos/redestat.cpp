@@ -59,12 +59,17 @@ redestat::redestat(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         close();
     });
     connect(Command1[1], &QPushButton::clicked, this, &QWidget::close);
-    connect(Calendar1, &QCalendarWidget::clicked, this, [this](QDate dia) {
-        const int coluna = GRID2->activeCol() == 2 ? 2 : 1;
-        GRID2->setText(1, coluna, dia.toString(QStringLiteral("dd/MM/yyyy")));
-        GRID2->setActiveCell(1, coluna);
-        GRID2->setFocus();
-    });
+    // A day is picked by a click, or by the keys (arrows or digits, then Enter) or a double-click,
+    // which the calendar reports as its activation.
+    connect(Calendar1, &QCalendarWidget::clicked, this, &redestat::escolherData);
+    connect(Calendar1, &QCalendarWidget::activated, this, &redestat::escolherData);
+}
+
+void redestat::escolherData(QDate dia) {
+    const int coluna = GRID2->activeCol() == 2 ? 2 : 1;
+    GRID2->setText(1, coluna, dia.toString(QStringLiteral("dd/MM/yyyy")));
+    GRID2->setActiveCell(1, coluna);
+    GRID2->setFocus();
 }
 
 void redestat::mensagem(const QString& texto, bool erro) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 #include <array>
 
@@ -28,6 +29,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    void escolherData(QDate dia);
     void mensagem(const QString& texto, bool erro = false);
 
     App& app_;

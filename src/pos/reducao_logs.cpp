@@ -81,13 +81,6 @@ ResultadoReducao reduzir(App& app, const QString& inicio, const QString& fim) {
         Database& mercado = app.mercado();
         Transaction tSaidas(mercado);
         const int saidas = mercado.execCount(QString::fromLatin1(kApagarSaidasPeriodo), periodo);
-        if (!gravar_auditoria(app, QStringLiteral("Reduziu arquivo entre ") +
-                                       dataAuditoriaReducao(p.inicio) + QStringLiteral(" e ") +
-                                       dataAuditoriaReducao(p.fim))) {
-            r.situacao = S::Erro;
-            r.erro = QStringLiteral("a auditoria não pôde ser gravada; nada foi apagado.");
-            return r;
-        }
         tSaidas.commit();
         r.saidasApagadas = saidas;
         tLogs.commit();
@@ -97,6 +90,12 @@ ResultadoReducao reduzir(App& app, const QString& inicio, const QString& fim) {
         r.erro = e.message();
         return r;
     }
+    // Recorded once the deletes are kept, so that a failed commit leaves no record of a
+    // reduction that did not happen; a record that cannot be written is told by the audit
+    // routine.
+    gravar_auditoria(app, QStringLiteral("Reduziu arquivo entre ") +
+                              dataAuditoriaReducao(p.inicio) + QStringLiteral(" e ") +
+                              dataAuditoriaReducao(p.fim));
     r.situacao = S::Reduzido;
     return r;
 }

@@ -59,10 +59,11 @@ struct ResultadoReducao {
 // Deletes the period's LOGS rows from the month file and its checkouts' SAIDAS rows from
 // the main database, with the audit record "Reduziu arquivo entre " + first + " e " + last.
 // Each delete is one statement in its own transaction. Both run before either is committed, so a
-// failing statement (or an audit record that cannot be written) leaves both tables whole. The
-// shared database commits first: it is the one that can fail at its commit (the server, the
-// other copies); the month file's commit comes last under the write lock it already holds. Were
-// that last commit to fail, the LOGS rows would still be there and a second run would finish.
+// failing statement leaves both tables whole. The shared database commits first: it is the one
+// that can fail at its commit (the server, the other copies); the month file's commit comes last
+// under the write lock it already holds. Were that last commit to fail, the LOGS rows would still
+// be there and a second run would finish. The audit record follows both commits; when it cannot
+// be written the operator is told and the reduction stands.
 ResultadoReducao reduzir(App& app, const QString& inicio, const QString& fim);
 
 } // namespace kv

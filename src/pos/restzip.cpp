@@ -6,6 +6,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/numero_digitado.h"
+#include "pos/troca_externa.h"
 #include "startup/app.h"
 
 #include <QCloseEvent>
@@ -59,7 +60,8 @@ ResultadoRestauracao falhaRestzip(const QString& erro) {
 
 bool entradaDoMovimento(const QString& nome) {
     static const QRegularExpression forma(
-        QStringLiteral("^dados/((0[1-9]|1[0-2])[0-9]{2}|[0-9]{4}s)\\.mdb$"),
+        QStringLiteral(
+            "^((?!\\.\\.?/)[^/\\\\:]+/)*dados/((0[1-9]|1[0-2])[0-9]{2}|[0-9]{4}s)\\.mdb$"),
         QRegularExpression::CaseInsensitiveOption);
     return forma.match(nome).hasMatch();
 }
@@ -94,7 +96,7 @@ restaurarZipMovimento(const Paths& paths, const QString& pastaDados, const QStri
         if (!entradaDoMovimento(nome))
             return falhaRestzip(QStringLiteral("%1: a entrada \"%2\" não é um banco do movimento")
                                     .arg(arquivo, nome));
-        const QString arquivoBanco = nome.section(QLatin1Char('/'), 1).toUpper();
+        const QString arquivoBanco = bancoDaEntrada(nome);
         if (vistos.contains(arquivoBanco))
             return falhaRestzip(
                 QStringLiteral("%1: a entrada \"%2\" aparece duas vezes").arg(arquivo, nome));
@@ -233,14 +235,16 @@ void restzip::escolherPasta(const QString& pasta) {
 }
 
 void restzip::descompactar() {
-    const QString arquivo = Text2->text().trimmed();
-    if (arquivo.isEmpty()) return;
+    const QString digitado = Text2->text().trimmed();
+    if (digitado.isEmpty()) return;
     Dialogs& d = app_.dialogs();
+    // "C:\BACKUP\M050424.ZIP" as the store writes its paths, or this machine's own path.
+    const QString arquivo = caminhoDigitado(app_.paths(), digitado);
     // Nothing is asked about a file that is not there: what was typed is refused in its box.
-    if (!QFileInfo(QDir::fromNativeSeparators(arquivo)).isFile()) {
+    if (!QFileInfo(arquivo).isFile()) {
         d.warning(QStringLiteral("Arquivo compactado: \"%1\" não existe: escolha-o na lista de "
                                  "arquivos ou digite o caminho completo.")
-                      .arg(semCaracteresDeControle(arquivo)),
+                      .arg(semCaracteresDeControle(digitado)),
                   QString::fromLatin1(kTituloPellaro));
         Text2->setFocus(Qt::OtherFocusReason);
         Text2->selectAll();
@@ -255,8 +259,7 @@ void restzip::descompactar() {
     const QString pellaro = QString::fromLatin1(kTituloPellaro);
     Ampulheta ampulheta;
     const ResultadoRestauracao r = restaurarZipMovimento(
-        app_.paths(), app_.item(46), QDir::fromNativeSeparators(arquivo),
-        [&](const SubstituicaoMovimento& s) {
+        app_.paths(), app_.item(46), arquivo, [&](const SubstituicaoMovimento& s) {
             const QString caminho = QDir::toNativeSeparators(s.caminho);
             const QString quando = s.copia.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
             QString texto;

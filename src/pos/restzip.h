@@ -27,7 +27,9 @@ struct SubstituicaoMovimento {
 };
 
 // What the restore may hold: the sales logs the month's archiving packs, "dados/MMYY.MDB"
-// and the yearly summary "dados/YYYYS.MDB" (any letter case), nothing else.
+// and the yearly summary "dados/YYYYS.MDB" (any letter case), nothing else. The older archiver
+// kept the data folder's whole path ("TORVALE/DADOS/0324.MDB"): a log below other folders is
+// one too, as long as no folder climbs ("..") or names a drive.
 bool entradaDoMovimento(const QString& nome);
 
 // Unpacks the sales logs of the archive `arquivo` into item 46's (`pastaDados`) "dados"

@@ -128,13 +128,43 @@ TEST_F(ArquivoMovimentoTest, ArchiveThenRestoreBringsBothDatabasesBack) {
     EXPECT_TRUE(sobras().isEmpty()) << sobras().join(' ').toStdString();
 }
 
-TEST_F(ArquivoMovimentoTest, SecondArchivingOnTheSameDayReplacesTheArchive) {
+// A month archived again on the same day never replaces the copy archived before: a reduction
+// in between leaves the deleted days only in that copy. Each archiving of the month goes into the
+// day's next archive ("_2", "_3" …), each restores its own copy, and another month archived
+// that day still joins the day's first archive.
+TEST_F(ArquivoMovimentoTest, SecondArchivingOfTheMonthOnTheSameDayGoesBesideTheFirst) {
     ASSERT_TRUE(arquivar().ok);
-    vendas(mes(), 2);
-    ASSERT_TRUE(arquivar().ok);
-    ASSERT_TRUE(QFile::remove(mes()));
-    ASSERT_EQ(restaurar(zipPath()).situacao, ResultadoRestauracao::Situacao::Restaurado);
-    EXPECT_EQ(linhas(mes()), 5);
+    const QByteArray primeiro = conteudoArquivo(zipPath());
+    const QString backup = store.driveC() + QStringLiteral("/BACKUP/");
+    for (const auto& [novas, arquivo] :
+         {std::pair{2, "M050424_2.ZIP"}, std::pair{1, "M050424_3.ZIP"}}) {
+        vendas(mes(), novas);
+        const ResultadoArquivamento a = arquivar();
+        ASSERT_TRUE(a.ok) << a.erro.toStdString();
+        EXPECT_EQ(a.arquivo, backup + QLatin1String(arquivo));
+        EXPECT_EQ(a.entradas, (QStringList{"dados/0324.MDB", "dados/2024S.MDB"}));
+    }
+    EXPECT_EQ(conteudoArquivo(zipPath()), primeiro);
+
+    for (const auto& [arquivo, n] : {std::pair{"M050424.ZIP", 3}, std::pair{"M050424_2.ZIP", 5},
+                                     std::pair{"M050424_3.ZIP", 6}}) {
+        SCOPED_TRACE(arquivo);
+        ASSERT_TRUE(QFile::remove(mes()));
+        ASSERT_EQ(restaurar(backup + QLatin1String(arquivo), nullptr, true).situacao,
+                  ResultadoRestauracao::Situacao::Restaurado);
+        EXPECT_EQ(linhas(mes()), n);
+    }
+
+    QList<LinhaLog> fevereiro{vendaMovimento(QDate(2024, 2, 10))};
+    gravarLogs(dados() + QStringLiteral("/0224.MDB"), fevereiro);
+    const ResultadoArquivamento a =
+        arquivarMovimento(paths(), kItem46, kItem13, QDate(2024, 2, 1), kHojeMovimento);
+    ASSERT_TRUE(a.ok) << a.erro.toStdString();
+    EXPECT_EQ(a.arquivo, zipPath());
+    EXPECT_EQ(a.entradas, (QStringList{"dados/0224.MDB", "dados/2024S.MDB", "dados/0324.MDB"}));
+    zip::Leitor z(zipPath(), kLimitesMovimentoTeste);
+    ASSERT_TRUE(z.extrair(z.procurar("dados/0324.MDB"), store.driveC() + "/marco.MDB"));
+    EXPECT_EQ(linhas(store.driveC() + "/marco.MDB"), 3);
 }
 
 // The copy is what one read transaction sees: a checkout's sale not yet committed is not in.

@@ -1,8 +1,10 @@
 #include "platform/archive.h"
+#include "platform/db.h"
 #include "pos/MOVCOPY.h"
 #include "pos/arquivo_movimento.h"
 #include "pos/janelas_pos.h"
 #include "pos/mensagem_na_tela.h"
+#include "pos/reducao_logs.h"
 #include "pos/restzip.h"
 #include "startup/loja_janelas.h"
 #include "stock/menu_estoque.h"
@@ -123,6 +125,71 @@ TEST_F(MovimentoJanelasTest, TwoMonthsArchivedOnOneDayStayInTheDaysArchive) {
         nomes << e.nome;
     nomes.sort();
     EXPECT_EQ(nomes, (QStringList{"dados/0224.MDB", "dados/0324.MDB"}));
+}
+
+// Archived, reduced and archived again on one day: the first archive keeps the reduced day and
+// the operator is told where the second went; the restore lists both and brings the day back
+// from the first.
+TEST_F(MovimentoJanelasTest, ArchivingAfterAReductionKeepsTheFirstArchive) {
+    item(46, QString());
+    const QString local = store.data(QStringLiteral("0324.MDB"));
+    QList<LinhaLog> vendas;
+    for (int dia : {10, 10, 11}) {
+        LinhaLog l;
+        l.codigo = QStringLiteral("789100000001");
+        l.data = QDate(2024, 3, dia);
+        vendas << l;
+    }
+    gravarLogs(local, vendas);
+    const QString segundo = store.driveC() + QStringLiteral("/BACKUP/M050424_2.ZIP");
+    for (const QString& arquivo : {zipPath(), segundo}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        store.dialogs().clear();
+        escolherMenu(&menu.estoque(),
+                     {"Diversos", "Manutenção", "Compactar/Descompactar arquivos do movimento",
+                      "Compactar movimento"});
+        auto* w = qobject_cast<MOVCOPY*>(app().windows().loaded("MOVCOPY"));
+        ASSERT_NE(w, nullptr);
+        abrirJanela(w);
+        digitarNaCaixa(w->Text1, "03/2024");
+        clicar(w, "&Compactar");
+        EXPECT_EQ(store.dialogs().texts(),
+                  QStringList{"Pronto, coloque o CD para gravar e copie o arquivo '" +
+                              QDir::toNativeSeparators(arquivo) + " "});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (arquivo == zipPath()) {
+            ASSERT_EQ(reduzir(app(), "10/03/2024", "10/03/2024").situacao,
+                      ResultadoReducao::Situacao::Reduzido);
+        }
+    }
+    // Rows of the 10th in each archive's copy of the month.
+    const auto doDia10 = [&](const QString& arquivo) {
+        zip::Leitor z(arquivo, {10, qint64(1) << 30, 1000});
+        const QString copia = store.driveC() + QStringLiteral("/copia.MDB");
+        QFile::remove(copia);
+        EXPECT_TRUE(z.extrair(z.procurar("DADOS/0324.MDB"), copia)) << z.erro().toStdString();
+        Database db;
+        EXPECT_TRUE(db.open(copia));
+        return db.scalar("SELECT count(*) FROM LOGS WHERE DATA LIKE '2024-03-10%'").toInt();
+    };
+    EXPECT_EQ(doDia10(zipPath()), 2);
+    EXPECT_EQ(doDia10(segundo), 0);
+
+    restzip* w = menu.abrir<restzip>(QString::fromUtf8(kDescompactar), "restzip");
+    ASSERT_NE(w, nullptr);
+    w->escolherPasta(store.driveC() + QStringLiteral("/BACKUP"));
+    ASSERT_EQ(w->File1->count(), 2);
+    EXPECT_EQ(w->File1->item(1)->text(), "M050424_2.ZIP");
+    QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, {},
+                      w->File1->visualItemRect(w->File1->item(0)).center());
+    EXPECT_EQ(w->Text2->text(), zipPath());
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
+    clicar(w, "&Descompactar");
+    EXPECT_EQ(store.dialogs().texts().value(2), "Pronto, arquivo descompactado.");
+    Database db;
+    ASSERT_TRUE(db.open(local));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM LOGS WHERE DATA LIKE '2024-03-10%'").toInt(), 2);
 }
 
 // What stops the archiving: nothing is written and the window stays for another try.

@@ -15,8 +15,11 @@
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kv::test {
@@ -199,6 +202,18 @@ TEST_F(ReducaoTest, AFailingDeleteLeavesBothTablesWhole) {
     }
 }
 
+// The audit record follows the kept deletes: one that cannot be written (a folder stands in the
+// month's audit file) is told by the audit routine and the reduction stands.
+TEST_F(ReducaoTest, TheAuditRecordFollowsTheKeptDeletes) {
+    ASSERT_TRUE(QDir().mkpath(store.data(nomeArquivoAuditoria(store.clock().today()))));
+    const ResultadoReducao r = reduzir(app(), "05/03/2024", "05/03/2024");
+    EXPECT_EQ(r.situacao, S::Reduzido) << r.erro.toStdString();
+    EXPECT_EQ(logs(), (QStringList{"2024-03-04 23:59:59", "2024-03-06 00:00:00"}));
+    EXPECT_EQ(saidas().size(), todasSaidas.size() - 1);
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages.at(0).icon, Dialogs::Icon::Critical);
+}
+
 TEST_F(ReducaoTest, TheDeletesReadThePeriodFromTheDateIndexes) {
     const QVariantList periodo{"2024-03-05", "2024-03-06"};
     Database mes;
@@ -262,6 +277,58 @@ TEST_F(RedestatTest, OpensEmptyAndTheCalendarWritesIntoTheCurrentCell) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded("redestat"), nullptr);
     EXPECT_EQ(logs(), todosLogs);
+}
+
+// Clicks the calendar's day `dia` (after the 7th) of the month shown, or with `dia` 0 its row of
+// weekday names, which takes the focus and picks nothing.
+void clicarCalendario(QCalendarWidget* calendario, int dia) {
+    auto* dias = calendario->findChild<QTableView*>();
+    ASSERT_NE(dias, nullptr);
+    const QAbstractItemModel* m = dias->model();
+    // Past the first week, which may show the month before's last days.
+    for (int linha = dia == 0 ? 0 : 2; linha < m->rowCount(); ++linha)
+        for (int coluna = 1; coluna < m->columnCount(); ++coluna) {
+            const QModelIndex i = m->index(linha, coluna);
+            if (dia == 0 || m->data(i).toInt() == dia) {
+                QTest::mouseClick(dias->viewport(), Qt::LeftButton, {},
+                                  dias->visualRect(i).center());
+                return;
+            }
+        }
+    ADD_FAILURE() << "no day " << dia;
+}
+
+// A day picked with the keys (the arrows, then Enter) reaches the current cell as a clicked one.
+TEST_F(RedestatTest, TheCalendarPicksADayByKeysAsByAClick) {
+    escolherMenu(&menu.estoque(), {"Diversos", "Manutenção", "Reduzir tamanho da estatística"});
+    auto* w = qobject_cast<redestat*>(app().windows().loaded("redestat"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicarCelula(w->GRID2, 1, 2);
+    clicarCalendario(w->Calendar1, 20);
+    EXPECT_EQ(w->GRID2->text(1, 2), "20/03/2026");
+    EXPECT_EQ(foco(), w->GRID2);
+
+    struct Caso {
+        int coluna;
+        Qt::Key seta;
+        const char *inicio, *fim;
+    } casos[] = {
+        {2, Qt::Key_Right, "", "21/03/2026"},
+        {1, Qt::Key_Up, "14/03/2026", "21/03/2026"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        clicarCelula(w->GRID2, 1, c.coluna);
+        clicarCalendario(w->Calendar1, 0);
+        ASSERT_NE(foco(), w->GRID2);
+        tecla(c.seta);
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(w->GRID2->text(1, 1), c.inicio);
+        EXPECT_EQ(w->GRID2->text(1, 2), c.fim);
+        EXPECT_EQ(foco(), w->GRID2);
+        EXPECT_EQ(w->GRID2->activeCol(), c.coluna);
+    }
 }
 
 TEST_F(RedestatTest, AsksThenReducesOrRefusesAndAlwaysCloses) {

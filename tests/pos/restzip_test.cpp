@@ -6,6 +6,7 @@
 #include "stock/menu_estoque.h"
 #include "support/arquivos_teste.h"
 #include "support/logs_teste.h"
+#include "support/operador.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -239,6 +240,44 @@ TEST_F(RestzipTest, AMissingFileIsToldBeforeAnythingIsAsked) {
     EXPECT_EQ(textos().at(1), "Ocorreu o erro: " + texto + ": não é um arquivo compactado");
 }
 
+// The older archiver kept the data folder's whole path in each entry, in any letter case: the
+// logs go back into item 46's "dados" as the archive's own layout would put them.
+TEST_F(RestzipTest, OlderArchiverLayoutIsRestoredInPlace) {
+    const QString antigo =
+        arquivo("ANTIGO.ZIP", {{"TORVALE/DADOS/0324.MDB", {}}, {"torvale/dados/2024s.mdb", {}}},
+                agora().addSecs(-60));
+    restzip* w = abrir();
+    ASSERT_NE(w, nullptr);
+    descompactar(w, antigo, {Dialogs::Answer::Yes, Dialogs::Answer::Yes});
+    ASSERT_EQ(textos().size(), 3);
+    EXPECT_TRUE(textos().at(1).startsWith("O arquivo " + QDir::toNativeSeparators(mes())))
+        << textos().at(1).toStdString();
+    EXPECT_EQ(textos().at(2), "Pronto, arquivo descompactado.");
+    EXPECT_EQ(linhas(mes()), 5);
+    EXPECT_EQ(linhas(dados() + QStringLiteral("/2024S.MDB")), 5);
+    EXPECT_FALSE(QFile::exists(store.driveC() + QStringLiteral("/SUPER/TORVALE")));
+}
+
+// The archive's path typed as the store writes its paths, any drive letter and letter case,
+// is found where the store keeps drive C:.
+TEST_F(RestzipTest, PathTypedAsTheStoreWritesItIsFound) {
+    arquivo("TIPO.ZIP", {{"dados/0324.MDB", {}}}, agora().addSecs(-60));
+    for (const char* digitado : {"C:\\ZIPS\\TIPO.ZIP", "d:\\zips\\tipo.zip"}) {
+        SCOPED_TRACE(digitado);
+        logs(mes(), 2, agora().addDays(-1));
+        restzip* w = abrir();
+        ASSERT_NE(w, nullptr);
+        store.dialogs().clear();
+        store.dialogs().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::Yes);
+        digitarNaCaixa(w->Text2, QString::fromLatin1(digitado), Qt::Key_unknown);
+        clicar(w, "&Descompactar");
+        ASSERT_EQ(textos().size(), 3) << textos().join(" | ").toStdString();
+        EXPECT_EQ(textos().at(2), "Pronto, arquivo descompactado.");
+        EXPECT_EQ(linhas(mes()), 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(RestzipTest, BadArchivesAreRefusedWhole) {
     QList<std::pair<QString, QByteArray>> muitas;
     for (int i = 0; i < 1001; ++i)
@@ -255,6 +294,13 @@ TEST_F(RestzipTest, BadArchivesAreRefusedWhole) {
          "a entrada \"dados/1324.MDB\" não é um banco do movimento"},
         {arquivo("DUAS.ZIP", {{"dados/0324.MDB", {}}, {"DADOS/0324.mdb", {}}}, agora()),
          "a entrada \"DADOS/0324.mdb\" aparece duas vezes"},
+        {arquivo("DUAS_FORMAS.ZIP", {{"dados/0324.MDB", {}}, {"TORVALE/DADOS/0324.MDB", {}}},
+                 agora()),
+         "a entrada \"TORVALE/DADOS/0324.MDB\" aparece duas vezes"},
+        {arquivo("ANTIGO_SUBIR.ZIP", {{"TORVALE/../dados/0324.MDB", {}}}, agora()),
+         "a entrada \"TORVALE/../dados/0324.MDB\" não é um banco do movimento"},
+        {arquivo("ANTIGO_DRIVE.ZIP", {{"C:/TORVALE/DADOS/0324.MDB", {}}}, agora()),
+         "a entrada \"C:/TORVALE/DADOS/0324.MDB\" não é um banco do movimento"},
         {arquivo("TEXTO.ZIP", {{"dados/0424.MDB", "não é um banco"}}, agora()),
          "\"dados/0424.MDB\" não é um banco de dados"},
         {arquivo("MUITAS.ZIP", muitas, agora()),
