@@ -261,6 +261,8 @@ void NFENTRAUTO::LIMPAR() {
     codigo_fornecedor = 0;
     linhas_produtos_novos.clear();
     codigos_livres_.clear();
+    // The window holds no invoice read any more: posting takes the key from nfe_.
+    nfe_ = NfeLida();
     Text5[3]->clear();
     const QSignalBlocker bloqueio(Combo1);
     Combo1->setCurrentIndex(0);

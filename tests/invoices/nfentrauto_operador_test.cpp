@@ -9,9 +9,14 @@
 #include "support/outra_maquina.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -727,6 +732,41 @@ TEST_F(NfentrautoOperadorTest, AnItemOfADeactivatedProductIsNotCreatedAgain) {
     EXPECT_EQ(notasGravadas(), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
     EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+}
+
+// The key box also takes a key to download next. While an invoice read is on screen, a key typed
+// there is not recorded for it: the posting stops, the box shows the invoice's own key again, and
+// the key typed stays free to be read.
+TEST_F(NfentrautoOperadorTest, AKeyTypedInTheBoxIsNotRecordedForTheInvoiceRead) {
+    fornecedorDaAmostra(31);
+    const QString outra = QStringLiteral("35180834128745000152550010000474491454651420");
+    QString arquivoOutra;
+    for (const QString& f : documentosNfeDeTeste())
+        if (f.endsWith(outra + QStringLiteral("-nfe.xml"))) arquivoOutra = f;
+    ASSERT_FALSE(arquivoOutra.isEmpty());
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    digitarNaCaixa(w->Text5[3], outra);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(mensagens(), QStringLiteral("A chave da NFe não é a da nota na tela e foi reposta. "
+                                          "Confira e grave de novo."));
+    EXPECT_EQ(w->Text5[3]->text(), nfe_.chNFe);
+    EXPECT_EQ(notasGravadas(), 0);
+
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT XML_ENTRADA FROM XML_ENTRADA")),
+              QStringList{nfe_.chNFe});
+
+    dialogos().file(arquivoOutra);
+    clicar(w, QStringLiteral("Localizar XML"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(w->Text5[3]->text(), outra);
+    EXPECT_GT(w->nota().linhasItens(), 0);
 }
 
 } // namespace
