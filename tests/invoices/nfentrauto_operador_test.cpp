@@ -769,5 +769,52 @@ TEST_F(NfentrautoOperadorTest, AKeyTypedInTheBoxIsNotRecordedForTheInvoiceRead) 
     EXPECT_GT(w->nota().linhasItens(), 0);
 }
 
+// The header's amounts are kept in cents, as the boxes show them: a third decimal is refused,
+// never posted as a smaller amount.
+TEST_F(NfentrautoOperadorTest, AHeaderAmountIsTakenAsMeantOrRefused) {
+    fornecedorDaAmostra(31);
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    const struct {
+        const char* digitado;
+        const char* mostrado; // empty: refused with the message
+        const char* mensagem;
+    } casos[] = {
+        {"12,50", "12.50", ""},
+        {"1.234,56", "1234.56", ""},
+        {"1.234", "", "Total: \"1.234\" tem mais de 2 casas decimais."},
+        {"1,234", "", "Total: \"1,234\" tem mais de 2 casas decimais."},
+        {"1.500", "", "Total: \"1.500\" tem mais de 2 casas decimais."},
+        {"abc", "", "Total: \"abc\" não é um número."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        dialogos().clear();
+        digitarNaCaixa(w->Text1[8], QString::fromUtf8(caso.digitado));
+        EXPECT_EQ(mensagens(), QString::fromUtf8(caso.mensagem));
+        if (*caso.mostrado) {
+            EXPECT_EQ(w->Text1[8]->text().trimmed(), QString::fromUtf8(caso.mostrado));
+        } else {
+            EXPECT_EQ(foco(), w->Text1[8]);
+            EXPECT_EQ(w->Text1[8]->text(), QString::fromUtf8(caso.digitado));
+        }
+    }
+    // Left so and posted: refused again, nothing written.
+    digitarNaCaixa(w->Text1[8], QStringLiteral("1.234"), Qt::Key_unknown);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Total: \"1.234\" tem mais de 2 casas")))
+        << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), 0);
+
+    digitarNaCaixa(w->Text1[8], QStringLiteral("1.234,00"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT CAST(VALTOTAL AS TEXT) FROM NFISCAL")),
+              QStringList{QString::number(Money::fromReais(1234).units())});
+}
+
 } // namespace
 } // namespace kv::test
