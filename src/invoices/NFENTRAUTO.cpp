@@ -475,6 +475,19 @@ void NFENTRAUTO::Command5_Click() {
         Text4[4]->setFocus();
         return;
     }
+    // The issuer of the invoice read, or the reading that follows would not find the supplier.
+    const QString cnpj = Text4[1]->text().trimmed();
+    QString recusa;
+    if (!cnpjCpfValido(cnpj))
+        recusa = QString::fromUtf8(kCnpjCpfInvalido);
+    else if (!nfe_.CNPJCPF.isEmpty() && semSeparadoresCnpj(cnpj) != nfe_.CNPJCPF.trimmed())
+        recusa = QStringLiteral("O CNPJ/CPF não é o do emitente da NFe lida, %1.")
+                     .arg(leitura_nfe::mascaraCnpj(nfe_.CNPJCPF));
+    if (!recusa.isEmpty()) {
+        app_.dialogs().warning(recusa, kTituloPellaro);
+        Text4[1]->setFocus();
+        return;
+    }
     // What was typed is refused in its box, not reported as an error of the save.
     if (!conferirDiasEntrega(app_, Text4[13], Recusado::Selecionar)) return;
     Fornecedor f;

@@ -816,5 +816,55 @@ TEST_F(NfentrautoOperadorTest, AHeaderAmountIsTakenAsMeantOrRefused) {
               QStringList{QString::number(Money::fromReais(1234).units())});
 }
 
+// "Gravar novo" registers the issuer of the invoice read: an empty or invalid CNPJ, or another
+// one than the issuer's, is refused and stores nothing; a second click stores no second
+// supplier.
+TEST_F(NfentrautoOperadorTest, GravarNovoStoresTheIssuerOnceAndNoOtherCnpj) {
+    NFENTRAUTO* w = abrir();
+    dialogos().file(amostra_);
+    clicar(w, QStringLiteral("Localizar XML"));
+    ASSERT_EQ(w->SSTab1->currentIndex(), 1);
+    const QString cnpj = leitura_nfe::mascaraCnpj(nfe_.CNPJCPF);
+    ASSERT_EQ(w->Text4[1]->text(), cnpj);
+    digitarNaCaixa(w->Text4[4], QStringLiteral("EMITENTE"));
+    const QString invalido = QStringLiteral("CNPJ/CPF inválido: confira o número digitado.");
+    const struct {
+        const char* digitado;
+        QString mensagem;
+    } casos[] = {
+        {"", invalido},
+        {"11.111.111/1111-11", invalido},
+        {"12.345.678/0001-90", invalido},
+        {"12.345.678/0001-95",
+         QStringLiteral("O CNPJ/CPF não é o do emitente da NFe lida, %1.").arg(cnpj)},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        digitarNaCaixa(w->Text4[1], QString::fromUtf8(caso.digitado));
+        dialogos().clear();
+        clicar(w, QStringLiteral("Gravar novo"));
+        EXPECT_EQ(mensagens(), caso.mensagem);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 0);
+        EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+        EXPECT_EQ(foco(), w->Text4[1]);
+    }
+    // The issuer's CNPJ however punctuated.
+    digitarNaCaixa(w->Text4[1], nfe_.CNPJCPF);
+    dialogos().clear();
+    dialogos().file(amostra_);
+    clicar(w, QStringLiteral("Gravar novo"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 1);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+
+    clicarAba(w, QStringLiteral("&Fornecedor"));
+    dialogos().clear();
+    dialogos().file(amostra_);
+    clicar(w, QStringLiteral("Gravar novo"));
+    EXPECT_EQ(mensagens(), QStringLiteral("Este Fornecedor já está cadastrado!"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 1);
+}
+
 } // namespace
 } // namespace kv::test
