@@ -44,6 +44,9 @@ bool codigoDeBarrasUsavel(const QString& codigo) {
 
 QString mascaraCnpj(const QString& cnpjcpf) {
     const QString s = cnpjcpf.trimmed();
+    // A rural producer issues under a CPF: it keeps a CPF's mask, as the suppliers' listings
+    // show it, and its own eleven digits.
+    if (s.size() == 11 && somenteDigitos(s) == s) return mascaraCnpjCpf(s);
     return s.mid(0, 2) + QLatin1Char('.') + s.mid(2, 3) + QLatin1Char('.') + s.mid(5, 3) +
            QLatin1Char('/') + s.mid(8, 4) + QLatin1Char('-') + s.right(2);
 }

@@ -21,7 +21,7 @@ struct OpcoesNota;
 // free product codes, and the new supplier taken from the issuer.
 namespace leitura_nfe {
 
-// The issuer's CNPJ as 99.999.999/9999-99 (an 11-digit CPF takes the same mask).
+// The issuer's CNPJ as 99.999.999/9999-99, an 11-digit CPF as 999.999.999-99.
 QString mascaraCnpj(const QString& cnpjcpf);
 
 // The supplier's item code without "-", " ", "/", "\", "." and ",".

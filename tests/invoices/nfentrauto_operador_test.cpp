@@ -866,5 +866,49 @@ TEST_F(NfentrautoOperadorTest, GravarNovoStoresTheIssuerOnceAndNoOtherCnpj) {
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 1);
 }
 
+// A rural producer issues NF-e under a CPF: the issuer is taken as a CPF, in its own mask,
+// registered with "Gravar novo", found by the reading and posted under it.
+TEST_F(NfentrautoOperadorTest, AnInvoiceIssuedUnderACpfIsRegisteredReadAndPosted) {
+    const QString cpf = QStringLiteral("12345678909");
+    const QString mascarado = QStringLiteral("123.456.789-09");
+    QFile original(amostra_);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(original.readAll());
+    static const QRegularExpression emitente(QStringLiteral("(<emit>\\s*)<CNPJ>\\d+</CNPJ>"));
+    ASSERT_TRUE(emitente.match(xml).hasMatch());
+    xml.replace(emitente, QStringLiteral("\\1<CPF>") + cpf + QStringLiteral("</CPF>"));
+    const QString pasta = store.programFolder() + QStringLiteral("/produtor");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString arquivo = pasta + QLatin1Char('/') + kAmostra;
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+    f.close();
+
+    NFENTRAUTO* w = abrir();
+    dialogos().file(arquivo);
+    clicar(w, QStringLiteral("Localizar XML"));
+    ASSERT_EQ(w->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w->Text4[1]->text(), mascarado);
+    digitarNaCaixa(w->Text4[4], QStringLiteral("SITIO DO JOAO"));
+    dialogos().clear();
+    dialogos().file(arquivo);
+    clicar(w, QStringLiteral("Gravar novo"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT CGC FROM FORNECEDORES")), QStringList{mascarado});
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_GT(w->codigo_fornecedor, 0);
+    EXPECT_EQ(w->Text1[0]->text(), mascarado);
+    ASSERT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+
+    completarItens(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT CGCFORNECEDOR FROM NFISCAL")),
+              QStringList{mascarado});
+}
+
 } // namespace
 } // namespace kv::test
