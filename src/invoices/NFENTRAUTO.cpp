@@ -367,6 +367,8 @@ bool NFENTRAUTO::ler(const QString& caminho) {
     if (!lida) return recusar(erro, true);
     if (const auto recusa = leitura_nfe::notaRecusada(*lida, caminho))
         return recusar(*recusa, true);
+    if (const auto recusa = leitura_nfe::respostaDeOutroArquivo(*lida, caminho))
+        return recusar(*recusa, true);
     nfe_ = std::move(*lida);
     // Whichever way the file came, an invoice already posted is not read again.
     if (leitura_nfe::chaveLancada(app_.mercado(), nfe_.chNFe)) {

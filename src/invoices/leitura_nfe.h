@@ -94,6 +94,11 @@ private:
 // negative or is beyond what its column holds, or item values that together pass the money
 // limit (they are summed into the invoice's total). Nothing when the NF-e is sound.
 std::optional<QString> notaRecusada(const NfeLida& nfe, const QString& arquivo);
+// Why the monitor's answer `resposta` is not taken as the NF-e of `arquivo`: an answer to an
+// earlier read (a monitor that finished it late, another machine sharing its folder) carries
+// another key than the file's, which is read from the file itself; a file whose key cannot be
+// read cannot be matched to any answer. Nothing when the keys agree.
+std::optional<QString> respostaDeOutroArquivo(const NfeLida& resposta, const QString& arquivo);
 
 // The descriptions of GRUPOS in order, for the group cells.
 QStringList grupos(Database& db);

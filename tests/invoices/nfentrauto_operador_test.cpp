@@ -910,5 +910,50 @@ TEST_F(NfentrautoOperadorTest, AnInvoiceIssuedUnderACpfIsRegisteredReadAndPosted
               QStringList{mascarado});
 }
 
+// A monitor that answers late: the answer to an earlier read appears just after the command for
+// another file. It is not the chosen file's NF-e, and it is not taken for it.
+TEST_F(NfentrautoOperadorTest, AnAnswerForAnotherFileIsRefused) {
+    fornecedorDaAmostra(31);
+    const QString outra = QStringLiteral("35180834128745000152550010000474491454651420");
+    QString arquivoOutra;
+    for (const QString& f : documentosNfeDeTeste())
+        if (f.endsWith(outra + QStringLiteral("-nfe.xml"))) arquivoOutra = f;
+    ASSERT_FALSE(arquivoOutra.isEmpty());
+    NFENTRAUTO* w = abrirComAmostra();
+    QFile devolucao(app().paths().resolve(monitor_nfe::kDevolucao));
+    ASSERT_TRUE(devolucao.open(QIODevice::ReadOnly));
+    const QByteArray respostaAmostra = devolucao.readAll();
+    devolucao.close();
+    monitor_.reset();
+
+    const QString entrada = QDir(pasta_).filePath(QStringLiteral("ENTNFE.TXT"));
+    const QString saida = QDir(pasta_).filePath(QStringLiteral("SAINFE.TXT"));
+    QTimer atrasado;
+    QObject::connect(&atrasado, &QTimer::timeout, [&] {
+        QFile comando(entrada);
+        if (QFile::exists(saida) || !comando.open(QIODevice::ReadOnly) ||
+            !comando.readAll().contains(outra.toLatin1()))
+            return;
+        QFile s(saida + QStringLiteral(".tmp"));
+        if (!s.open(QIODevice::WriteOnly)) return;
+        s.write(respostaAmostra);
+        s.close();
+        QFile::rename(saida + QStringLiteral(".tmp"), saida);
+    });
+    atrasado.start(10);
+    dialogos().clear();
+    dialogos().file(arquivoOutra);
+    clicar(w, QStringLiteral("Localizar XML"));
+    atrasado.stop();
+    EXPECT_EQ(mensagens(),
+              QStringLiteral("O monitor de NF-e respondeu com a NFe de chave %1, que não é a do "
+                             "arquivo %2. A nota não foi lida: tente de novo.")
+                  .arg(nfe_.chNFe, QDir::toNativeSeparators(arquivoOutra)));
+    EXPECT_EQ(w->nota().linhasItens(), 0);
+    EXPECT_TRUE(w->Text5[3]->text().isEmpty());
+    EXPECT_TRUE(w->Text1[2]->text().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(app().paths().resolve(monitor_nfe::kDevolucao)));
+}
+
 } // namespace
 } // namespace kv::test
