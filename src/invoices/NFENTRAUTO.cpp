@@ -258,6 +258,8 @@ void NFENTRAUTO::LIMPAR() {
     codigo_fornecedor = 0;
     linhas_produtos_novos.clear();
     codigos_livres_.clear();
+    // The window holds no invoice read any more: posting takes the key from nfe_.
+    nfe_ = NfeLida();
     Text5[3]->clear();
     const QSignalBlocker bloqueio(Combo1);
     Combo1->setCurrentIndex(0);
@@ -361,6 +363,8 @@ bool NFENTRAUTO::ler(const QString& caminho) {
     std::optional<NfeLida> lida = lerRespostaNfe(r.bytes, caminho, &erro);
     if (!lida) return recusar(erro, true);
     if (const auto recusa = leitura_nfe::notaRecusada(*lida, caminho))
+        return recusar(*recusa, true);
+    if (const auto recusa = leitura_nfe::respostaDeOutroArquivo(*lida, caminho))
         return recusar(*recusa, true);
     nfe_ = std::move(*lida);
     // Whichever way the file came, an invoice already posted is not read again.
@@ -478,6 +482,19 @@ void NFENTRAUTO::Command5_Click() {
                                 QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
                                 Dialogs::Buttons::YesNo, Dialogs::Answer::No});
         Text4[4]->setFocus();
+        return;
+    }
+    // The issuer of the invoice read, or the reading that follows would not find the supplier.
+    const QString cnpj = Text4[1]->text().trimmed();
+    QString recusa;
+    if (!cnpjCpfValido(cnpj))
+        recusa = QString::fromUtf8(kCnpjCpfInvalido);
+    else if (!nfe_.CNPJCPF.isEmpty() && semSeparadoresCnpj(cnpj) != nfe_.CNPJCPF.trimmed())
+        recusa = QStringLiteral("O CNPJ/CPF não é o do emitente da NFe lida, %1.")
+                     .arg(leitura_nfe::mascaraCnpj(nfe_.CNPJCPF));
+    if (!recusa.isEmpty()) {
+        app_.dialogs().warning(recusa, kTituloPellaro);
+        Text4[1]->setFocus();
         return;
     }
     // What was typed is refused in its box, not reported as an error of the save.

@@ -351,7 +351,8 @@ void NFENTRAUTO::copiarCabecalho() {
     h.valorIcms = Text1[6]->text();
     h.valorIpi = Text1[7]->text();
     h.valorTotal = Text1[8]->text();
-    h.chave = Text5[3]->text();
+    // The key box also takes a key to download next: the invoice read is posted under its own.
+    h.chave = nfe_.chNFe;
     h.fornecedor = codigo_fornecedor;
 }
 
@@ -371,6 +372,15 @@ void NFENTRAUTO::gravar(bool financeiro) {
     }
     if (!verificarItens()) return;
     if (!cabecalho_entrada::valoresLegiveis(app_, Text1)) return;
+    // A key typed over the one read would make the operator believe another invoice is posted.
+    if (Text5[3]->text().trimmed() != nfe_.chNFe) {
+        Text5[3]->setText(nfe_.chNFe);
+        app_.dialogs().warning(QStringLiteral("A chave da NFe não é a da nota na tela e foi "
+                                              "reposta. Confira e grave de novo."),
+                               QStringLiteral("Aviso"));
+        Text5[3]->setFocus();
+        return;
+    }
     if (Check3->isChecked()) imprimirNota();
     copiarCabecalho();
     NotaLancada lancada = notaDoXml(*nota_, caminho_xml, pasta_xml_mes, nome_xml_arquivo);

@@ -52,9 +52,11 @@ void verificarNotaLancada(App& app, std::span<QLineEdit* const> Text1, Rotinas& 
     }
 }
 
+// The boxes show and post cents: a third decimal ("1.234", maybe a thousand) is refused, never
+// rounded away.
 NumeroDigitado lerValorCabecalho(const QLineEdit* caixa) {
     return lerNumeroDigitado(caixa->text(),
-                             {caixa->accessibleName(), TipoNumero::Dinheiro, false, true});
+                             {caixa->accessibleName(), TipoNumero::Centavos, false, true});
 }
 
 void recusarValor(App& app, QLineEdit* caixa, const NumeroDigitado& n) {

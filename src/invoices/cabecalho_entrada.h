@@ -78,9 +78,9 @@ void Text1_GotFocus(std::span<QLineEdit* const> Text1, int index, Rotinas& rotin
 void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBox* Combo1,
                      int index, Rotinas& rotinas);
 
-// The money boxes Text1(5) to Text1(8) read as typed numbers, each named by its caption (the
-// box's accessible name): the first that does not read is shown, with the focus back in it, and
-// false is returned.
+// The money boxes Text1(5) to Text1(8) read as typed amounts in cents, each named by its caption
+// (the box's accessible name): the first that does not read is shown, with the focus back in it,
+// and false is returned.
 bool valoresLegiveis(App& app, std::span<QLineEdit* const> Text1);
 
 // A focus event of the header, from the window's event filter: a header box entered or left is

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -44,6 +45,9 @@ bool codigoDeBarrasUsavel(const QString& codigo) {
 
 QString mascaraCnpj(const QString& cnpjcpf) {
     const QString s = cnpjcpf.trimmed();
+    // A rural producer issues under a CPF: it keeps a CPF's mask, as the suppliers' listings
+    // show it, and its own eleven digits.
+    if (s.size() == 11 && somenteDigitos(s) == s) return mascaraCnpjCpf(s);
     return s.mid(0, 2) + QLatin1Char('.') + s.mid(2, 3) + QLatin1Char('.') + s.mid(5, 3) +
            QLatin1Char('/') + s.mid(8, 4) + QLatin1Char('-') + s.right(2);
 }
@@ -362,6 +366,25 @@ std::optional<QString> notaRecusada(const NfeLida& nfe, const QString& arquivo) 
             return alem(onde, QStringLiteral("a soma dos valores dos itens até ele"), dinheiro);
     }
     return std::nullopt;
+}
+
+std::optional<QString> respostaDeOutroArquivo(const NfeLida& resposta, const QString& arquivo) {
+    const QString nome = QDir::toNativeSeparators(arquivo);
+    QFile f(arquivo);
+    QString erro;
+    std::optional<NfeLida> xml;
+    if (f.open(QIODevice::ReadOnly))
+        xml = lerXmlNfe(f.readAll(), &erro);
+    else
+        erro = f.errorString();
+    if (!xml)
+        return QStringLiteral("O arquivo %1 não pôde ser conferido com a resposta do monitor de "
+                              "NF-e: %2. A nota não foi lida.")
+            .arg(nome, erro);
+    if (xml->chNFe.trimmed() == resposta.chNFe.trimmed()) return std::nullopt;
+    return QStringLiteral("O monitor de NF-e respondeu com a NFe de chave %1, que não é a do "
+                          "arquivo %2. A nota não foi lida: tente de novo.")
+        .arg(resposta.chNFe, nome);
 }
 
 std::optional<QStringList> codigosVazios(Database& db) {

@@ -21,7 +21,7 @@ struct OpcoesNota;
 // free product codes, and the new supplier taken from the issuer.
 namespace leitura_nfe {
 
-// The issuer's CNPJ as 99.999.999/9999-99 (an 11-digit CPF takes the same mask).
+// The issuer's CNPJ as 99.999.999/9999-99, an 11-digit CPF as 999.999.999-99.
 QString mascaraCnpj(const QString& cnpjcpf);
 
 // The supplier's item code without "-", " ", "/", "\", "." and ",".
@@ -95,6 +95,11 @@ private:
 // negative or is beyond what its column holds, or item values that together pass the money
 // limit (they are summed into the invoice's total). Nothing when the NF-e is sound.
 std::optional<QString> notaRecusada(const NfeLida& nfe, const QString& arquivo);
+// Why the monitor's answer `resposta` is not taken as the NF-e of `arquivo`: an answer to an
+// earlier read (a monitor that finished it late, another machine sharing its folder) carries
+// another key than the file's, which is read from the file itself; a file whose key cannot be
+// read cannot be matched to any answer. Nothing when the keys agree.
+std::optional<QString> respostaDeOutroArquivo(const NfeLida& resposta, const QString& arquivo);
 
 // The items whose quantity "qCom" has more decimals than the quantity columns keep (three),
 // each as "Item N: qCom → the quantity the grid shows and posting stores", in order.

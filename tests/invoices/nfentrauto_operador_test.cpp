@@ -11,10 +11,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -892,6 +897,227 @@ TEST_F(NfentrautoOperadorTest, AnItemOfADeactivatedProductIsNotCreatedAgain) {
     EXPECT_EQ(notasGravadas(), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 0);
     EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+}
+
+// The key box also takes a key to download next. While an invoice read is on screen, a key typed
+// there is not recorded for it: the posting stops, the box shows the invoice's own key again, and
+// the key typed stays free to be read.
+TEST_F(NfentrautoOperadorTest, AKeyTypedInTheBoxIsNotRecordedForTheInvoiceRead) {
+    fornecedorDaAmostra(31);
+    const QString outra = QStringLiteral("35180834128745000152550010000474491454651420");
+    QString arquivoOutra;
+    for (const QString& f : documentosNfeDeTeste())
+        if (f.endsWith(outra + QStringLiteral("-nfe.xml"))) arquivoOutra = f;
+    ASSERT_FALSE(arquivoOutra.isEmpty());
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    digitarNaCaixa(w->Text5[3], outra);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(mensagens(), QStringLiteral("A chave da NFe não é a da nota na tela e foi reposta. "
+                                          "Confira e grave de novo."));
+    EXPECT_EQ(w->Text5[3]->text(), nfe_.chNFe);
+    EXPECT_EQ(notasGravadas(), 0);
+
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT XML_ENTRADA FROM XML_ENTRADA")),
+              QStringList{nfe_.chNFe});
+
+    dialogos().file(arquivoOutra);
+    clicar(w, QStringLiteral("Localizar XML"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(w->Text5[3]->text(), outra);
+    EXPECT_GT(w->nota().linhasItens(), 0);
+}
+
+// The header's amounts are kept in cents, as the boxes show them: a third decimal is refused,
+// never posted as a smaller amount.
+TEST_F(NfentrautoOperadorTest, AHeaderAmountIsTakenAsMeantOrRefused) {
+    fornecedorDaAmostra(31);
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    const struct {
+        const char* digitado;
+        const char* mostrado; // empty: refused with the message
+        const char* mensagem;
+    } casos[] = {
+        {"12,50", "12.50", ""},
+        {"1.234,56", "1234.56", ""},
+        {"1.234", "", "Total: \"1.234\" tem mais de 2 casas decimais."},
+        {"1,234", "", "Total: \"1,234\" tem mais de 2 casas decimais."},
+        {"1.500", "", "Total: \"1.500\" tem mais de 2 casas decimais."},
+        {"abc", "", "Total: \"abc\" não é um número."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        dialogos().clear();
+        digitarNaCaixa(w->Text1[8], QString::fromUtf8(caso.digitado));
+        EXPECT_EQ(mensagens(), QString::fromUtf8(caso.mensagem));
+        if (*caso.mostrado) {
+            EXPECT_EQ(w->Text1[8]->text().trimmed(), QString::fromUtf8(caso.mostrado));
+        } else {
+            EXPECT_EQ(foco(), w->Text1[8]);
+            EXPECT_EQ(w->Text1[8]->text(), QString::fromUtf8(caso.digitado));
+        }
+    }
+    // Left so and posted: refused again, nothing written.
+    digitarNaCaixa(w->Text1[8], QStringLiteral("1.234"), Qt::Key_unknown);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("Total: \"1.234\" tem mais de 2 casas")))
+        << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), 0);
+
+    digitarNaCaixa(w->Text1[8], QStringLiteral("1.234,00"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT CAST(VALTOTAL AS TEXT) FROM NFISCAL")),
+              QStringList{QString::number(Money::fromReais(1234).units())});
+}
+
+// "Gravar novo" registers the issuer of the invoice read: an empty or invalid CNPJ, or another
+// one than the issuer's, is refused and stores nothing; a second click stores no second
+// supplier.
+TEST_F(NfentrautoOperadorTest, GravarNovoStoresTheIssuerOnceAndNoOtherCnpj) {
+    NFENTRAUTO* w = abrir();
+    dialogos().file(amostra_);
+    clicar(w, QStringLiteral("Localizar XML"));
+    ASSERT_EQ(w->SSTab1->currentIndex(), 1);
+    const QString cnpj = leitura_nfe::mascaraCnpj(nfe_.CNPJCPF);
+    ASSERT_EQ(w->Text4[1]->text(), cnpj);
+    digitarNaCaixa(w->Text4[4], QStringLiteral("EMITENTE"));
+    const QString invalido = QStringLiteral("CNPJ/CPF inválido: confira o número digitado.");
+    const struct {
+        const char* digitado;
+        QString mensagem;
+    } casos[] = {
+        {"", invalido},
+        {"11.111.111/1111-11", invalido},
+        {"12.345.678/0001-90", invalido},
+        {"12.345.678/0001-95",
+         QStringLiteral("O CNPJ/CPF não é o do emitente da NFe lida, %1.").arg(cnpj)},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        digitarNaCaixa(w->Text4[1], QString::fromUtf8(caso.digitado));
+        dialogos().clear();
+        clicar(w, QStringLiteral("Gravar novo"));
+        EXPECT_EQ(mensagens(), caso.mensagem);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 0);
+        EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+        EXPECT_EQ(foco(), w->Text4[1]);
+    }
+    // The issuer's CNPJ however punctuated.
+    digitarNaCaixa(w->Text4[1], nfe_.CNPJCPF);
+    dialogos().clear();
+    dialogos().file(amostra_);
+    clicar(w, QStringLiteral("Gravar novo"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 1);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+
+    clicarAba(w, QStringLiteral("&Fornecedor"));
+    dialogos().clear();
+    dialogos().file(amostra_);
+    clicar(w, QStringLiteral("Gravar novo"));
+    EXPECT_EQ(mensagens(), QStringLiteral("Este Fornecedor já está cadastrado!"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORNECEDORES")), 1);
+}
+
+// A rural producer issues NF-e under a CPF: the issuer is taken as a CPF, in its own mask,
+// registered with "Gravar novo", found by the reading and posted under it.
+TEST_F(NfentrautoOperadorTest, AnInvoiceIssuedUnderACpfIsRegisteredReadAndPosted) {
+    const QString cpf = QStringLiteral("12345678909");
+    const QString mascarado = QStringLiteral("123.456.789-09");
+    QFile original(amostra_);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(original.readAll());
+    static const QRegularExpression emitente(QStringLiteral("(<emit>\\s*)<CNPJ>\\d+</CNPJ>"));
+    ASSERT_TRUE(emitente.match(xml).hasMatch());
+    xml.replace(emitente, QStringLiteral("\\1<CPF>") + cpf + QStringLiteral("</CPF>"));
+    const QString pasta = store.programFolder() + QStringLiteral("/produtor");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString arquivo = pasta + QLatin1Char('/') + kAmostra;
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+    f.close();
+
+    NFENTRAUTO* w = abrir();
+    dialogos().file(arquivo);
+    clicar(w, QStringLiteral("Localizar XML"));
+    ASSERT_EQ(w->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w->Text4[1]->text(), mascarado);
+    digitarNaCaixa(w->Text4[4], QStringLiteral("SITIO DO JOAO"));
+    dialogos().clear();
+    dialogos().file(arquivo);
+    clicar(w, QStringLiteral("Gravar novo"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT CGC FROM FORNECEDORES")), QStringList{mascarado});
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_GT(w->codigo_fornecedor, 0);
+    EXPECT_EQ(w->Text1[0]->text(), mascarado);
+    ASSERT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+
+    completarItens(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT CGCFORNECEDOR FROM NFISCAL")),
+              QStringList{mascarado});
+}
+
+// A monitor that answers late: the answer to an earlier read appears just after the command for
+// another file. It is not the chosen file's NF-e, and it is not taken for it.
+TEST_F(NfentrautoOperadorTest, AnAnswerForAnotherFileIsRefused) {
+    fornecedorDaAmostra(31);
+    const QString outra = QStringLiteral("35180834128745000152550010000474491454651420");
+    QString arquivoOutra;
+    for (const QString& f : documentosNfeDeTeste())
+        if (f.endsWith(outra + QStringLiteral("-nfe.xml"))) arquivoOutra = f;
+    ASSERT_FALSE(arquivoOutra.isEmpty());
+    NFENTRAUTO* w = abrirComAmostra();
+    QFile devolucao(app().paths().resolve(monitor_nfe::kDevolucao));
+    ASSERT_TRUE(devolucao.open(QIODevice::ReadOnly));
+    const QByteArray respostaAmostra = devolucao.readAll();
+    devolucao.close();
+    monitor_.reset();
+
+    const QString entrada = QDir(pasta_).filePath(QStringLiteral("ENTNFE.TXT"));
+    const QString saida = QDir(pasta_).filePath(QStringLiteral("SAINFE.TXT"));
+    QTimer atrasado;
+    QObject::connect(&atrasado, &QTimer::timeout, [&] {
+        QFile comando(entrada);
+        if (QFile::exists(saida) || !comando.open(QIODevice::ReadOnly) ||
+            !comando.readAll().contains(outra.toLatin1()))
+            return;
+        QFile s(saida + QStringLiteral(".tmp"));
+        if (!s.open(QIODevice::WriteOnly)) return;
+        s.write(respostaAmostra);
+        s.close();
+        QFile::rename(saida + QStringLiteral(".tmp"), saida);
+    });
+    atrasado.start(10);
+    dialogos().clear();
+    dialogos().file(arquivoOutra);
+    clicar(w, QStringLiteral("Localizar XML"));
+    atrasado.stop();
+    EXPECT_EQ(mensagens(),
+              QStringLiteral("O monitor de NF-e respondeu com a NFe de chave %1, que não é a do "
+                             "arquivo %2. A nota não foi lida: tente de novo.")
+                  .arg(nfe_.chNFe, QDir::toNativeSeparators(arquivoOutra)));
+    EXPECT_EQ(w->nota().linhasItens(), 0);
+    EXPECT_TRUE(w->Text5[3]->text().isEmpty());
+    EXPECT_TRUE(w->Text1[2]->text().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(app().paths().resolve(monitor_nfe::kDevolucao)));
 }
 
 } // namespace
