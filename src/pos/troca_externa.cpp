@@ -92,7 +92,8 @@ ResultadoImportacaoExterna OrigemExterna::importar(Database& mercado) {
         "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, CODIGO_BARRAS, DESCRICAO, "
         "DESCRICAOABREVIADA, UNIDADE, GRUPO, PERCENTUALLUCRO, PRECOVENDA, NCM, CEST, CFOP, "
         "ALIQ_NAC, IPI, PIS, COFINS, CST, SITUACAOTRIBUTARIA, ESTOQUEATUAL, SALAO, DEPOSITO, "
-        "PROMOCAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0) "
+        "PROMOCAO, PRECOCOMPRA, ESTOQUEMINIMO, PROMOCAOATIVA, USA_COMPOSICAO) VALUES (?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0) "
         "ON CONFLICT (COD_PRODUTO) DO NOTHING"));
 
     ResultadoImportacaoExterna r;

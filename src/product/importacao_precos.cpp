@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -65,6 +67,27 @@ QString lerPrecoImportacao(const QString& texto, Money& preco) {
 QString colunasDoCampo(const CampoImportacao& c) {
     return QStringLiteral("%1 a %2").arg(c.inicio).arg(c.fim());
 }
+
+bool parteDeNumero(QChar c) {
+    return c.isDigit() || c == u'.' || c == u',';
+}
+
+// Why a price field cuts a number that goes on beyond its last column, which would store another
+// price; empty when it does not. A field of the set-up may begin right after it.
+QString numeroCortado(const QString& linha, const CampoImportacao& campo,
+                      const QList<CampoImportacao>& campos) {
+    const int depois = campo.fim() + 1; // counted from 1
+    if (depois > linha.size() || !parteDeNumero(linha.at(depois - 1))) return {};
+    if (std::any_of(campos.cbegin(), campos.cend(),
+                    [depois](const CampoImportacao& o) { return o.inicio == depois; }))
+        return {};
+    return QStringLiteral("continua na coluna %1, depois das colunas %2 do preço")
+        .arg(depois)
+        .arg(colunasDoCampo(campo));
+}
+
+// A UTF-8 byte-order mark, as the Windows-1252 reading of the file shows it.
+const QString kMarcaDeOrdem = QStringLiteral("\u00EF\u00BB\u00BF");
 
 } // namespace
 
@@ -176,11 +199,20 @@ bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& coluna
     erro = arquivoGrandeDemais(arquivo, kMegabytesImportacao);
     if (!erro.isEmpty()) return false;
     bool lido = false;
-    const QStringList linhas = readTextFile(arquivo, &lido);
+    QStringList linhas = readTextFile(arquivo, &lido);
     if (!lido) {
         erro = naoEncontrado(arquivo);
         return false;
     }
+    // Editors that save in UTF-8 may begin the file with the mark, which would hide the first
+    // product's code.
+    if (!linhas.isEmpty() && linhas.front().startsWith(kMarcaDeOrdem))
+        linhas.front().remove(0, kMarcaDeOrdem.size());
+    // Every field of the set-up, the unused cells too when they are valid: a number may end
+    // right where another field begins.
+    QList<CampoImportacao> doArranjo{colunas.codigo, colunas.custo, colunas.venda};
+    for (const int celula : {1, kCelulasImportacao})
+        if (CampoImportacao c; lerCampo(colunas.celulas.value(celula - 1), c)) doArranjo << c;
     // A code given again takes the place of its earlier line.
     QHash<QString, size_t> posicao;
     for (qsizetype n = 0; n < linhas.size(); ++n) {
@@ -215,7 +247,9 @@ bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& coluna
         } campos[] = {{colunas.custo, p.custo, "de custo"}, {colunas.venda, p.venda, "de venda"}};
         for (const auto& c : campos) {
             const QString texto = c.campo.de(linha);
-            if (const QString porque = lerPrecoImportacao(texto, c.preco); !porque.isEmpty())
+            QString porque = numeroCortado(linha, c.campo, doArranjo);
+            if (porque.isEmpty()) porque = lerPrecoImportacao(texto, c.preco);
+            if (!porque.isEmpty())
                 return recusar(QStringLiteral("o preço %1 \"%2\" %3.")
                                    .arg(QLatin1String(c.nome), texto.trimmed(), porque));
         }
@@ -235,10 +269,11 @@ std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImpo
     const QDateTime agora = app.clock().now();
     QSqlQuery ler = db.prepare(QStringLiteral("SELECT PRECOCOMPRA, PRECOVENDA, DESCRICAO, "
                                               "FORNECEDOR FROM PRODUTOS WHERE COD_PRODUTO = ?"));
-    // Written only over the prices read, so that another machine's change is never overwritten.
+    // Written only over the prices read, so that another machine's change is never overwritten;
+    // an empty price was read as 0 and is compared so.
     const QString gravar = QStringLiteral("UPDATE PRODUTOS SET PRECOCOMPRA = ?, PRECOVENDA = ?%1 "
-                                          "WHERE COD_PRODUTO = ? AND PRECOCOMPRA = ? AND "
-                                          "PRECOVENDA = ?");
+                                          "WHERE COD_PRODUTO = ? AND COALESCE(PRECOCOMPRA, 0) = ? "
+                                          "AND COALESCE(PRECOVENDA, 0) = ?");
     QSqlQuery soCusto = db.prepare(gravar.arg(QString()));
     QSqlQuery comVenda = db.prepare(
         gravar.arg(QStringLiteral(", ") + atribuicaoAlteracao(Alteracao::EtiquetasDevidas)));

@@ -13,7 +13,7 @@ namespace {
 
 const QString kColunasRegras = QStringLiteral(
     "COD_PRODUTO, DESCRICAO, PROMOCAOATIVA, PRECOPROMOCAO, PRECOVENDA, CLIENTE_MAIS, "
-    "SITUACAOTRIBUTARIA, GENERO, CFOP, NCM, PIS, COFINS, IPI, GRUPO");
+    "SITUACAOTRIBUTARIA, GENERO, CFOP, NCM, PIS, COFINS, IPI, GRUPO, DIGITO, PRECOCOMPRA");
 
 std::optional<Money> dinheiroOuNada(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
@@ -36,6 +36,8 @@ LinhaRegras lerLinhaRegras(const QSqlQuery& q) {
     l.cofins = q.value(11).toString();
     l.ipi = q.value(12).toString();
     l.grupo = q.value(13).toString().trimmed();
+    l.digito = q.value(14).toString().trimmed();
+    l.precoCompra = Money::fromDb(q.value(15));
     return l;
 }
 
@@ -48,8 +50,8 @@ bool codigoImpostoValido(const QString& texto) {
 // The rules of `regras` the row breaks, one bit each.
 unsigned bitsQuebrados(const LinhaRegras& l, bool simples, unsigned regras) {
     unsigned r = 0;
-    for (unsigned bit :
-         {kRegraPromocao, kRegraClienteMais, kRegraTributacao, kRegraImpostos, kRegraCadastro})
+    for (unsigned bit : {kRegraPromocao, kRegraClienteMais, kRegraTributacao, kRegraImpostos,
+                         kRegraCadastro, kRegraCodigo, kRegraValores})
         if ((regras & bit) && !regraQuebrada(l, simples, bit).isEmpty()) r |= bit;
     return r;
 }
@@ -80,6 +82,30 @@ bool simplesNacional(const RunState& s) {
 
 QString regraQuebrada(const LinhaRegras& l, bool simples, unsigned regras) {
     const Money promocao = l.precoPromocao.value_or(Money());
+    if (regras & kRegraCodigo) {
+        const QString codigo = l.codigo.trimmed();
+        if (codigo.size() != 12 || somenteDigitos(codigo) != codigo)
+            return QStringLiteral("Código: \"%1\" não serve: o código de um produto tem 12 "
+                                  "dígitos, com os zeros à esquerda.")
+                .arg(codigo);
+        if (valorNumerico(codigo) == 0)
+            return QStringLiteral("Código: \"%1\" não serve: o código de um produto não pode "
+                                  "ser zero.")
+                .arg(codigo);
+        // A blank digit is a file's missing column, not a contradiction.
+        if (const QString certo = digito_ean13(codigo); !l.digito.isEmpty() && l.digito != certo)
+            return QStringLiteral("Dígito: \"%1\" não confere com o código %2, cujo dígito é %3.")
+                .arg(l.digito, codigo, certo);
+    }
+    if (regras & kRegraValores) {
+        const std::pair<const char*, Money> precos[] = {{"Preço Venda", l.precoVenda},
+                                                        {"Ult.Preço Custo", l.precoCompra},
+                                                        {"Promoção", promocao}};
+        for (const auto& [campo, preco] : precos)
+            if (preco < Money())
+                return QStringLiteral("%1: \"%2\" não pode ser negativo.")
+                    .arg(QString::fromUtf8(campo), preco.toString());
+    }
     if ((regras & kRegraPromocao) && l.promocaoAtiva && promocao <= Money())
         return QStringLiteral("Promoção ativada sem preço! Ajuste para gravar.");
     if (regras & kRegraClienteMais) {

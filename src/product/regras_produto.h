@@ -23,6 +23,8 @@ enum RegraProduto : unsigned {
     kRegraTributacao = 4u, // tax situation 1 to 12; CST or CSOSN of the store's regime; CFOP digits
     kRegraImpostos = 8u,   // NCM digits; PIS, COFINS and IPI numbers not below 0
     kRegraCadastro = 16u,  // a description of at most 40 characters; a group given is registered
+    kRegraCodigo = 32u,    // a code of 12 digits, not zero; DIGITO blank or its EAN-13 digit
+    kRegraValores = 64u,   // no sale, cost or promotion price below 0
     kRegrasPreco = kRegraPromocao | kRegraClienteMais,
 };
 
@@ -36,6 +38,7 @@ struct LinhaRegras {
     bool promocaoAtiva = false;
     std::optional<Money> precoPromocao;
     Money precoVenda;
+    Money precoCompra;
     std::optional<Money> clienteMais;
     QString situacao;
     QString genero;
@@ -45,6 +48,7 @@ struct LinhaRegras {
     QString cofins;
     QString ipi;
     QString grupo;
+    QString digito;
     bool grupoCadastrado = true; // read only for kRegraCadastro
 };
 

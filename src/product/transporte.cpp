@@ -1,12 +1,14 @@
 #include "product/transporte.h"
 
 #include "platform/db.h"
+#include "product/regras_produto.h"
 #include "product/schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -186,8 +188,8 @@ qint64 exportarProdutos(Database& mercado, const QString& arquivo, const QString
     }
 }
 
-qint64 importarProdutos(Database& mercado, const QString& arquivo, const QList<bool>& marcas,
-                        const ContagemTransporte& contagem) {
+qint64 importarProdutos(Database& mercado, const RunState& s, const QString& arquivo,
+                        const QStringList& marcadas, const ContagemTransporte& contagem) {
     if (!QFileInfo::exists(arquivo))
         throw ErroTransporte(arquivo, QStringLiteral("arquivo não encontrado"));
     // The medium's file is only read: its working copy goes with the temporary folder.
@@ -201,19 +203,21 @@ qint64 importarProdutos(Database& mercado, const QString& arquivo, const QList<b
     qint64 linha = 0;
     QString codigo;
     try {
-        const QStringList principais = mercado.columns(kTabelaProdutos);
-        const QHash<QString, QString> nomes = porNome(principais);
-        const QStringList doArquivo = transporte.columns(kTabelaProdutos);
-        // Position i of the transport table goes to the main column of its name, for the
-        // positions the main table also has; mark i governs it for a known product.
+        const QHash<QString, QString> nomes = porNome(mercado.columns(kTabelaProdutos));
+        QSet<QString> marcados;
+        for (const QString& c : marcadas)
+            marcados.insert(c.trimmed().toUpper());
+        // Each transport column goes to the main column of its name; a mark names the column
+        // it governs for a known product, whatever its place in either table.
         QStringList origem;
         QStringList destino;
-        QStringList marcadas;
-        for (qsizetype i = 0; i < qMin(doArquivo.size(), principais.size()); ++i)
-            if (const auto m = nomes.constFind(doArquivo[i].toUpper()); m != nomes.cend()) {
-                origem << doArquivo[i];
+        QStringList atualizadas;
+        for (const QString& c : transporte.columns(kTabelaProdutos))
+            if (const auto m = nomes.constFind(c.toUpper()); m != nomes.cend()) {
+                origem << c;
                 destino << *m;
-                if (marcas.value(i) && m->toUpper() != kColunaCodigoProduto) marcadas << *m;
+                if (marcados.contains(m.key()) && m.key() != kColunaCodigoProduto)
+                    atualizadas << *m;
             }
         const qsizetype posCodigo = [&] {
             for (qsizetype i = 0; i < destino.size(); ++i)
@@ -233,7 +237,7 @@ qint64 importarProdutos(Database& mercado, const QString& arquivo, const QList<b
             tipos.push_back(tipoDe(campos.field(i)));
 
         QStringList atualizar;
-        for (const QString& c : marcadas)
+        for (const QString& c : atualizadas)
             atualizar << QStringLiteral("%1 = EXCLUDED.%1").arg(quoteIdentifier(c));
         const QString conflito = atualizar.isEmpty()
                                      ? QStringLiteral("DO NOTHING")
@@ -241,10 +245,24 @@ qint64 importarProdutos(Database& mercado, const QString& arquivo, const QList<b
 
         const qint64 total =
             transporte.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toLongLong();
-        Transaction t(mercado);
+        // The products the file touches, for the rules: what a known one already broke before
+        // the import stays its own.
+        QStringList codigos;
+        {
+            QSqlQuery q = transporte.query(
+                QStringLiteral("SELECT %1 FROM PRODUTOS").arg(quoteIdentifier(origem[posCodigo])));
+            while (proximaLinha(q))
+                codigos << q.value(0).toString().trimmed();
+        }
         QSqlQuery gravar = mercado.prepare(
             QStringLiteral("INSERT INTO PRODUTOS (%1) VALUES (%2) ON CONFLICT (COD_PRODUTO) %3")
                 .arg(listaColunas(destino), marcadores(destino.size()), conflito));
+        Transaction t(mercado);
+        ConferenciaProdutos conferencia(mercado, s, codigos,
+                                        kRegrasPreco | kRegraTributacao | kRegraImpostos |
+                                            kRegraCadastro | kRegraCodigo | kRegraValores);
+        // The last row of each product, to name the one a rule refuses.
+        QHash<QString, qint64> linhaDoCodigo;
         QSqlQuery ler =
             transporte.stream(QStringLiteral("SELECT %1 FROM PRODUTOS").arg(listaColunas(origem)));
         while (proximaLinha(ler)) {
@@ -252,6 +270,7 @@ qint64 importarProdutos(Database& mercado, const QString& arquivo, const QList<b
             codigo = ler.value(int(posCodigo)).toString().trimmed();
             if (codigo.isEmpty())
                 throw ErroTransporte(arquivo, QStringLiteral("produto sem código"), linha);
+            linhaDoCodigo.insert(codigo, linha);
             for (int i = 0; i < destino.size(); ++i) {
                 const std::optional<QVariant> v = converter(ler.value(i), tipos[size_t(i)]);
                 if (!v)
@@ -259,10 +278,16 @@ qint64 importarProdutos(Database& mercado, const QString& arquivo, const QList<b
                                          QStringLiteral("valor inválido na coluna %1: %2")
                                              .arg(origem[i], ler.value(i).toString()),
                                          linha, codigo);
-                gravar.bindValue(i, *v);
+                gravar.bindValue(i, i == posCodigo ? QVariant(codigo) : *v);
             }
             runPrepared(gravar);
             if (contagem) contagem(total - linha, total - 1);
+        }
+        try {
+            conferencia.conferir();
+        } catch (const ProdutoRecusado& e) {
+            const QString recusado = e.codigo.trimmed();
+            throw ErroTransporte(arquivo, e.message(), linhaDoCodigo.value(recusado), recusado);
         }
         t.commit();
         return linha;

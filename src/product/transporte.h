@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 
 namespace kv {
 
 class Database;
+struct RunState;
 
 // The empty transport database a new transport file is copied from, when the store has one,
 // and the marks of the import's columns, one line per column of PRODUTOS in table order.
@@ -40,11 +42,12 @@ qint64 exportarProdutos(Database& mercado, const QString& arquivo, const QString
 
 // Reads the transport file `arquivo` through a temporary copy (the file itself is never
 // written) and applies it to the main database in one transaction: a product not yet there is
-// added whole, a known one receives only the columns whose position in the transport table is
-// marked in `marcas` (position i, mark i). A column the main table lacks, or past its number of
-// columns, is not copied. A row that cannot be applied applies nothing and throws
-// ErroTransporte. Returns the number of rows read.
-qint64 importarProdutos(Database& mercado, const QString& arquivo, const QList<bool>& marcas,
-                        const ContagemTransporte& contagem = {});
+// added whole, a known one receives only the columns named in `marcadas` (any letter case),
+// wherever the transport table holds them. A column the main table lacks is not copied. Every
+// row written must keep the product rules (regras_produto.h) that the other writers keep. A row
+// that cannot be applied, or that breaks a rule, applies nothing and throws ErroTransporte
+// naming it and the rule. Returns the number of rows read.
+qint64 importarProdutos(Database& mercado, const RunState& s, const QString& arquivo,
+                        const QStringList& marcadas, const ContagemTransporte& contagem = {});
 
 } // namespace kv

@@ -188,14 +188,14 @@ void ttransp::importar() {
             kTituloTtransp);
         return;
     }
-    QList<bool> marcas;
+    QStringList marcadas;
     for (int n = 1; n <= grid1->maxRows(); ++n)
-        marcas << grid1->isChecked(n, kColunaMarcaCampo);
+        if (grid1->isChecked(n, kColunaMarcaCampo)) marcadas << grid1->text(n, kColunaNomeCampo);
     Ampulheta ampulheta;
     Label2->setText(QStringLiteral("Importando..."));
     Label2->repaint();
     try {
-        importarProdutos(app_.mercado(), local_, marcas,
+        importarProdutos(app_.mercado(), app_.state, local_, marcadas,
                          [this](qint64 r, qint64 t) { contar(r, t); });
     } catch (const ErroTransporte& e) {
         ampulheta.desligar();

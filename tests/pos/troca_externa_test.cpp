@@ -112,6 +112,20 @@ TEST_F(ImportacaoExternaTeste, OnlyTheNewCodesAreAddedWithTheirFieldsMapped) {
     EXPECT_EQ(produtos(), depois);
 }
 
+// The source has no cost: the new products get 0 where the table holds numbers, as the record
+// stores them, so that the price import and the batch tabs, which compare stored prices, read
+// them as every other product.
+TEST_F(ImportacaoExternaTeste, NewProductsHoldZeroWhereTheTableExpectsANumber) {
+    OrigemExterna(origem).importar(app().mercado());
+    EXPECT_EQ(app()
+                  .mercado()
+                  .scalar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO <> '789100020020' AND "
+                          "PRECOCOMPRA = 0 AND ESTOQUEMINIMO = 0 AND PROMOCAOATIVA = 0 AND "
+                          "USA_COMPOSICAO = 0")
+                  .toInt(),
+              3);
+}
+
 // Start-up adds the import's columns to both product tables, once: a deactivation copies a
 // product column by position.
 TEST_F(ImportacaoExternaTeste, BothProductTablesGetTheImportColumns) {

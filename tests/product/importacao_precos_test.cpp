@@ -113,6 +113,16 @@ TEST_F(ImportacaoPrecosTest, ABadPriceOrLayoutRefusesTheWholeFileNamingItsLine) 
         {"cost running into the sale price", colunas(2, "15+14"), bons, true, 3,
          "a coluna do preço de venda (27 a 37) cobre a coluna do custo (15 a 27). Cada valor "
          "precisa de colunas só suas."},
+        // The price program writes one column more than the set-up's cell: "19.95" would be
+        // stored as 19.90.
+        {"sale price wider than its cell", kColunasLargas,
+         com("7891000100110 00000012.50 000000019.95"), false, 3,
+         "o preço de venda \"000000019.9\" continua na coluna 38, depois das colunas 27 a 37 do "
+         "preço."},
+        {"cost wider than its cell", kColunasLargas, com("7891000100110 000000012.5000000019.90"),
+         false, 3,
+         "o preço de custo \"000000012.5\" continua na coluna 26, depois das colunas 15 a 25 do "
+         "preço."},
         {"code sharing its last digit with the cost", colunas(4, "1+16"), bons, true, 4,
          "a coluna do código (1 a 15) cobre a coluna do custo (15 a 25). Cada valor precisa de "
          "colunas só suas."},
@@ -145,6 +155,38 @@ TEST_F(ImportacaoPrecosTest, ABadPriceOrLayoutRefusesTheWholeFileNamingItsLine) 
                           .arg(QDir::toNativeSeparators(arquivoPrecos()))
                           .arg(kMegabytesImportacao));
     EXPECT_EQ(estado(), antes);
+}
+
+// An empty cost or sale price (written so by other writers) is read as 0 and the product is
+// priced; a file saved with a byte-order mark loses none of its products; prices whose cells
+// touch one another are read whole.
+TEST_F(ImportacaoPrecosTest, EmptyPricesAByteOrderMarkAndTouchingCellsAreImported) {
+    db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = NULL WHERE COD_PRODUTO = '789100010010'");
+    db().exec("UPDATE PRODUTOS SET PRECOVENDA = NULL WHERE COD_PRODUTO = '000123456789'");
+    escrever(arquivoColunas(), kColunasLargas);
+    escrever(arquivoPrecos(), QStringList{linhaLarga("7891000100103", "12.50", "19.90"),
+                                          linhaLarga("0001234567895", "3.00", "4.00")});
+    {
+        QFile f(arquivoPrecos());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray texto = f.readAll();
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\xEF\xBB\xBF" + texto);
+    }
+    const ResultadoImportacao r = importarPrecos(app());
+    ASSERT_TRUE(r.ok()) << r.erro.toStdString();
+    EXPECT_EQ(r.produtos, 2);
+    const QStringList e = estado();
+    EXPECT_EQ(e.at(0), "000123456789|3.0000|4.0000|1|1|0");
+    EXPECT_EQ(e.at(1), "789100010010|12.5000|19.9000|1|1|0");
+
+    // Cost in 14-21 and sale price in 22-29, with no blank between them.
+    escrever(arquivoColunas(), QStringList{"1+1", "14+9", "22+9", "1+13", "40+2"});
+    escrever(arquivoPrecos(), QStringList{"789100010011000001.2500002.50"});
+    const ResultadoImportacao juntas = importarPrecos(app());
+    ASSERT_TRUE(juntas.ok()) << juntas.erro.toStdString();
+    EXPECT_EQ(estado().at(2), "789100010011|1.2500|2.5000|1|1|0");
 }
 
 // The largest price the checkouts can be sent is stored; zeros after the fourth decimal only pad.

@@ -2,6 +2,7 @@
 #include "product/ttransp.h"
 
 #include "product/pproduto_fixture.h"
+#include "startup/utilities.h"
 #include "support/operador.h"
 
 #include <QCryptographicHash>
@@ -98,7 +99,11 @@ TEST_F(TransporteTest, RoundTripCarriesEveryProductWholeAndLeavesTheFileUntouche
     const QByteArray antes = resumo(arquivo);
     contagem.clear();
     ASSERT_EQ(para().scalar("SELECT COUNT(*) FROM PRODUTOS").toInt(), 0);
-    EXPECT_EQ(importarProdutos(para(), arquivo, {}, contar), 25);
+    // Stores that share a catalogue share its groups: a product's group must be registered.
+    QSqlQuery grupos = de().query(QStringLiteral("SELECT DESCRICAO FROM GRUPOS"));
+    while (grupos.next())
+        para().exec(QStringLiteral("INSERT INTO GRUPOS (DESCRICAO) VALUES (?)"), {grupos.value(0)});
+    EXPECT_EQ(importarProdutos(para(), destino.app().state, arquivo, {}, contar), 25);
     EXPECT_EQ(contagem.back(), std::make_pair(qint64(0), qint64(24)));
     const QStringList enviados = produtos(de());
     EXPECT_EQ(produtos(para()), enviados);
@@ -129,8 +134,8 @@ TEST_F(TransporteTest, ANewFileIsCopiedFromTheStoresTemplateWithItsColumns) {
     EXPECT_TRUE(primeira[2].isNull());
 }
 
-TEST_F(TransporteTest, KnownProductsReceiveOnlyTheColumnsMarkedByPosition) {
-    // The transport table's own order: position 1 is PRECOVENDA, whatever the main order.
+TEST_F(TransporteTest, KnownProductsReceiveOnlyTheColumnsMarkedByName) {
+    // The transport table's own order, not the main one's: a mark goes by the column's name.
     const QString colunas =
         QStringLiteral("COD_PRODUTO TEXT, PRECOVENDA INTEGER, DESCRICAO TEXT, ESTOQUEATUAL REAL");
     const QString conhecido = codigo(0);
@@ -140,13 +145,16 @@ TEST_F(TransporteTest, KnownProductsReceiveOnlyTheColumnsMarkedByPosition) {
                        {novo, 12300, QStringLiteral("PRODUTO NOVO"), 2.0}});
     struct Caso {
         const char* nome;
-        QList<bool> marcas;
+        QStringList marcas;
         bool preco;
         bool descricao;
     };
     const Caso casos[] = {
-        {"price only", {false, true}, true, false},
-        {"description and price", {true, true, true}, true, true},
+        {"price only", {QStringLiteral("PRECOVENDA")}, true, false},
+        {"description and price",
+         {QStringLiteral("descricao"), QStringLiteral("PRECOVENDA")},
+         true,
+         true},
         {"none", {}, false, false},
     };
     for (const Caso& c : casos) {
@@ -158,14 +166,14 @@ TEST_F(TransporteTest, KnownProductsReceiveOnlyTheColumnsMarkedByPosition) {
             QStringLiteral("SELECT PRECOVENDA, DESCRICAO, ESTOQUEATUAL, METODO, FORNECEDOR "
                            "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
             {conhecido});
-        ASSERT_EQ(importarProdutos(db, arquivo, c.marcas), 2);
+        ASSERT_EQ(importarProdutos(db, alvo.app().state, arquivo, c.marcas), 2);
         const QVariantList depois = db.linha(
             QStringLiteral("SELECT PRECOVENDA, DESCRICAO, ESTOQUEATUAL, METODO, FORNECEDOR "
                            "FROM PRODUTOS WHERE COD_PRODUTO = ?"),
             {conhecido});
         EXPECT_EQ(depois[0].toLongLong(), c.preco ? 99900 : antes[0].toLongLong());
         EXPECT_EQ(depois[1].toString(), c.descricao ? "NOVA DESCRICAO" : antes[1].toString());
-        // Position 3 is never marked; the change flag and columns outside the file stay.
+        // ESTOQUEATUAL is never marked; the change flag and columns outside the file stay.
         EXPECT_EQ(depois[2], antes[2]);
         EXPECT_EQ(depois[3], antes[3]);
         EXPECT_EQ(depois[4], antes[4]);
@@ -215,7 +223,8 @@ TEST_F(TransporteTest, ABadRowAppliesNothingAndIsNamedWithItsProduct) {
                            c.ruim});
         const QStringList antes = produtos(de());
         try {
-            importarProdutos(de(), ruim, {true, true, true});
+            importarProdutos(de(), origem.app().state, ruim,
+                             {"COD_PRODUTO", "DESCRICAO", "PRECOVENDA"});
             ADD_FAILURE() << "imported";
         } catch (const ErroTransporte& e) {
             EXPECT_EQ(e.linha, 3);
@@ -235,13 +244,15 @@ TEST_F(TransporteTest, ABadRowAppliesNothingAndIsNamedWithItsProduct) {
 
 TEST_F(TransporteTest, AFileThatIsNoTransportIsRefusedAndAnEmptyCatalogueWritesNothing) {
     arquivoTransporte(arquivo, QStringLiteral("X TEXT"), {});
-    EXPECT_THROW(importarProdutos(para(), arquivo, {}), ErroTransporte);
+    EXPECT_THROW(importarProdutos(para(), destino.app().state, arquivo, {}), ErroTransporte);
     QFile lixo(temp.filePath(QStringLiteral("lixo.mdb")));
     ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
     lixo.write("not a database at all, just text long enough to be read as a header");
     lixo.close();
-    EXPECT_THROW(importarProdutos(para(), lixo.fileName(), {}), ErroTransporte);
-    EXPECT_THROW(importarProdutos(para(), temp.filePath("falta.mdb"), {}), ErroTransporte);
+    EXPECT_THROW(importarProdutos(para(), destino.app().state, lixo.fileName(), {}),
+                 ErroTransporte);
+    EXPECT_THROW(importarProdutos(para(), destino.app().state, temp.filePath("falta.mdb"), {}),
+                 ErroTransporte);
     EXPECT_EQ(para().scalar("SELECT COUNT(*) FROM PRODUTOS").toInt(), 0);
 
     // The receiving store has no products: the file it exports to keeps the ones it had.
@@ -412,6 +423,107 @@ TEST_F(TtranspTest, AnOperatorImportsOneMarkedColumnByTheKeyboard) {
     EXPECT_EQ(store.dialogs().texts(), QStringList{"Importação concluida com sucesso."});
     EXPECT_FALSE(aberta());
     EXPECT_EQ(coluna(p.codigo, "PRECOVENDA").toLongLong(), 777700);
+    EXPECT_EQ(coluna(p.codigo, "DESCRICAO").toString().trimmed(), p.descricao);
+}
+
+// Rows that the record, the registers and the batch tabs refuse are refused by the import too,
+// named with their product and the rule, and nothing of the file is stored: a known product must
+// not leave the checkouts' load, nor a new one reach it with a code no scanner reads.
+TEST_F(TtranspTest, ARowBreakingAProductRuleIsNamedAndNothingIsImported) {
+    const Produto conhecido = produto(0);
+    const Produto modelo = produto(1);
+    struct Caso {
+        const char* nome;
+        QString codigo; // the bad row's product; modelo's row is changed into it
+        QString mudanca;
+        QString regra;
+    };
+    const QString novo = QStringLiteral("999000000001");
+    const QString digitoNovo = digito_ean13(novo);
+    const Caso casos[] = {
+        {"known: promotion without its price", modelo.codigo,
+         "PROMOCAOATIVA = 1, PRECOPROMOCAO = 0", "Promoção ativada sem preço! Ajuste para gravar."},
+        {"known: tax situation 99", modelo.codigo, "SITUACAOTRIBUTARIA = '99'",
+         "Sit.Tributária \"99\": deve estar entre 1 e 12"},
+        {"known: unregistered group", modelo.codigo, "GRUPO = 'NAO EXISTE'",
+         "Este grupo não está cadastrado!"},
+        {"new: no description", novo, "DESCRICAO = ''",
+         "O campo \"Descrição\" precisa ser preenchido."},
+        {"new: tax situation ABC", novo, "SITUACAOTRIBUTARIA = 'ABC'",
+         "Sit.Tributária \"ABC\": deve estar entre 1 e 12"},
+        {"new: negative price", novo, "PRECOVENDA = -500",
+         "Preço Venda: \"-0.05\" não pode ser negativo."},
+        {"new: code not zero-filled", QStringLiteral("12345"), "DIGITO = '6'",
+         "Código: \"12345\" não serve: o código de um produto tem 12 dígitos, com os zeros à "
+         "esquerda."},
+        {"new: wrong check digit", QStringLiteral("789100000001"), "DIGITO = '9'",
+         "Dígito: \"9\" não confere com o código 789100000001, cujo dígito é 4."},
+    };
+    const QStringList antes = produtos(db());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ttransp* w = abrirJanela();
+        test::abrirJanela(w);
+        w->Option1[1]->click();
+        test::clicar(w, QStringLiteral("&Marcar todos"));
+        const QString arquivo = temp.filePath(QString::fromLatin1(c.nome) + ".mdb");
+        ASSERT_EQ(exportarProdutos(db(), arquivo, store.data("TRANSP2.MDB")), 60);
+        {
+            Database t;
+            ASSERT_TRUE(t.open(arquivo));
+            t.exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO NOT IN (?, ?)",
+                   {conhecido.codigo, modelo.codigo});
+            // A good change comes first: it is not stored either.
+            t.exec("UPDATE PRODUTOS SET PRECOVENDA = 777700 WHERE COD_PRODUTO = ?",
+                   {conhecido.codigo});
+            t.exec("UPDATE PRODUTOS SET COD_PRODUTO = ?, DIGITO = ? WHERE COD_PRODUTO = ?",
+                   {c.codigo, c.codigo == novo ? digitoNovo : modelo.digito, modelo.codigo});
+            t.exec(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?").arg(c.mudanca),
+                   {c.codigo});
+        }
+        store.dialogs().messages.clear();
+        store.dialogs().file(arquivo);
+        test::clicar(w, QStringLiteral("&Local do transporte"));
+        test::clicar(w, QStringLiteral("&Acionar"));
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        const Dialogs::Message& m = store.dialogs().messages[0];
+        EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+        EXPECT_TRUE(m.text.contains(c.regra)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QStringLiteral("Linha 2, produto %1").arg(c.codigo)))
+            << m.text.toStdString();
+        EXPECT_TRUE(aberta());
+        EXPECT_EQ(produtos(db()), antes);
+    }
+}
+
+// The grid names the columns of this store's table; a file made by a store whose table holds
+// them in another order gets each mark on the column of that name, never on its neighbour.
+TEST_F(TtranspTest, AMarkGovernsTheColumnOfItsNameWhereverTheFileHoldsIt) {
+    const Produto p = produto(0);
+    const QVariant custo = coluna(p.codigo, "PRECOCOMPRA");
+    const QVariant estoque = coluna(p.codigo, "ESTOQUEATUAL");
+    const QString arquivo = temp.filePath(QStringLiteral("outra_ordem.mdb"));
+    arquivoTransporte(
+        arquivo,
+        "COD_PRODUTO TEXT, DIGITO TEXT, DESCRICAO TEXT, FORNECEDOR TEXT, GRUPO TEXT, UNIDADE "
+        "TEXT, SITUACAOTRIBUTARIA TEXT, ESTOQUEATUAL REAL, ESTOQUEMINIMO REAL, PRECOVENDA "
+        "INTEGER, PRECOCOMPRA INTEGER",
+        {{p.codigo, p.digito, "D", "F", "G", "UN", "1", 999, 0, 55550000, 11110000}});
+    ttransp* w = abrirJanela();
+    test::abrirJanela(w);
+    w->Option1[1]->click();
+    test::clicar(w, QStringLiteral("&Desmarcar todos"));
+    ASSERT_EQ(w->grid1->text(11, 2).toUpper(), "PRECOVENDA");
+    test::clicarCelula(w->grid1, 11, 2);
+    test::tecla(Qt::Key_Left);
+    test::tecla(Qt::Key_Space);
+    store.dialogs().file(arquivo);
+    test::clicar(w, QStringLiteral("&Local do transporte"));
+    test::clicar(w, QStringLiteral("&Acionar"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"Importação concluida com sucesso."});
+    EXPECT_EQ(coluna(p.codigo, "PRECOVENDA").toLongLong(), 55550000);
+    EXPECT_EQ(coluna(p.codigo, "PRECOCOMPRA"), custo);
+    EXPECT_EQ(coluna(p.codigo, "ESTOQUEATUAL"), estoque);
     EXPECT_EQ(coluna(p.codigo, "DESCRICAO").toString().trimmed(), p.descricao);
 }
 
