@@ -107,14 +107,14 @@ QString transporteDaLoja() {
 void BM_Importar(benchmark::State& state) {
     kv::App& app = loja();
     const QString caminho = transporteDaLoja();
-    const QList<bool> marcas(kv::colunasProdutos().size(), true);
+    const QStringList& marcas = kv::colunasProdutos();
     kv::bench::PicoMemoria pico;
     for (auto _ : state) {
         state.PauseTiming();
         pico.iniciar();
         state.ResumeTiming();
         try {
-            if (kv::importarProdutos(app.mercado(), caminho, marcas) != kProdutos)
+            if (kv::importarProdutos(app.mercado(), app.state, caminho, marcas) != kProdutos)
                 state.SkipWithError("products missing");
         } catch (const kv::ErroTransporte& e) {
             state.SkipWithError(qPrintable(e.mensagem()));
