@@ -496,6 +496,25 @@ Dialogs::Message mensagemErro(const QString& descricao) {
             {}};
 }
 
+// The dated copy in "C:\TORVALE\LOG\" of the BASEPDVA.TXT just put in place: a backup the
+// checkouts never read, so the load does not depend on it. Without the folder it is not made;
+// one that cannot be written is told among the messages.
+void copiaDatada(const ContextoCarga& c, const QString& basePdvA, ResultadoCarga& r) {
+    const QString pasta = c.paths.resolve(kPastaLog);
+    if (!QFileInfo(pasta).isDir()) return;
+    // Each dated copy has a name of its own: the leftovers of any dead load go by pattern.
+    static const QRegularExpression restosDatados(
+        QStringLiteral("^[0-9]{8}\\.[0-9]{2}B\\.([A-Za-z0-9]{6}|anterior[0-9]+)$"));
+    try {
+        LoteArquivos::removerRestos(pasta, restosDatados);
+        LoteArquivos lote;
+        lote.copiaDoArquivo(basePdvA, c.paths.resolve(kPastaLog + nomeCopiaDatada(c.momento)));
+        lote.colocarNoLugar();
+    } catch (const FalhaArquivo& e) {
+        r.mensagens << mensagemErro(e.texto());
+    }
+}
+
 void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
     const std::optional<TabelaAliquotas> aliquotas = lerAliquotas(db);
     if (!aliquotas)
@@ -518,14 +537,7 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
     ArquivoNovo& base = lote.novo(paths.resolve(kBasePdv));
     base.linha(cabecalho(c, *aliquotas));
     // The copies take each block as it is written rather than reading the file again.
-    ArquivoNovo& copia = lote.copia(base, paths.resolve(kBasePdvA));
-    if (c.item(62).trimmed().toUpper() == QLatin1String("S")) {
-        // Each dated copy has a name of its own: the leftovers of any dead load go by pattern.
-        static const QRegularExpression restosDatados(
-            QStringLiteral("^[0-9]{8}\\.[0-9]{2}B\\.([A-Za-z0-9]{6}|anterior[0-9]+)$"));
-        LoteArquivos::removerRestos(paths.resolve(kPastaLog), restosDatados);
-        lote.copia(copia, paths.resolve(kPastaLog + nomeCopiaDatada(c.momento)));
-    }
+    const QString caminhoCopia = lote.copia(base, paths.resolve(kBasePdvA)).destino();
     EscritaProdutos escrita(db, *aliquotas, base, r);
     const QStringList deixados = escrita.executar();
     // Only the products sent go to ARQUIVOPDV2 and are marked.
@@ -603,6 +615,7 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
             r.mensagens << mensagemErro(e.texto());
         }
     }
+    if (c.item(62).trimmed().toUpper() == QLatin1String("S")) copiaDatada(c, caminhoCopia, r);
     passar(EtapaCarga::ArquivosNoLugar);
     t.commit();
     r.concluida = true;
