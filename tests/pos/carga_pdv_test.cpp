@@ -500,6 +500,35 @@ TEST_F(CargaPdvTest, APromotionOnWithoutItsPriceIsLeftOutWithItsMessage) {
     }
 }
 
+// A special price without its price (0 or none) would sell its pack free: the product is left
+// out as for a promotion without its price, and stays due.
+TEST_F(CargaPdvTest, ASpecialPriceWithoutItsPriceLeavesTheProductOut) {
+    for (const QVariant& preco : {QVariant(0), QVariant(QMetaType(QMetaType::LongLong))}) {
+        SCOPED_TRACE(preco.isNull() ? "no price" : "0.00");
+        store.dialogs().clear();
+        db().exec("UPDATE PRECOS_ESPECIAIS SET PRECO = ? WHERE CODIGO = '789100000001' AND "
+                  "SEQUENCIA = 2",
+                  {preco});
+        db().exec("UPDATE PRODUTOS SET METODO = 1");
+        const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
+        ASSERT_TRUE(r.concluida);
+        EXPECT_EQ(r.deixados, 2);
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        const QStringList textos =
+            store.dialogs().messages.front().text.split(QStringLiteral("\n\n"));
+        EXPECT_TRUE(textos.contains(QStringLiteral("ATENÇÃO, O PRODUTO ARROZ TIPO 1 5KG(FARDO) "
+                                                   "ESTÁ SEM PREÇO, VERIFIQUE E ENVIE TODOS "
+                                                   "NOVAMENTE.")))
+            << textos.join('|').toStdString();
+        EXPECT_FALSE(base().contains("7891000000015"));
+        EXPECT_TRUE(base().contains("3000000000037"));
+        EXPECT_EQ(inteiro("SELECT METODO FROM PRODUTOS WHERE COD_PRODUTO = '789100000001'"), 1);
+        EXPECT_EQ(inteiro("SELECT count(*) FROM ARQUIVOPDV2 WHERE COD_PRODUTO = '7891000000015'"),
+                  0);
+        EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 2"), 7);
+    }
+}
+
 TEST_F(CargaPdvTest, TheStandInReadsEveryLineTheLoadWrote) {
     ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
     const SaidaStandin s = rodarStandin(
