@@ -5,8 +5,10 @@
 #include "platform/print_grid.h"
 #include "startup/app.h"
 
+#include <QItemSelectionModel>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -17,6 +19,20 @@ using Selecao = ImpressaoGrade::Selecao;
 QString linhaEstilo(int tamanho, bool centralizado) {
     return QStringLiteral("/f1 /fn\"ARIAL\"/fz\"%1\" /fb1 /fi1").arg(tamanho) +
            (centralizado ? QStringLiteral(" /c ") : QString());
+}
+
+// The rows selected when they are not the whole block: a grid that lets the operator add a
+// block with Ctrl (ExtendedSelection) prints the rows picked, not those between them.
+QList<int> linhasSoltas(const Grid& grade, const GridBlock& bloco) {
+    std::vector<bool> marcadas(size_t(bloco.row2 - bloco.row + 1), false);
+    for (const QItemSelectionRange& r : grade.selectionModel()->selection())
+        for (int linha = r.top() + 1; linha <= r.bottom() + 1; ++linha)
+            marcadas[size_t(linha - bloco.row)] = true;
+    if (std::find(marcadas.cbegin(), marcadas.cend(), false) == marcadas.cend()) return {};
+    QList<int> linhas;
+    for (int linha = bloco.row; linha <= bloco.row2; ++linha)
+        if (marcadas[size_t(linha - bloco.row)]) linhas << linha;
+    return linhas;
 }
 
 } // namespace
@@ -41,6 +57,7 @@ bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const I
         int primeira = 1;
         int ultima = grade.maxRows();
         const std::optional<GridBlock> bloco = grade.selectedBlock();
+        QList<int> soltas; // the rows picked, when they are not the whole block
         bool semLinhas = false;
         switch (cfg.selecao) {
         case Selecao::Obrigatoria:
@@ -49,6 +66,7 @@ bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const I
                 if (bloco) {
                     primeira = bloco->row;
                     ultima = bloco->row2;
+                    soltas = linhasSoltas(grade, *bloco);
                 }
             }
             break;
@@ -57,6 +75,7 @@ bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const I
             if (bloco) {
                 primeira = bloco->row;
                 ultima = bloco->row2;
+                soltas = linhasSoltas(grade, *bloco);
             }
             semLinhas = cfg.selecao == Selecao::Opcional && ultima <= 0;
             break;
@@ -105,6 +124,7 @@ bool imprimirgrid(App& app, ProcessRunner& processos, const Grid& grade, const I
         p.landscape = cfg.paisagem;
         p.block = {primeira, cfg.primeira_coluna, ultima,
                    std::max(grade.maxCols() - cfg.colunas_omitidas, cfg.primeira_coluna)};
+        p.rows = soltas;
         p.jobName = cfg.nome_trabalho.isEmpty() ? titulo : cfg.nome_trabalho;
         const QString alvo = destino.isEmpty() ? app.impressoras().atual() : destino;
         // A machine with no printer still gets the printout: on screen, or as a PDF file.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -260,7 +261,16 @@ int drawGrid(const Grid& grid, const GridPrintSettings& s, QPrinter& printer, QS
     const QFontMetricsF fm(font, &printer);
     const double pad = 3 * res / screen;
     const double rowH = fm.height() + 2 * pad;
-    const bool hasRows = s.block.row2 >= s.block.row && s.block.row >= 1;
+    // The rows printed, by their place in the printout.
+    const int rowCount = !s.rows.isEmpty() ? int(s.rows.size())
+                         : s.block.row2 >= s.block.row && s.block.row >= 1
+                             ? s.block.row2 - s.block.row + 1
+                             : 0;
+    const auto rowAt = [&s](int i) { return s.rows.isEmpty() ? s.block.row + i : s.rows.at(i); };
+    const bool hasRows = rowCount > 0;
+    const int lastRow = !s.rows.isEmpty() ? *std::max_element(s.rows.cbegin(), s.rows.cend())
+                        : hasRows         ? s.block.row2
+                                          : 0;
     QList<int> cols;
     QList<double> widths;
     for (int c = s.block.col; c <= s.block.col2; ++c) {
@@ -274,16 +284,14 @@ int drawGrid(const Grid& grid, const GridPrintSettings& s, QPrinter& printer, QS
     for (qsizetype i = 0; i < cols.size(); ++i) {
         const int c = cols.at(i);
         double precisa = s.colHeaders ? fm.horizontalAdvance(cells.text(0, c)) + 2 * pad : 0;
-        if (hasRows)
-            for (int r = s.block.row; r <= s.block.row2; ++r) {
-                const QString t = cells.text(r, c).trimmed();
-                if (pareceNumero(t)) precisa = std::max(precisa, fm.horizontalAdvance(t) + 2 * pad);
-            }
+        for (int k = 0; k < rowCount; ++k) {
+            const QString t = cells.text(rowAt(k), c).trimmed();
+            if (pareceNumero(t)) precisa = std::max(precisa, fm.horizontalAdvance(t) + 2 * pad);
+        }
         widths[i] = std::max(widths.at(i), precisa);
     }
     const double rowHeaderW =
-        s.rowHeaders ? fm.horizontalAdvance(QString::number(std::max(s.block.row2, 1))) + 4 * pad
-                     : 0;
+        s.rowHeaders ? fm.horizontalAdvance(QString::number(std::max(lastRow, 1))) + 4 * pad : 0;
     double tableW = rowHeaderW;
     for (double w : widths)
         tableW += w;
@@ -325,8 +333,7 @@ int drawGrid(const Grid& grid, const GridPrintSettings& s, QPrinter& printer, QS
 
     int page = 0;
     for (const auto& band : bands) {
-        for (int start = s.block.row; page == 0 || (hasRows && start <= s.block.row2);
-             start += perPage) {
+        for (int start = 0; page == 0 || start < rowCount; start += perPage) {
             if (page > 0 && !printer.newPage()) {
                 p.end();
                 return fail(QStringLiteral("Falha ao imprimir a página ") +
@@ -337,7 +344,7 @@ int drawGrid(const Grid& grid, const GridPrintSettings& s, QPrinter& printer, QS
             drawLines(p, header, area, area.top(), page);
             drawLines(p, footer, area, area.bottom() - footerH, page);
 
-            const int last = hasRows ? std::min(s.block.row2, start + perPage - 1) : start - 1;
+            const int last = std::min(rowCount, start + perPage) - 1;
             p.save();
             p.translate(area.left(), tableTop);
             p.scale(scale, scale);
@@ -387,8 +394,8 @@ int drawGrid(const Grid& grid, const GridPrintSettings& s, QPrinter& printer, QS
                 row(y, 0);
                 y += rowH;
             }
-            for (int r = start; r <= last; ++r, y += rowH)
-                row(y, r);
+            for (int i = start; i <= last; ++i, y += rowH)
+                row(y, rowAt(i));
             if (s.gridLines) {
                 p.setPen(linePen);
                 for (double ly = rowH; ly < y; ly += rowH)

@@ -52,6 +52,7 @@ struct GridPrintSettings {
                            // onto further pages, column band by column band
     bool landscape = false;
     GridBlock block; // rows and columns printed; a block with row2 < row has no rows
+    QList<int> rows; // when not empty, the rows printed in this order instead of the block's
     QString jobName;
 };
 

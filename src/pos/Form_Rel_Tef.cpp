@@ -152,15 +152,16 @@ void Form_Rel_Tef::ListarTef() {
     }
     Label6_1->setText(QStringLiteral("Total de vendas R$ ") + r.total.toString());
     grid_pesquisa->setText(linha + 1, kColunaValorTef, r.total.toString());
+    pesquisa_ = {de->toString(QStringLiteral("dd/MM/yyyy")),
+                 ate->toString(QStringLiteral("dd/MM/yyyy")), Label6_1->text()};
 }
 
 void Form_Rel_Tef::Imprimir_Tef() {
     if (grid_pesquisa->maxRows() < 1) return;
     ImpressaoGrade cfg = impressaoGrade(QStringLiteral("Form_Rel_Tef/Imprimir_Tef"));
-    cfg.subtitulo = Label6_1->text();
-    const QString titulo = QStringLiteral("Relatório de Vendas TEF  periodo de: ") +
-                           Text1[0]->text() + QStringLiteral(" até ") + Text1[1]->text() +
-                           QLatin1Char(' ');
+    cfg.subtitulo = pesquisa_.total;
+    const QString titulo = QStringLiteral("Relatório de Vendas TEF  periodo de: ") + pesquisa_.de +
+                           QStringLiteral(" até ") + pesquisa_.ate + QLatin1Char(' ');
     if (imprimirgrid(app_, processos_, *grid_pesquisa, cfg, titulo, destino_))
         app_.dialogs().message({QStringLiteral("Impressão ok"),
                                 QString::fromLatin1(kTituloTorvaleQX),
@@ -176,10 +177,9 @@ void Form_Rel_Tef::exportarExcel() {
     e.pasta = m.pasta;
     e.apagar_anteriores = m.apagar_anteriores;
     e.mostrar_pronto = m.mostrar_pronto;
-    const auto dia = [this](int i) {
-        return Text1[size_t(i)]->text().trimmed().replace(QLatin1Char('/'), QLatin1Char('_'));
-    };
-    e.nome_arquivo = QStringLiteral("relatorio_tef_") + dia(0) + QStringLiteral("_a_") + dia(1);
+    const auto dia = [](QString d) { return d.replace(QLatin1Char('/'), QLatin1Char('_')); };
+    e.nome_arquivo = QStringLiteral("relatorio_tef_") + dia(pesquisa_.de) + QStringLiteral("_a_") +
+                     dia(pesquisa_.ate);
     e.planilhas = {planilhaDaGrade(QStringLiteral("TEF"), m.colunas, *grid_pesquisa)};
     p_excell(e, app_.paths(), app_.dialogs(), processos_);
 }

@@ -52,6 +52,13 @@ private:
     App& app_;
     ProcessRunner& processos_;
     QString destino_;
+    // The search whose rows the grid holds: its printout and workbook are named after it, not
+    // after a period typed since.
+    struct Pesquisa {
+        QString de, ate; // dd/mm/yyyy
+        QString total;   // the total label it set
+    };
+    Pesquisa pesquisa_;
 };
 
 } // namespace kv

@@ -32,6 +32,8 @@ RELATX::RELATX(App& app, ProcessRunner& processos, QWidget* parent)
     grid1->setMaxCols(1);
     grid1->setMaxRows(0);
     grid1->setSortOnHeadingClick(false);
+    // The operator picks the lines to print, apart with Ctrl+click or together with Shift.
+    grid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The checkouts lay their reports out in fixed-width columns.
     grid1->setFont(fonteFixa());
     grid1->horizontalHeader()->setStretchLastSection(true);

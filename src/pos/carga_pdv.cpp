@@ -199,7 +199,8 @@ enum Coluna {
     cVendidoComo,
     cPrecoEspecial,
     cQuantidades,
-    cPromocaoSemPreco
+    cPromocaoSemPreco,
+    cEspecialSemPreco // VENDIDO_COMO of the product's first special price without a price
 };
 
 // A product goes to the checkouts only when its code with check digit is 13 digits.
@@ -236,6 +237,13 @@ QString mensagemPreco(const QString& descricao, const Money& preco) {
     return QStringLiteral("ATENÇÃO, O PRODUTO ") + descricao +
            QStringLiteral(" ESTÁ COM UM PREÇO QUE OS CAIXAS NÃO ACEITAM: ") + preco.toString(2) +
            QStringLiteral(", VERIFIQUE E ENVIE TODOS NOVAMENTE.");
+}
+
+// The special price's line as the checkout shows it, "ARROZ(FARDO)", names the pack.
+QString mensagemEspecialSemPreco(const QString& descricao, const QString& vendidoComo) {
+    return QStringLiteral("ATENÇÃO, O PRODUTO ") + descricao.left(28) + QLatin1Char('(') +
+           vendidoComo.trimmed() +
+           QStringLiteral(") ESTÁ SEM PREÇO, VERIFIQUE E ENVIE TODOS NOVAMENTE.");
 }
 
 QString mensagemPromocaoSemPreco(const QString& descricao) {
@@ -324,6 +332,13 @@ private:
         // A promotion switched on without its price would sell the product free.
         if (q.value(cPromocaoSemPreco).toInt() == 1) {
             deixar(mensagemPromocaoSemPreco(emTexto(descricao)), chave);
+            return false;
+        }
+        // So would a special price without its price the pack it is for.
+        if (!q.isNull(cEspecialSemPreco)) {
+            deixar(
+                mensagemEspecialSemPreco(emTexto(descricao), emTexto(q.value(cEspecialSemPreco))),
+                chave);
             return false;
         }
         const Money preco = Money::fromDb(q.value(cPreco));
@@ -496,6 +511,25 @@ Dialogs::Message mensagemErro(const QString& descricao) {
             {}};
 }
 
+// The dated copy in "C:\TORVALE\LOG\" of the BASEPDVA.TXT just put in place: a backup the
+// checkouts never read, so the load does not depend on it. Without the folder it is not made;
+// one that cannot be written is told among the messages.
+void copiaDatada(const ContextoCarga& c, const QString& basePdvA, ResultadoCarga& r) {
+    const QString pasta = c.paths.resolve(kPastaLog);
+    if (!QFileInfo(pasta).isDir()) return;
+    // Each dated copy has a name of its own: the leftovers of any dead load go by pattern.
+    static const QRegularExpression restosDatados(
+        QStringLiteral("^[0-9]{8}\\.[0-9]{2}B\\.([A-Za-z0-9]{6}|anterior[0-9]+)$"));
+    try {
+        LoteArquivos::removerRestos(pasta, restosDatados);
+        LoteArquivos lote;
+        lote.copiaDoArquivo(basePdvA, c.paths.resolve(kPastaLog + nomeCopiaDatada(c.momento)));
+        lote.colocarNoLugar();
+    } catch (const FalhaArquivo& e) {
+        r.mensagens << mensagemErro(e.texto());
+    }
+}
+
 void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
     const std::optional<TabelaAliquotas> aliquotas = lerAliquotas(db);
     if (!aliquotas)
@@ -518,14 +552,7 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
     ArquivoNovo& base = lote.novo(paths.resolve(kBasePdv));
     base.linha(cabecalho(c, *aliquotas));
     // The copies take each block as it is written rather than reading the file again.
-    ArquivoNovo& copia = lote.copia(base, paths.resolve(kBasePdvA));
-    if (c.item(62).trimmed().toUpper() == QLatin1String("S")) {
-        // Each dated copy has a name of its own: the leftovers of any dead load go by pattern.
-        static const QRegularExpression restosDatados(
-            QStringLiteral("^[0-9]{8}\\.[0-9]{2}B\\.([A-Za-z0-9]{6}|anterior[0-9]+)$"));
-        LoteArquivos::removerRestos(paths.resolve(kPastaLog), restosDatados);
-        lote.copia(copia, paths.resolve(kPastaLog + nomeCopiaDatada(c.momento)));
-    }
+    const QString caminhoCopia = lote.copia(base, paths.resolve(kBasePdvA)).destino();
     EscritaProdutos escrita(db, *aliquotas, base, r);
     const QStringList deixados = escrita.executar();
     // Only the products sent go to ARQUIVOPDV2 and are marked.
@@ -603,6 +630,7 @@ void carregar(Database& db, const ContextoCarga& c, ResultadoCarga& r) {
             r.mensagens << mensagemErro(e.texto());
         }
     }
+    if (c.item(62).trimmed().toUpper() == QLatin1String("S")) copiaDatada(c, caminhoCopia, r);
     passar(EtapaCarga::ArquivosNoLugar);
     t.commit();
     r.concluida = true;
@@ -630,25 +658,31 @@ UnidadePdv unidadePdv(const QString& unidade) {
 QString consultaProdutosCarga(const Database& db) {
     const auto texto = [&db](const QString& coluna) { return textoLido(db, coluna); };
     // In the order of Coluna.
-    const QStringList colunas = {texto(QStringLiteral("p.COD_PRODUTO")),
-                                 texto(codigoEnviado(QStringLiteral("p."))),
-                                 texto(QStringLiteral("p.DESCRICAO")),
-                                 texto(QStringLiteral("p.GRUPO")),
-                                 texto(QStringLiteral("p.UNIDADE")),
-                                 texto(QStringLiteral("p.SITUACAOTRIBUTARIA")),
-                                 texto(QStringLiteral("p.FORNECEDOR")),
-                                 QStringLiteral("p.PRECOCOMPRA"),
-                                 precoEnviado(QStringLiteral("p.")),
-                                 QStringLiteral("p.ESTOQUEATUAL"),
-                                 QStringLiteral("p.UNIT1"),
-                                 QStringLiteral("p.PRECO2"),
-                                 texto(QStringLiteral("e.CODIGO")),
-                                 texto(QStringLiteral("e.VENDIDO_COMO")),
-                                 QStringLiteral("e.PRECO"),
-                                 QStringLiteral("e.QUANTIDADES"),
-                                 QStringLiteral("CASE WHEN p.PROMOCAOATIVA > 0 AND "
-                                                "COALESCE(p.PRECOPROMOCAO, 0) <= 0 THEN 1 "
-                                                "ELSE 0 END")};
+    const QStringList colunas = {
+        texto(QStringLiteral("p.COD_PRODUTO")),
+        texto(codigoEnviado(QStringLiteral("p."))),
+        texto(QStringLiteral("p.DESCRICAO")),
+        texto(QStringLiteral("p.GRUPO")),
+        texto(QStringLiteral("p.UNIDADE")),
+        texto(QStringLiteral("p.SITUACAOTRIBUTARIA")),
+        texto(QStringLiteral("p.FORNECEDOR")),
+        QStringLiteral("p.PRECOCOMPRA"),
+        precoEnviado(QStringLiteral("p.")),
+        QStringLiteral("p.ESTOQUEATUAL"),
+        QStringLiteral("p.UNIT1"),
+        QStringLiteral("p.PRECO2"),
+        texto(QStringLiteral("e.CODIGO")),
+        texto(QStringLiteral("e.VENDIDO_COMO")),
+        QStringLiteral("e.PRECO"),
+        QStringLiteral("e.QUANTIDADES"),
+        QStringLiteral("CASE WHEN p.PROMOCAOATIVA > 0 AND "
+                       "COALESCE(p.PRECOPROMOCAO, 0) <= 0 THEN 1 "
+                       "ELSE 0 END"),
+        texto(QStringLiteral("(SELECT COALESCE(z.VENDIDO_COMO, '') "
+                             "FROM PRECOS_ESPECIAIS z WHERE z.CODIGO = p.COD_PRODUTO "
+                             "AND COALESCE(z.PRECO, 0) = 0 ORDER BY CASE WHEN "
+                             "z.SEQUENCIA IS NULL THEN 0 ELSE 1 END, z.SEQUENCIA, "
+                             "COALESCE(z.VENDIDO_COMO, '') LIMIT 1)"))};
     // Numeric code order without a cast, which the server refuses on a code that is not a
     // number: a number's digits without leading zeros, shorter ones first. Codes that are not
     // numbers (left out, with their messages) fall in among them the same way on both engines.

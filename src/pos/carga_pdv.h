@@ -67,8 +67,9 @@ ContextoCarga contextoCarga(App& app);
 // took their places and then could not be forced onto the disk: they stay new with nothing
 // marked, and the next load sends everything again). A product without a code, or whose code
 // with check digit is not 13 digits, is left out (and not marked); an empty ALIQUOTA stops the
-// load. Each price-check terminal file is put in place on its own: one that cannot be written
-// is told among the messages and the load goes on without it. Texts go into the lines with a
+// load. Each price-check terminal file, and the dated copy, is put in place on its own: one that
+// cannot be written is told among the messages and the load goes on without it (the dated copy
+// is not made, without a message, when its folder is missing). Texts go into the lines with a
 // blank for each line break or tab they hold. The caller keeps and restores the stock window's
 // caption and cursor.
 ResultadoCarga CARGA_AUTOMATICA_TORVALE_PDV(App& app, ModoCarga modo);

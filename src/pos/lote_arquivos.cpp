@@ -103,11 +103,8 @@ ArquivoNovo& LoteArquivos::novo(const QString& destino) {
     return *arquivos_.back();
 }
 
-ArquivoNovo& LoteArquivos::copia(ArquivoNovo& origem, const QString& destino) {
-    origem.descarregar();
-    if (!origem.temporario_->flush())
-        throw FalhaArquivo(falhaGravacao(origem.destino(), origem.temporario_->errorString()));
-    QFile leitura(origem.temporario_->fileName());
+ArquivoNovo& LoteArquivos::copiaDoArquivo(const QString& arquivo, const QString& destino) {
+    QFile leitura(arquivo);
     if (!leitura.open(QIODevice::ReadOnly))
         throw FalhaArquivo(falhaGravacao(destino, leitura.errorString()));
     ArquivoNovo& novoArquivo = novo(destino);
@@ -118,6 +115,14 @@ ArquivoNovo& LoteArquivos::copia(ArquivoNovo& origem, const QString& destino) {
         if (lidos == 0) break;
         novoArquivo.escrever(bloco.constData(), lidos);
     }
+    return novoArquivo;
+}
+
+ArquivoNovo& LoteArquivos::copia(ArquivoNovo& origem, const QString& destino) {
+    origem.descarregar();
+    if (!origem.temporario_->flush())
+        throw FalhaArquivo(falhaGravacao(origem.destino(), origem.temporario_->errorString()));
+    ArquivoNovo& novoArquivo = copiaDoArquivo(origem.temporario_->fileName(), destino);
     origem.copias_.push_back(&novoArquivo);
     return novoArquivo;
 }

@@ -71,6 +71,8 @@ public:
     // A new file that holds what `origem` holds when the batch is put in place: what it holds
     // so far, then every line written to it, without reading the file again.
     ArquivoNovo& copia(ArquivoNovo& origem, const QString& destino);
+    // A new file that holds what the file `arquivo` holds now.
+    ArquivoNovo& copiaDoArquivo(const QString& arquivo, const QString& destino);
     // Puts every file in place, in the order they were begun, calling `aoColocar` with each one's
     // name once it is. When one cannot take its place the ones already put back their old files
     // and FalhaArquivo is thrown.

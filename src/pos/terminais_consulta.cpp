@@ -34,7 +34,9 @@ Tipo tipoDe(TerminalConsulta tipo) {
 QByteArray linha_terminal_gertec(const QString& codigo, const QString& descricao, Money preco) {
     QByteArray linha = toCp1252(codigo.trimmed());
     linha += '|';
-    linha += fixedField(descricao.trimmed(), 20);
+    // A bar of the text would be read as the end of the field, the price taken from the rest.
+    linha +=
+        fixedField(QString(descricao).replace(QLatin1Char('|'), QLatin1Char('/')).trimmed(), 20);
     linha += '|';
     linha += preco.toString(2).replace(QLatin1Char('.'), QLatin1Char(',')).toLatin1();
     linha += "|||||||||||";

@@ -18,7 +18,7 @@ class LoteArquivos;
 // line 2: the file's full name), and its own line.
 enum class TerminalConsulta { Sweda, Gertec };
 
-// Code, "|", description in 20, "|", price as "1234,50", eleven "|".
+// Code, "|", description in 20 (each "|" of it written "/"), "|", price as "1234,50", eleven "|".
 QByteArray linha_terminal_gertec(const QString& codigo, const QString& descricao, Money preco);
 // 45 characters: code in 13, description in 20, price in cents with leading zeros in 12.
 QByteArray linha_terminal_sweda(const QString& codigo, const QString& descricao, Money preco);

@@ -278,6 +278,69 @@ TEST_F(CargaPdvTest, MakesTheCopiesAndTheDatedCopyWhenItem62IsS) {
     }
 }
 
+// The dated copy is a backup the checkouts never read: without its folder it is skipped, and
+// one that cannot be written is told; either way the checkouts' files go and the products are
+// marked, from the menu and from the timer.
+TEST_F(CargaPdvTest, TheLoadGoesOnWithoutTheDatedCopy) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar;
+        bool avisa; // the copy that could not be written is told
+    };
+    const Caso casos[] = {
+        {"sem a pasta LOG", [&] {}, false},
+        {"LOG é um arquivo", [&] { gravar(c("TORVALE/LOG"), "não é pasta"); }, false},
+        {"a cópia datada não toma o lugar de uma pasta",
+         [&] { QDir().mkpath(c("TORVALE/LOG/26031009.30B/x")); }, true},
+    };
+    item(62, "S");
+    for (const Caso& caso : casos) {
+        for (ModoCarga modo : {ModoCarga::Menu, ModoCarga::Timer}) {
+            SCOPED_TRACE(std::string(caso.nome) + (modo == ModoCarga::Menu ? " menu" : " timer"));
+            QFile::remove(c("TORVALE/LOG"));
+            QDir(c("TORVALE/LOG")).removeRecursively();
+            for (const char* nome : {"BASEPDV.TXT", "BASEPDVA.TXT", "ITP.TXT"})
+                QFile::remove(c(QStringLiteral("TORVALE/DADOS/") + nome));
+            db().exec("UPDATE PRODUTOS SET METODO = 1");
+            db().exec("DELETE FROM ARQUIVOPDV2");
+            store.dialogs().clear();
+            caso.preparar();
+
+            const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), modo);
+            ASSERT_TRUE(r.concluida) << r.falha.toStdString();
+            EXPECT_EQ(r.produtos, 8);
+            EXPECT_TRUE(base().startsWith(cabecalhoEsperado() + "\r\n"));
+            EXPECT_EQ(ler(c("TORVALE/DADOS/BASEPDVA.TXT")), base());
+            EXPECT_EQ(ler(c("TORVALE/DADOS/ITP.TXT")), itpEsperado());
+            EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 2"), 8);
+            EXPECT_EQ(inteiro("SELECT count(*) FROM ARQUIVOPDV2"), 8);
+            EXPECT_FALSE(QFileInfo(c("TORVALE/LOG/26031009.30B")).isFile());
+            // Only the product with a bad code is told, and the copy when it failed.
+            QStringList falhas;
+            for (const Dialogs::Message& m : r.mensagens)
+                if (m.text.startsWith("Ocorreu o erro: ")) falhas << m.text;
+            if (caso.avisa) {
+                ASSERT_EQ(falhas.size(), 1);
+                EXPECT_TRUE(falhas[0].startsWith("Ocorreu o erro: Não foi possível gravar o "
+                                                 "arquivo "))
+                    << falhas[0].toStdString();
+                EXPECT_TRUE(falhas[0].contains("26031009.30B")) << falhas[0].toStdString();
+            } else {
+                EXPECT_TRUE(falhas.isEmpty()) << falhas.join('|').toStdString();
+            }
+            EXPECT_EQ(r.mensagens.size(), caso.avisa ? 2 : 1);
+            EXPECT_EQ(store.dialogs().messages.size(), modo == ModoCarga::Menu ? 1 : 0);
+            // No temporary file is left behind.
+            if (QFileInfo(c("TORVALE/LOG")).isDir()) {
+                const QStringList log = QDir(c("TORVALE/LOG")).entryList(QDir::Files);
+                EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
+            }
+        }
+    }
+    QFile::remove(c("TORVALE/LOG"));
+    QDir(c("TORVALE/LOG")).removeRecursively();
+}
+
 TEST_F(CargaPdvTest, MarksTheProductsSentAndFillsArquivoPdv2) {
     db().exec("INSERT INTO ARQUIVOPDV2 VALUES ('1', 'ANTIGO', 1)");
     db().exec("INSERT INTO ARQUIVOPDV VALUES ('1', 'ANTIGO', 1)");
@@ -437,6 +500,35 @@ TEST_F(CargaPdvTest, APromotionOnWithoutItsPriceIsLeftOutWithItsMessage) {
     }
 }
 
+// A special price without its price (0 or none) would sell its pack free: the product is left
+// out as for a promotion without its price, and stays due.
+TEST_F(CargaPdvTest, ASpecialPriceWithoutItsPriceLeavesTheProductOut) {
+    for (const QVariant& preco : {QVariant(0), QVariant(QMetaType(QMetaType::LongLong))}) {
+        SCOPED_TRACE(preco.isNull() ? "no price" : "0.00");
+        store.dialogs().clear();
+        db().exec("UPDATE PRECOS_ESPECIAIS SET PRECO = ? WHERE CODIGO = '789100000001' AND "
+                  "SEQUENCIA = 2",
+                  {preco});
+        db().exec("UPDATE PRODUTOS SET METODO = 1");
+        const ResultadoCarga r = CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu);
+        ASSERT_TRUE(r.concluida);
+        EXPECT_EQ(r.deixados, 2);
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        const QStringList textos =
+            store.dialogs().messages.front().text.split(QStringLiteral("\n\n"));
+        EXPECT_TRUE(textos.contains(QStringLiteral("ATENÇÃO, O PRODUTO ARROZ TIPO 1 5KG(FARDO) "
+                                                   "ESTÁ SEM PREÇO, VERIFIQUE E ENVIE TODOS "
+                                                   "NOVAMENTE.")))
+            << textos.join('|').toStdString();
+        EXPECT_FALSE(base().contains("7891000000015"));
+        EXPECT_TRUE(base().contains("3000000000037"));
+        EXPECT_EQ(inteiro("SELECT METODO FROM PRODUTOS WHERE COD_PRODUTO = '789100000001'"), 1);
+        EXPECT_EQ(inteiro("SELECT count(*) FROM ARQUIVOPDV2 WHERE COD_PRODUTO = '7891000000015'"),
+                  0);
+        EXPECT_EQ(inteiro("SELECT count(*) FROM PRODUTOS WHERE METODO = 2"), 7);
+    }
+}
+
 TEST_F(CargaPdvTest, TheStandInReadsEveryLineTheLoadWrote) {
     ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
     const SaidaStandin s = rodarStandin(
@@ -507,13 +599,6 @@ TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
         std::function<void()> quebrar;
     };
     const Caso casos[] = {
-        // The dated copy cannot be made: "LOG" is a file, not a folder.
-        {"pasta LOG impossível",
-         [&] {
-             item(62, "S");
-             QDir(c("TORVALE/LOG")).removeRecursively();
-             gravar(c("TORVALE/LOG"), "não é pasta");
-         }},
         // The kit report cannot take the place of a folder of the same name.
         {"ITP.TXT é uma pasta",
          [&] {
@@ -567,8 +652,6 @@ TEST_F(CargaPdvTest, AFailedLoadLeavesTheOldFilesAndMarks) {
         QFile::setPermissions(c("TORVALE/DADOS"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner);
         QDir(c("TORVALE/DADOS/ITP.TXT")).removeRecursively();
-        QFile::remove(c("TORVALE/LOG"));
-        item(62, "N");
     }
 }
 

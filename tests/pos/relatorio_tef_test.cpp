@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -306,6 +307,49 @@ TEST_F(TefJanelaTeste, OperatorTypesThePeriodAndNarrowsTheList) {
         << store.dialogs().texts().join(';').toStdString();
     EXPECT_EQ(linhas(*w->grid_pesquisa), (QStringList{kDebito1, kEstorno1, "||||||||25.50|||"}));
     EXPECT_EQ(w->Label6_1->text(), "Total de vendas R$ 25.50");
+}
+
+// The operator searches a day, types a wider period and prints or exports without searching
+// again: the printout's title and total, and the workbook's name, are those of the rows printed.
+TEST_F(TefJanelaTeste, APeriodTypedAfterTheSearchDoesNotNameItsRows) {
+    escolherMenu(&menu.estoque(), {"Relatórios", "Relatório TEF"});
+    auto* w = qobject_cast<Form_Rel_Tef*>(app().windows().loaded("Form_Rel_Tef"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], "02/03/2026");
+    digitarNaCaixa(w->Text1[1], "02/03/2026");
+    clicar(w, "&Pesquisar");
+    ASSERT_EQ(linhas(*w->grid_pesquisa), (QStringList{kEstorno1, "||||||||0.00|||"}));
+
+    digitarNaCaixa(w->Text1[0], "01/03/2026");
+    digitarNaCaixa(w->Text1[1], "31/03/2026");
+    const QString pdf = store.programFolder() + "/tef.pdf";
+    w->setDestinoImpressao(pdf);
+    clicar(w, "&Imprimir");
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"Impressão ok"});
+    const QString texto = textoDoPdf(pdf).simplified();
+    for (const char* esperado :
+         {"Total de vendas R$ 0.00",
+          "Relatório de Vendas TEF periodo de: 02/03/2026 até 02/03/2026", "000103"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n"
+                                                                 << texto.toStdString();
+    EXPECT_FALSE(texto.contains("31/03/2026")) << texto.toStdString();
+    store.dialogs().clear();
+
+    clicar(w, "&Excel");
+    ASSERT_EQ(processos.opened.size(), 1);
+    const QString nome = QFileInfo(processos.opened[0]).fileName();
+    EXPECT_TRUE(nome.startsWith("relatorio_tef_02_03_2026_a_02_03_2026")) << nome.toStdString();
+
+    // Searched again, the new period names the new rows.
+    clicar(w, "&Pesquisar");
+    EXPECT_EQ(w->grid_pesquisa->maxRows(), 6);
+    w->setDestinoImpressao(store.programFolder() + "/tef2.pdf");
+    clicar(w, "&Imprimir");
+    const QString novo = textoDoPdf(store.programFolder() + "/tef2.pdf").simplified();
+    EXPECT_TRUE(novo.contains("Relatório de Vendas TEF periodo de: 01/03/2026 até 31/03/2026"))
+        << novo.toStdString();
+    EXPECT_TRUE(novo.contains("Total de vendas R$ 243.50")) << novo.toStdString();
 }
 
 TEST_F(TefJanelaTeste, ADateThatIsNoDateIsRefused) {

@@ -10,6 +10,7 @@
 #include "startup/loja_janelas.h"
 #include "stock/menu_estoque.h"
 #include "support/arquivos_teste.h"
+#include "support/operador.h"
 #include "support/pdf_texto.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kv::test {
 namespace {
@@ -168,6 +170,62 @@ TEST_F(RelatxTeste, ShowsAReportAndPrintsTheSelectedLines) {
     EXPECT_EQ(menu.estoqueMostrado, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app().windows().loaded("RELATX"), nullptr);
+}
+
+// Lines picked apart with Ctrl+click, together with Shift+click, or both, print exactly those
+// lines, not the ones between them.
+TEST_F(RelatxTeste, PrintsEveryLinePickedWithCtrlAndShift) {
+    RELATX* w = janela();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    store.dialogs().file(fixtureRelatx(QStringLiteral("marcado.RLX")));
+    clicar(w, "&Escolher arquivo");
+    ASSERT_EQ(w->grid1->maxRows(), 8);
+    struct Clique {
+        int linha;
+        Qt::KeyboardModifiers teclas;
+    };
+    const struct Caso {
+        const char* nome;
+        std::vector<Clique> cliques;
+        QStringList dentro, fora;
+    } casos[] = {
+        {"Ctrl",
+         {{4, Qt::NoModifier}, {7, Qt::ControlModifier}},
+         {"LEITURA X", "980.10"},
+         {"OPERADOR: MARIA", "1502.30", "SEM TAG"}},
+        {"Shift",
+         {{5, Qt::NoModifier}, {7, Qt::ShiftModifier}},
+         {"OPERADOR: MARIA", "1502.30", "980.10"},
+         {"LEITURA X", "SEM TAG"}},
+        {"Shift e Ctrl",
+         {{4, Qt::NoModifier}, {5, Qt::ShiftModifier}, {8, Qt::ControlModifier}},
+         {"LEITURA X", "OPERADOR: MARIA", "SEM TAG"},
+         {"1502.30", "980.10"}},
+        {"Ctrl tira uma linha do bloco",
+         {{4, Qt::NoModifier}, {7, Qt::ShiftModifier}, {6, Qt::ControlModifier}},
+         {"LEITURA X", "OPERADOR: MARIA", "980.10"},
+         {"1502.30", "SEM TAG"}},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        store.dialogs().clear();
+        for (const Clique& k : c.cliques)
+            clicarCelula(w->grid1, k.linha, 1, k.teclas);
+        const QString pdf = store.programFolder() + QStringLiteral("/soltas%1.pdf").arg(++n);
+        w->setDestinoImpressao(pdf);
+        clicar(w, "&Imprimir");
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join(';').toStdString();
+        const QString texto = textoDoPdf(pdf).simplified();
+        for (const QString& esperado : c.dentro)
+            EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n"
+                                                  << texto.toStdString();
+        for (const QString& ausente : c.fora)
+            EXPECT_FALSE(texto.contains(ausente)) << ausente.toStdString() << "\n"
+                                                  << texto.toStdString();
+    }
 }
 
 } // namespace

@@ -164,6 +164,51 @@ TEST_F(TerminaisTest, ATerminalFileThatCannotBeWrittenIsToldAndTheLoadGoesOn) {
     }
 }
 
+// A bar in a description would end its field: the terminal would read the price from the
+// description's rest. Every line keeps its fields, the price in the third.
+TEST_F(TerminaisTest, ABarInADescriptionKeepsTheGertecFields) {
+    const struct {
+        const char* codigo;
+        const char* digito;
+        const char* descricao;
+        const char* campo;
+    } casos[] = {{"400000000004", "1", "SABAO | BARRA", "SABAO / BARRA       "},
+                 {"500000000005", "9", "|LIMPA||TUDO|", "/LIMPA//TUDO/       "},
+                 {"600000000006", "2", "DETERGENTE NEUTRO 500ML |", "DETERGENTE NEUTRO 50"}};
+    for (const auto& caso : casos)
+        inserirProduto(db(), {caso.codigo,
+                              caso.digito,
+                              caso.descricao,
+                              "UN",
+                              "1",
+                              25000,
+                              1.0,
+                              {},
+                              {},
+                              0,
+                              0,
+                              0,
+                              {},
+                              {},
+                              0});
+    configurar("TERMCONS_GERTEC.TXT", "1\r\nC:\\GERTEC\\PRODUTOS.TXT\r\n");
+    configurar("TERMCONS_SWEDA.TXT", "0\r\n");
+    ASSERT_TRUE(CARGA_AUTOMATICA_TORVALE_PDV(app(), ModoCarga::Menu).concluida);
+    const QList<QByteArray> linhas = ler(c("GERTEC/PRODUTOS.TXT")).split('\n');
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        const QByteArray codigo = QByteArray(caso.codigo) + caso.digito;
+        QByteArray linha;
+        for (const QByteArray& l : linhas)
+            if (l.startsWith(codigo)) linha = l.chopped(1);
+        EXPECT_EQ(linha.toStdString(),
+                  (codigo + '|' + caso.campo + "|2,50|||||||||||").toStdString());
+        const QList<QByteArray> campos = linha.split('|');
+        ASSERT_EQ(campos.size(), 14);
+        EXPECT_EQ(campos[2], "2,50");
+    }
+}
+
 TEST_F(TerminaisTest, Item45OffWritesNoTerminalFile) {
     item(45, QStringLiteral("N"));
     configurar("TERMCONS_GERTEC.TXT", "1\r\nC:\\GERTEC\\PRODUTOS.TXT\r\n");
