@@ -218,11 +218,22 @@ Form_NfeEntradas::Form_NfeEntradas(App& app, QWidget* parent) : QWidget(parent),
 
 Form_NfeEntradas::~Form_NfeEntradas() = default;
 
+bool Form_NfeEntradas::itensDigitados() const {
+    // Any cell, not only row 1's code: a code refused and emptied leaves the other rows typed.
+    for (int linha = 1; linha <= grid_itens->maxRows(); ++linha)
+        for (int col = 0; col < grid_itens->maxCols(); ++col)
+            if (!grid_itens->text(linha, col).trimmed().isEmpty()) return true;
+    return false;
+}
+
+bool Form_NfeEntradas::descartarItens(const QString& pergunta) {
+    return !itensDigitados() || app_.dialogs().ask(pergunta, tituloNfeEntradas(),
+                                                   Dialogs::Icon::Question, Dialogs::Answer::No);
+}
+
 void Form_NfeEntradas::closeEvent(QCloseEvent* evento) {
-    if (!grid_itens->text(1, cs::Codigo).isEmpty() &&
-        !app_.dialogs().ask(QStringLiteral("Parece haver um lançamento em aberto se sair perderá "
-                                           "dados não salvos deseja sair?"),
-                            tituloNfeEntradas(), Dialogs::Icon::Question, Dialogs::Answer::No)) {
+    if (!descartarItens(QStringLiteral("Parece haver um lançamento em aberto se sair perderá "
+                                       "dados não salvos deseja sair?"))) {
         evento->ignore();
         return;
     }
@@ -296,7 +307,9 @@ void Form_NfeEntradas::novo() {
 void Form_NfeEntradas::Command1_Click(int index) {
     switch (index) {
     case 0:
-        novo();
+        if (descartarItens(QStringLiteral("Parece haver um lançamento em aberto se começar outro "
+                                          "perderá dados não salvos deseja começar outro?")))
+            novo();
         break;
     case 1:
         gravar();
@@ -476,7 +489,8 @@ void Form_NfeEntradas::atualizarTotal() {
 }
 
 void Form_NfeEntradas::recalcula_grid1_com_check4(int linha) {
-    if (linha >= 1 && linha <= grid_itens->maxRows()) g::recalcular(grid_itens->cells(), linha);
+    if (linha >= 1 && linha <= grid_itens->maxRows())
+        g::recalcular(grid_itens->cells(), linha, Option3[0]->isChecked());
     atualizarTotal();
 }
 

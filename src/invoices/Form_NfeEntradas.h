@@ -108,6 +108,10 @@ private:
     bool montarCopia(const copias_nota::ChaveCopia& chave);
     // The supplier, number, series and date filled: what posting and holding need.
     bool cabecalhoPreenchido() const;
+    // Whether a row of the grid holds something typed, whichever row: what "&Sair" and "&Novo"
+    // would throw away. descartarItens asks `pergunta` when it holds something; true to go on.
+    bool itensDigitados() const;
+    bool descartarItens(const QString& pergunta);
     // The name the posting gives the supplier: its trade name, as the other entry windows give
     // it, so that the product's history and its supplier look-ups find it; the company name
     // when the register has no trade name.

@@ -253,7 +253,7 @@ bool Form_NfeEntradas::montarCopia(const copias_nota::ChaveCopia& chave) {
             grid_itens->setRowTexts(++r, celulas);
         for (r = 1; r <= int(copia->linhas.size()); ++r) {
             Procura_item(r);
-            g::recalcular(grid_itens->cells(), r);
+            g::recalcular(grid_itens->cells(), r, Option3[0]->isChecked());
         }
         grid_itens->setActiveCell(grid_itens->maxRows(), cs::Codigo);
         carregada_ = copias_nota::CopiaLida{chave, copia->marca};

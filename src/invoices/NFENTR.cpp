@@ -576,7 +576,20 @@ void NFENTR::Command5_Click() {
         QStringList campos;
         for (int i = 1; i < 15; ++i)
             campos << Text4[i]->text();
-        if (!grade_digitada::atualizarFornecedor(app_.mercado(), *fornecedorLido_, campos)) {
+        const auto gravado =
+            grade_digitada::atualizarFornecedor(app_.mercado(), *fornecedorLido_, campos);
+        if (gravado.recusa) {
+            ampulheta.desligar();
+            app_.dialogs().warning(gravado.recusa->mensagem, kTituloPellaro);
+            // The box of the column refused: CNPJ, razão social or fantasia.
+            QLineEdit* caixa = gravado.recusa->posicao == 1   ? Text4[3]
+                               : gravado.recusa->posicao == 2 ? Text4[4]
+                                                              : Text4[1];
+            caixa->setFocus(Qt::OtherFocusReason);
+            caixa->selectAll();
+            return;
+        }
+        if (!gravado.gravado) {
             ampulheta.desligar();
             app_.dialogs().warning(mensagemOutraMaquina(), kTituloPellaro);
             procurar_fornecedor();

@@ -138,9 +138,11 @@ void REAJALIQ::Form_Load() {
 
 void REAJALIQ::ler() {
     std::vector<ProdutoAliquota> produtos;
+    descricaoListada_ = Text2->text();
+    grupoListado_ = Combo1->currentText();
     try {
         Ampulheta ampulheta;
-        produtos = listarProdutosAliquota(app_.mercado(), Text2->text(), Combo1->currentText());
+        produtos = listarProdutosAliquota(app_.mercado(), descricaoListada_, grupoListado_);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
     }
@@ -223,7 +225,7 @@ void REAJALIQ::gravar() {
                                     QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Critical,
                                     Dialogs::Answer::No))
                 return;
-            gravacao = gravarConjunto(app_, lista, grupo, situacao);
+            gravacao = gravarConjunto(app_, lista, descricaoListada_, grupoListado_, situacao);
         } else {
             gravacao = gravarPorProduto(app_, lista);
         }

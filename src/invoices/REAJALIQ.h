@@ -55,6 +55,9 @@ private:
     ProcessRunner& processos_;
     QString destino_;
     bool carregando_ = true;
+    // The description and group the list shown was made under, whatever was typed since.
+    QString descricaoListada_;
+    QString grupoListado_;
 };
 
 } // namespace kv

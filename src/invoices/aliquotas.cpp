@@ -2,7 +2,9 @@
 
 #include "platform/db.h"
 
+#include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
@@ -79,8 +81,6 @@ AliquotasLidas lerTabelaAliquotas(Database& db) {
 
 bool gravarAliquotas(Database& db, const std::vector<Aliquota>& linhas,
                      const ImpostosPadrao& impostos, const AliquotasLidas& lidas) {
-    // ALIQUOTA has no key to find its n-th row by: it is written again whole in its order, the
-    // rows after the twelfth as they were.
     Transaction t(db);
     const std::vector<Aliquota> antes = todasAliquotas(db);
     // Under the write lock: what the window read must still be there, or the save would undo
@@ -88,39 +88,87 @@ bool gravarAliquotas(Database& db, const std::vector<Aliquota>& linhas,
     std::vector<Aliquota> primeiras = antes;
     if (primeiras.size() > size_t(kSituacoes)) primeiras.resize(kSituacoes);
     if (AliquotasLidas{std::move(primeiras), lerImpostos(db)} != lidas) return false;
-    // The situations saved as they were read stay as stored (their NULL cells, their rows past
-    // the twelfth).
-    bool mudou = linhas.size() != lidas.aliquotas.size();
-    for (size_t n = 0; !mudou && n < linhas.size(); ++n) {
-        Aliquota a = linhas[n];
-        a.sequencia = lidas.aliquotas[n].sequencia;
-        mudou = a != lidas.aliquotas[n];
+    // Only what was typed changes: a cell left as read keeps what is stored (a NULL included),
+    // a row past the table's end is added only when something was typed into it.
+    const auto textos = [](const Aliquota& a) {
+        return QStringList{a.correspondente, a.descricao, a.cfop, a.cst, a.csosn, a.origem};
+    };
+    bool mudou = false;
+    for (size_t n = 0; n < linhas.size(); ++n) {
+        if (n < lidas.aliquotas.size())
+            mudou = mudou || textos(linhas[n]) != textos(lidas.aliquotas[n]);
+        else
+            mudou = mudou || !textos(linhas[n]).join(QString()).trimmed().isEmpty();
     }
     if (mudou) {
+        // ALIQUOTA has no key to find its n-th row by: it is written again whole in its order,
+        // each row with the values it holds but for the cells typed over.
+        std::vector<QVariantList> guardadas;
+        QSqlQuery q = db.query(
+            QStringLiteral("SELECT %1 FROM ALIQUOTA ORDER BY SEQUENCIA").arg(kColunasAliquota));
+        while (proximaLinha(q)) {
+            QVariantList v;
+            for (int i = 0; i < 7; ++i)
+                v << q.value(i);
+            guardadas.push_back(v);
+        }
+        QSet<int> numeros;
+        int maior = 0;
+        for (const Aliquota& a : antes) {
+            numeros.insert(a.sequencia);
+            maior = std::max(maior, a.sequencia);
+        }
         db.exec(QStringLiteral("DELETE FROM ALIQUOTA"));
-        for (size_t n = 0; n < linhas.size(); ++n) {
+        const QString insercao =
+            QStringLiteral("INSERT INTO ALIQUOTA (%1) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                .arg(kColunasAliquota);
+        for (size_t n = 0; n < guardadas.size(); ++n) {
+            QVariantList v = guardadas[n];
+            if (n < linhas.size()) {
+                const QStringList novos = textos(linhas[n]);
+                const QStringList lidos = textos(antes[n]);
+                for (int i = 0; i < 6; ++i)
+                    if (novos[i] != lidos[i]) v[i + 1] = celula(novos[i]);
+            }
+            db.exec(insercao, v);
+        }
+        for (size_t n = guardadas.size(); n < linhas.size(); ++n) {
+            if (textos(linhas[n]).join(QString()).trimmed().isEmpty()) continue;
+            // The number the window shows the row under, unless a situation holds it already.
             Aliquota a = linhas[n];
-            a.sequencia = int(n) + 1;
+            a.sequencia = numeros.contains(int(n) + 1) ? maior + 1 : int(n) + 1;
+            numeros.insert(a.sequencia);
+            maior = std::max(maior, a.sequencia);
             inserir(db, a);
         }
-        for (size_t n = linhas.size(); n < antes.size(); ++n)
-            inserir(db, antes[n]);
     }
-    // The first row takes the new values in place, so that it is still the one read; the
-    // others stay as they are.
-    if (lidas.impostos != impostos) {
-        const QVariant primeira = db.scalar(QStringLiteral("SELECT MIN(ID) FROM IMPOSTOS"));
-        QVariantList params = valores(impostos);
-        if (primeira.isNull()) {
+    // The first row takes the values typed over in place, so that it is still the one read; the
+    // others stay as they are. A table without a row gets one only when something was typed.
+    const QVariantList novos = valores(impostos);
+    if (!lidas.impostos) {
+        if (!QStringList{impostos.pis, impostos.cofins, impostos.ipi, impostos.cfop,
+                         impostos.genero, impostos.cest, impostos.ncm}
+                 .join(QString())
+                 .trimmed()
+                 .isEmpty())
             db.exec(QStringLiteral("INSERT INTO IMPOSTOS (%1) VALUES (?, ?, ?, ?, ?, ?, ?)")
                         .arg(kColunasImpostos),
-                    params);
-        } else {
-            params << primeira;
-            db.exec(QStringLiteral("UPDATE IMPOSTOS SET PIS = ?, COFINS = ?, IPI = ?, CFOP = ?, "
-                                   "GENERO = ?, CEST = ?, NCM = ? WHERE ID = ?"),
-                    params);
+                    novos);
+    } else if (*lidas.impostos != impostos) {
+        const QStringList colunas = kColunasImpostos.split(QStringLiteral(", "));
+        const QVariantList lidos = valores(*lidas.impostos);
+        QStringList atribuicoes;
+        QVariantList params;
+        for (int i = 0; i < colunas.size(); ++i) {
+            if (novos[i] == lidos[i]) continue;
+            atribuicoes << colunas[i] + QStringLiteral(" = ?");
+            params << novos[i];
         }
+        params << db.scalar(QStringLiteral("SELECT MIN(ID) FROM IMPOSTOS"));
+        if (!atribuicoes.isEmpty())
+            db.exec(QStringLiteral("UPDATE IMPOSTOS SET %1 WHERE ID = ?")
+                        .arg(atribuicoes.join(QStringLiteral(", "))),
+                    params);
     }
     t.commit();
     return true;

@@ -59,12 +59,14 @@ std::optional<ImpostosPadrao> lerImpostos(Database& db);
 // Both, as the window reads them when it opens.
 AliquotasLidas lerTabelaAliquotas(Database& db);
 
-// "&Gravar" of the tax-situation window, in one transaction: the n-th situation in SEQUENCIA
-// order becomes situation n with the n-th of `linhas` (their own numbers are not read; rows
-// beyond the table's are added, rows beyond `linhas` are kept), and `impostos` takes the place
-// of the first IMPOSTOS row, the others kept. False, writing nothing, when the table no longer
-// holds what the window read (`lidas`): another machine changed it since. Throws DbError,
-// writing nothing.
+// "&Gravar" of the tax-situation window, in one transaction: the cells of the n-th situation in
+// SEQUENCIA order that the n-th of `linhas` changes (their numbers are not read and stay), a row
+// beyond the table's added under its place's number (or after the highest one, when a situation
+// holds it) only when something was typed into it, rows beyond `linhas` kept; the cells of
+// `impostos` changed written into the first IMPOSTOS row, the others kept, a row added only to
+// an empty table and only when something was typed. A cell left as read keeps its NULL. False,
+// writing nothing, when the table no longer holds what the window read (`lidas`): another
+// machine changed it since. Throws DbError, writing nothing.
 bool gravarAliquotas(Database& db, const std::vector<Aliquota>& linhas,
                      const ImpostosPadrao& impostos, const AliquotasLidas& lidas);
 

@@ -484,7 +484,8 @@ std::optional<FornecedorDigitado> lerFornecedor(Database& db, const QString& cnp
     return FornecedorDigitado{f->codigo, *campos};
 }
 
-bool atualizarFornecedor(Database& db, const FornecedorDigitado& lido, const QStringList& campos) {
+FornecedorAtualizado atualizarFornecedor(Database& db, const FornecedorDigitado& lido,
+                                         const QStringList& campos) {
     static const char* const kColunas[14] = {
         "CGC", "IE", "RAZAOSOC", "FANTASIA", "ENDERECO", "BAIRRO", "CIDADE",
         "CEP", "UF", "telefone", "FAX",      "contato",  "STATUS", "OBS"};
@@ -502,14 +503,25 @@ bool atualizarFornecedor(Database& db, const FornecedorDigitado& lido, const QSt
     valores << lido.codigo;
     // Compared under the write lock: another machine's change since the read is not overwritten.
     Transaction t(db);
-    if (camposFornecedorDigitado(db, lido.codigo) != lido.campos) return false;
+    if (camposFornecedorDigitado(db, lido.codigo) != lido.campos) return {};
+    // The supplier register's rules for the CNPJ and the names, of which the tab shows the same.
+    const auto fornecedor = [&](const QStringList& c) {
+        Fornecedor f;
+        f.codigo = lido.codigo;
+        f.cgc = c.value(0).trimmed();
+        f.razaosoc = c.value(2).trimmed();
+        f.fantasia = c.value(3).trimmed();
+        return f;
+    };
+    if (auto recusa = recusaAlteracaoFornecedor(db, fornecedor(lido.campos), fornecedor(campos)))
+        return {false, std::move(recusa)};
     if (!atribuicoes.isEmpty() &&
         db.execCount(QStringLiteral("UPDATE FORNECEDORES SET %1 WHERE CODIGO = ?")
                          .arg(atribuicoes.join(QStringLiteral(", "))),
                      valores) != 1)
-        return false;
+        return {};
     t.commit();
-    return true;
+    return {true, std::nullopt};
 }
 
 } // namespace kv::grade_digitada

@@ -3,6 +3,7 @@
 #include "invoices/lancamento.h"
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
+#include "registers/fornecedores.h"
 
 #include <QColor>
 #include <QString>
@@ -180,11 +181,19 @@ struct FornecedorDigitado {
     QStringList campos;
 };
 std::optional<FornecedorDigitado> lerFornecedor(Database& db, const QString& cnpj);
+// How "Gravar" of the supplier tab ended.
+struct FornecedorAtualizado {
+    bool gravado = false;
+    // Why nothing was written when the supplier register refuses the change; none when another
+    // machine changed or deleted the row since the read.
+    std::optional<RecusaFornecedor> recusa;
+};
 // "Gravar" of the supplier tab: the fields of `campos` that differ from what `lido` read written
 // into the row `lido.codigo` (STATUS through statusGravado), provided it still holds what `lido`
-// read; false, writing nothing, when another machine changed or deleted it since. Throws DbError,
-// writing nothing, also for a STATUS that is no count of days.
-bool atualizarFornecedor(Database& db, const FornecedorDigitado& lido, const QStringList& campos);
+// read and the register's rules (recusaAlteracaoFornecedor) take the change; otherwise nothing
+// is written. Throws DbError, writing nothing, also for a STATUS that is no count of days.
+FornecedorAtualizado atualizarFornecedor(Database& db, const FornecedorDigitado& lido,
+                                         const QStringList& campos);
 
 } // namespace grade_digitada
 

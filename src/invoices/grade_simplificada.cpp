@@ -115,14 +115,20 @@ QString custoAlemDoLimite(const GridModel& grade, int linha) {
              grade.text(linha, c::ValorEmb).trimmed(), limite.toString(2));
 }
 
-void recalcular(GridModel& grade, int linha) {
-    if (grade.text(linha, c::Codigo).trimmed().isEmpty()) return;
+namespace {
+
+// One row of recalcular.
+void recalcularLinha(GridModel& grade, int linha, bool custoDaNota) {
+    const QString codigo = grade.text(linha, c::Codigo).trimmed();
+    if (codigo.isEmpty()) return;
     // A number refused where it was typed (it does not read, or the line cost passes the
     // largest amount) is left as typed: the row is not worked out from it.
     for (int col : {c::UndEmb, c::Qtd, c::ValorEmb})
         if (!regras_nota::lerCelulaDigitada(grade.text(linha, col), *regraDigitada(col)).ok())
             return;
     if (!custoAlemDoLimite(grade, linha).isEmpty()) return;
+    const int colunaBase = custoDaNota ? c::PCusto : c::CustoMedio;
+    const QString baseAntes = grade.text(linha, colunaBase);
     const double quantidade = regras_nota::quantidadeTotal(
         lerQuantidade(grade.text(linha, c::UndEmb)), lerQuantidade(grade.text(linha, c::Qtd)));
     const Money linhaCusto = custoDaLinha(grade, linha);
@@ -131,10 +137,42 @@ void recalcular(GridModel& grade, int linha) {
     grade.setText(linha, c::QtdTot, regras_nota::formatarQuantidade(quantidade));
     grade.setText(linha, c::PCusto, unitario.toString(2));
     grade.setText(linha, c::CustoTot, linhaCusto.toString(2));
-    const Money medio = regras_nota::custoMedio(linhaCusto, quantidade,
-                                                lerQuantidade(grade.text(linha, c::QtAtual)),
-                                                lerValor(grade.text(linha, c::CAtual)));
+    // The stock and cost the posting will find for this row: the product's, with the earlier
+    // rows of the same product already received, each as the posting keeps its cost.
+    double estoque = lerQuantidade(grade.text(linha, c::QtAtual));
+    Money custo = lerValor(grade.text(linha, c::CAtual));
+    for (int anterior = 1; anterior < linha; ++anterior) {
+        if (grade.text(anterior, c::Codigo).trimmed() != codigo) continue;
+        const double q = lerQuantidade(grade.text(anterior, c::QtdTot));
+        custo = custoDaNota ? lerValor(grade.text(anterior, c::PCusto))
+                            : regras_nota::custoMedio(lerValor(grade.text(anterior, c::CustoTot)),
+                                                      q, estoque, custo)
+                                  .rounded(2);
+        estoque += q;
+    }
+    const Money medio = regras_nota::custoMedio(linhaCusto, quantidade, estoque, custo);
     grade.setText(linha, c::CustoMedio, medio.toString(2));
+    // The sale price typed or worked out is kept: a new cost changes the margin it gives.
+    const Money base = lerValor(grade.text(linha, colunaBase));
+    const NumeroDigitado venda =
+        regras_nota::lerCelulaDigitada(grade.text(linha, c::PVenda), *regraDigitada(c::PVenda));
+    if (grade.text(linha, colunaBase) != baseAntes && !base.isZero() && venda.ok() &&
+        !venda.dinheiro.isZero())
+        grade.setText(
+            linha, c::PercLucro,
+            regras_nota::formatarPercentual(regras_nota::percentualLucro(base, venda.dinheiro)));
+}
+
+} // namespace
+
+void recalcular(GridModel& grade, int linha, bool custoDaNota) {
+    recalcularLinha(grade, linha, custoDaNota);
+    // The later rows of the same product work their average out over this one.
+    const QString codigo = grade.text(linha, c::Codigo).trimmed();
+    if (codigo.isEmpty()) return;
+    for (int seguinte = linha + 1; seguinte <= linhasItens(grade); ++seguinte)
+        if (grade.text(seguinte, c::Codigo).trimmed() == codigo)
+            recalcularLinha(grade, seguinte, custoDaNota);
 }
 
 std::optional<RegraNumero> regraDigitada(int col) {

@@ -88,8 +88,11 @@ std::optional<RegraNumero> regraDigitada(int col);
 // largest amount. Empty when it can.
 QString custoAlemDoLimite(const GridModel& grade, int linha);
 // `recalcula_grid1_com_check4` for one row with a code: total units, unit cost, line cost and
-// the average cost over the stock at its cost. A row whose numbers were refused is left as it is.
-void recalcular(GridModel& grade, int linha);
+// the average cost over the stock at its cost, the earlier rows of the same product received
+// first, as the posting receives them; then the later rows of the same product. A row whose
+// numbers were refused is left as it is. When the cost the price rule works on ("P.Custo" with
+// `custoDaNota`, else "Custo Médio") changes, "% L" is worked out again from the sale price kept.
+void recalcular(GridModel& grade, int linha, bool custoDaNota);
 
 // The price rule on leaving "% L" (col 14) or "P.Venda" (col 15), over the unit cost
 // (`custoDaNota`, "P.Custo da nfe") or the average cost.

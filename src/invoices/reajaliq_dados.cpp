@@ -118,7 +118,8 @@ QString recusadoReajaliq(const LinhaMudanca& l) {
 } // namespace
 
 GravacaoReajaliq gravarConjunto(App& app, const std::vector<LinhaMudanca>& linhas,
-                                const QString& grupo, const QString& situacao) {
+                                const QString& descricao, const QString& grupo,
+                                const QString& situacao) {
     Database& db = app.mercado();
     const QString operador = app.state.nome_operador;
     Transaction t(db);
@@ -131,13 +132,22 @@ GravacaoReajaliq gravarConjunto(App& app, const std::vector<LinhaMudanca>& linha
     }
     if (g.alterados == 0) return g;
     QString texto;
+    const bool todosGrupos = grupo == QLatin1String(kTodosGrupos);
+    const QString doGrupo = QStringLiteral("GRUPO = '") + grupo.trimmed() + QLatin1Char('\'');
     if (situacao == QLatin1String(kDiversas))
         texto = QStringLiteral("Alteração de diversas aliquotas.");
-    else if (grupo == QLatin1String(kTodosGrupos))
+    else if (!descricao.isEmpty())
+        // A listing by description reached only some products: the record names them.
+        texto = QStringLiteral("Alteração da aliquota de %1 com descrição '%2'%3 para %4")
+                    .arg(g.alterados == 1 ? QStringLiteral("1 produto")
+                                          : QStringLiteral("%1 produtos").arg(g.alterados),
+                         descricao, todosGrupos ? QString() : QStringLiteral(" do ") + doGrupo,
+                         situacao);
+    else if (todosGrupos)
         texto = QStringLiteral("Alteração da aliquota de TODOS os produtos para ") + situacao;
     else
-        texto = QStringLiteral("Alteração da aliquota do GRUPO = '") + grupo.trimmed() +
-                QStringLiteral("' para ") + situacao;
+        texto = QStringLiteral("Alteração da aliquota do ") + doGrupo + QStringLiteral(" para ") +
+                situacao;
     // The audit file cannot join the transaction: it is written just before the commit.
     gravar_auditoria(app, texto);
     t.commit();

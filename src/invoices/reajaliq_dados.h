@@ -72,11 +72,13 @@ struct GravacaoReajaliq {
 // The save of a listed set whose rows all ask for a situation (checked by linhaIncorreta):
 // each listed product that still holds its "Antiga" gets its "Nova" and the operator's name in
 // AUTORIZACAO, nothing else (METODO stays). The audit record, written when a product changed,
-// says what changed: the rows' own situations (`situacao` "(diversas)"), one situation for the
-// whole listing (`grupo` "(Todos)") or for a group. One transaction. Throws DbError, writing
-// nothing.
+// says what changed by the filters the rows were listed under (`descricao`, `grupo`): the rows'
+// own situations (`situacao` "(diversas)"), one situation for every product (no description,
+// `grupo` "(Todos)"), for a group, or for the count of products changed of a description. One
+// transaction. Throws DbError, writing nothing.
 GravacaoReajaliq gravarConjunto(App& app, const std::vector<LinhaMudanca>& linhas,
-                                const QString& grupo, const QString& situacao);
+                                const QString& descricao, const QString& grupo,
+                                const QString& situacao);
 
 // The product-by-product save: every row whose "Nova" asks for a situation other than its
 // "Antiga", and whose product still holds that "Antiga", gets it, the operator's name and the

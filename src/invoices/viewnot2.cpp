@@ -110,14 +110,14 @@ void viewnot2::mostrarTotal(Money total) {
     grid2->setText(1, 1, total.toString());
 }
 
-QString viewnot2::fimDoTitulo() const {
-    return (Check1->isChecked() ? QStringLiteral(" (COM Bonif.)")
-                                : QStringLiteral(" (SEM Bonif.)")) +
-           QStringLiteral(" - ") + periodo_;
+QString viewnot2::fimDoTitulo(bool comBonificacoes, const QString& periodo) {
+    return (comBonificacoes ? QStringLiteral(" (COM Bonif.)") : QStringLiteral(" (SEM Bonif.)")) +
+           QStringLiteral(" - ") + periodo;
 }
 
 QString viewnot2::tituloImpressao() const {
-    return windowTitle().trimmed() + QStringLiteral("(Por data de entrada) ") + fimDoTitulo();
+    return windowTitle().trimmed() + QStringLiteral("(Por data de entrada) ") +
+           fimDoTitulo(bonificacoesListadas_, periodoListado_);
 }
 
 void viewnot2::listarRecebimentos() {
@@ -139,6 +139,8 @@ void viewnot2::listarRecebimentos() {
                     if (progresso) progresso->avancar();
                 });
             GRID3->preencher(linhas);
+            periodoRecebimentos_ = periodo_;
+            bonificacoesRecebimentos_ = Check1->isChecked();
         } catch (const DbError& e) {
             erro = e.message();
         }
@@ -149,7 +151,7 @@ void viewnot2::listarRecebimentos() {
 void viewnot2::imprimirRecebimentos() {
     imprimir(*GRID3, impressaoGrade(QStringLiteral("viewnot2/Command5")),
              windowTitle().trimmed() + QStringLiteral("(Por recebimento de produtos) ") +
-                 fimDoTitulo());
+                 fimDoTitulo(bonificacoesRecebimentos_, periodoRecebimentos_));
 }
 
 } // namespace kv

@@ -38,7 +38,11 @@ protected:
 
 private:
     // " (COM Bonif.)" or " (SEM Bonif.)" + " - " + the period, the end of both titles.
-    QString fimDoTitulo() const;
+    static QString fimDoTitulo(bool comBonificacoes, const QString& periodo);
+
+    // The period and the bonus option GRID3's receipts were listed under.
+    QString periodoRecebimentos_;
+    bool bonificacoesRecebimentos_ = false;
 };
 
 } // namespace kv

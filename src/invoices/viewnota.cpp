@@ -138,7 +138,9 @@ void JanelaListaNotas::reconstruirListagem() {
 }
 
 void JanelaListaNotas::listar() {
-    leitor_.emplace(lista(), somarBonificacoes());
+    periodoListado_ = periodo_;
+    bonificacoesListadas_ = somarBonificacoes();
+    leitor_.emplace(lista(), bonificacoesListadas_);
     Listagem::relendo();
     for (int linha : leitor_->verdes())
         grid1->setBackColor(linha, kColunaValor, kVerde);

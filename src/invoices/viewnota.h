@@ -62,8 +62,12 @@ protected:
     static QLabel* dicaAbrirNota(QWidget* parent);
 
     FiltroNotas filtro_;
-    // "Período:" + first date + " a " + last date, of the last listing.
+    // "Período:" + first date + " a " + last date, of the filters last read.
     QString periodo_;
+    // The period and the bonus option of the list grid1 shows, which its printout describes
+    // whatever was typed or ticked since.
+    QString periodoListado_;
+    bool bonificacoesListadas_ = false;
     // Whether the window waits for the viewer under the hourglass.
     bool ampulhetaNoVisualizador_ = false;
 

@@ -187,6 +187,28 @@ std::optional<qint64> fornecedorDoCnpj(Database& db, const QString& cgc) {
     return codigo.toLongLong();
 }
 
+std::optional<RecusaFornecedor> recusaAlteracaoFornecedor(Database& db, const Fornecedor& lido,
+                                                          const Fornecedor& novo) {
+    if (const QString cgc = semSeparadoresCnpj(novo.cgc); cgc != semSeparadoresCnpj(lido.cgc)) {
+        if (cgc.isEmpty()) return RecusaFornecedor{QStringLiteral("Preencha o CNPJ/CPF"), 12};
+        if (!cnpjCpfValido(novo.cgc.trimmed()))
+            return RecusaFornecedor{QString::fromUtf8(kCnpjCpfInvalido), 12};
+        if (db.scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE %1 = ? AND CODIGO <> ?")
+                          .arg(cgcSemSeparadoresSql()),
+                      {cgc, novo.codigo})
+                .isValid())
+            return RecusaFornecedor{QString::fromUtf8(kFornecedorJaCadastrado), 12};
+    }
+    const auto esvaziado = [](const QString& antes, const QString& depois) {
+        return depois.trimmed().isEmpty() && !antes.trimmed().isEmpty();
+    };
+    if (esvaziado(lido.razaosoc, novo.razaosoc))
+        return RecusaFornecedor{QStringLiteral("Preencha a Razão Social"), 1};
+    if (esvaziado(lido.fantasia, novo.fantasia))
+        return RecusaFornecedor{QStringLiteral("Preencha a Fantasia"), 2};
+    return std::nullopt;
+}
+
 QVariant statusGravado(const QString& status) {
     const QString t = status.trimmed();
     if (t.isEmpty()) return QVariant(QMetaType(QMetaType::LongLong));

@@ -50,6 +50,18 @@ std::optional<qint64> fornecedorDoCnpj(Database& db, const QString& cgc);
 // The refusal of a supplier whose CNPJ is registered already.
 inline constexpr char kFornecedorJaCadastrado[] = "Este Fornecedor já está cadastrado!";
 
+// A change of a supplier that the supplier register refuses: its message and the place of the
+// column refused (as campoNaPosicao counts them).
+struct RecusaFornecedor {
+    QString mensagem;
+    int posicao = 0;
+};
+// The register's rules for the columns of `novo` that differ from `lido` (a value stored earlier
+// is not judged again): the CNPJ/CPF filled, valid and no other supplier's, the legal and trade
+// names filled. None when the change may be written; run it in the write's transaction.
+std::optional<RecusaFornecedor> recusaAlteracaoFornecedor(Database& db, const Fornecedor& lido,
+                                                          const Fornecedor& novo);
+
 // 1 + the highest supplier code.
 qint64 proximoCodigoFornecedor(Database& db);
 // The supplier with the code; none when there is no such row.

@@ -6,6 +6,7 @@
 
 #include "common/conflito.h"
 #include "invoices/teclar_grade.h"
+#include "support/linhas_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
@@ -113,12 +114,13 @@ TEST_F(AliqTest, SaveRewritesTheFirstTwelveByPositionAndTheFirstDefaultTaxRow) {
         w->GRID_IMPOSTO->setText(5, 3, "1700100");
         w->Command1[1]->click();
 
+        // The situations keep their numbers: products hold them, and the window takes none.
         const QStringList linhas = tabela();
         ASSERT_EQ(linhas.size(), 13);
-        EXPECT_EQ(linhas[0], "1|FF|SUBSTITUICAO|5405|60|500|0");
-        EXPECT_EQ(linhas[1], "2|C2|ANTES||||0");
-        EXPECT_EQ(linhas[2], "3|C3|18%||||0");
-        EXPECT_EQ(linhas[11], "12|C12|ANTES||||0");
+        EXPECT_EQ(linhas[0], "10|FF|SUBSTITUICAO|5405|60|500|0");
+        EXPECT_EQ(linhas[1], "20|C2|ANTES||||0");
+        EXPECT_EQ(linhas[2], "30|C3|18%||||0");
+        EXPECT_EQ(linhas[11], "120|C12|ANTES||||0");
         EXPECT_EQ(linhas[12], "130|C13|ANTES||||0");
         EXPECT_EQ(contar("SELECT COUNT(*) FROM IMPOSTOS"), std::max(1, c.impostosAntes));
         const std::optional<ImpostosPadrao> i = lerImpostos(db());
@@ -148,7 +150,9 @@ TEST_F(AliqTest, SairClosesWithoutWriting) {
     EXPECT_EQ(estoqueMostrado, 1);
 }
 
-TEST_F(AliqTest, AShortTableGetsItsMissingSituationsOnSave) {
+// A short table gains the situations typed into, not the empty ones shown after its end: a
+// situation of empty checkout code and meaning is no situation the checkouts know.
+TEST_F(AliqTest, AShortTableGetsOnlyTheSituationsTypedInto) {
     db().exec("DELETE FROM ALIQUOTA WHERE SEQUENCIA > 10");
     aliq* w = abrir();
     EXPECT_EQ(w->grid1->text(11, 1), "11");
@@ -156,9 +160,53 @@ TEST_F(AliqTest, AShortTableGetsItsMissingSituationsOnSave) {
     w->grid1->setText(11, 3, "ISENTO");
     w->Command1[1]->click();
     const QStringList linhas = tabela();
-    ASSERT_EQ(linhas.size(), 12);
+    ASSERT_EQ(linhas.size(), 11);
     EXPECT_EQ(linhas[10], "11||ISENTO||||");
-    EXPECT_EQ(linhas[11], "12||||||");
+}
+
+// Opened and saved unchanged, the table and the default taxes stay as stored, a short table
+// and one without default taxes included; one cell typed over changes that cell alone, and
+// the NULL cells, of the rows shown or of those past the twelfth, stay NULL.
+TEST_F(AliqTest, ASaveWritesOnlyTheCellsTyped) {
+    const QString aliquotas = QStringLiteral(
+        "SELECT SEQUENCIA, CORRESPONDENTE, DESCRICAO, CFOP, CST, CSOSN, ORIGEM FROM ALIQUOTA "
+        "ORDER BY SEQUENCIA");
+    const QString padrao = QStringLiteral("SELECT * FROM IMPOSTOS ORDER BY ID");
+    const struct {
+        const char* nome;
+        int situacoes;
+        bool impostos;
+    } casos[] = {{"fourteen situations", 14, true}, {"nine, no default taxes", 9, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec("DELETE FROM ALIQUOTA");
+        db().exec("DELETE FROM IMPOSTOS");
+        for (int n = 1; n <= c.situacoes; ++n)
+            db().exec("INSERT INTO ALIQUOTA (SEQUENCIA, CORRESPONDENTE, DESCRICAO) VALUES "
+                      "(?, ?, 'X')",
+                      {n, QString::number(n)});
+        if (c.impostos) db().exec("INSERT INTO IMPOSTOS (PIS, COFINS) VALUES ('1.65', NULL)");
+        QStringList antes = kv::test::linhasDaConsulta(db(), aliquotas);
+        const QStringList impostosAntes = kv::test::linhasDaConsulta(db(), padrao);
+        aliq* w = abrir();
+        kv::test::abrirJanela(w);
+        kv::test::clicar(w, "&Gravar");
+        EXPECT_EQ(app().windows().loaded("aliq"), nullptr);
+        EXPECT_EQ(kv::test::linhasDaConsulta(db(), aliquotas), antes);
+        EXPECT_EQ(kv::test::linhasDaConsulta(db(), padrao), impostosAntes);
+
+        w = abrir();
+        kv::test::abrirJanela(w);
+        kv::test::digitarNaCelula(w->grid1, 2, 3, "18,00");
+        kv::test::digitarNaCelula(w->GRID_IMPOSTO, 3, 2, "0");
+        kv::test::clicar(w, "&Gravar");
+        antes[1] = "2|2|18,00|nulo|nulo|nulo|nulo";
+        EXPECT_EQ(kv::test::linhasDaConsulta(db(), aliquotas), antes);
+        const QStringList impostosDepois = kv::test::linhasDaConsulta(
+            db(), QStringLiteral("SELECT PIS, COFINS, IPI, CFOP, GENERO, CEST, NCM FROM IMPOSTOS"));
+        EXPECT_EQ(impostosDepois,
+                  QStringList{c.impostos ? "1.65|nulo|0|nulo|nulo|nulo|nulo" : "||0||||"});
+    }
 }
 
 // Another machine changes a situation or the default taxes while the window shows them:

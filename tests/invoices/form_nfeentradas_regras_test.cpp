@@ -68,7 +68,7 @@ TEST(GradeSimplificada, RecalculationOfARow) {
         m->setText(1, cs::ValorEmb, QString::fromLatin1(k.valorEmb));
         m->setText(1, cs::QtAtual, QString::fromLatin1(k.estoque));
         m->setText(1, cs::CAtual, QString::fromLatin1(k.custo));
-        g::recalcular(*m, 1);
+        g::recalcular(*m, 1, false);
         const QStringList obtido{m->text(1, cs::QtdTot), m->text(1, cs::PCusto),
                                  m->text(1, cs::CustoTot), m->text(1, cs::CustoMedio)};
         EXPECT_EQ(obtido, (QStringList{k.qtdTot, k.pCusto, k.custoTot, k.medio}))
@@ -78,7 +78,7 @@ TEST(GradeSimplificada, RecalculationOfARow) {
     auto m = grade(1);
     m->setText(1, cs::UndEmb, QStringLiteral("12"));
     m->setText(1, cs::Qtd, QStringLiteral("2"));
-    g::recalcular(*m, 1);
+    g::recalcular(*m, 1, false);
     EXPECT_TRUE(m->text(1, cs::QtdTot).isEmpty());
 }
 

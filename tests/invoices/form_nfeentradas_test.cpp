@@ -886,6 +886,114 @@ TEST_F(FormNfeEntradasOperadorTest, AReadOnlyOperatorIsRefusedThePosting) {
     EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("8008"));
 }
 
+// Typed items are not thrown away without the question: "&Sair" asks though row 1's code was
+// refused and emptied while row 2 holds an item, "&Novo" asks in the middle of an invoice; No
+// keeps everything, Yes goes on. An empty grid is left with no question.
+TEST_F(FormNfeEntradasOperadorTest, SairAndNovoAskBeforeThrowingAwayTypedItems) {
+    Form_NfeEntradas* w = abrirComCabecalho(QStringLiteral("8020"));
+    ASSERT_NE(w, nullptr);
+    for (const auto& [linha, codigo] : {std::pair{1, "123"}, std::pair{2, "456"}}) {
+        if (linha == 2) tecla(Qt::Key_Down);
+        const std::pair<int, const char*> celulas[] = {
+            {cs::Codigo, codigo}, {cs::UndEmb, "1"}, {cs::Qtd, "10"}, {cs::ValorEmb, "5,00"}};
+        for (const auto& [col, texto] : celulas)
+            digitarNaCelula(w->grid_itens, linha, col, QString::fromLatin1(texto));
+    }
+    digitarNaCelula(w->grid_itens, 1, cs::Codigo, QStringLiteral("0"));
+    ASSERT_TRUE(w->grid_itens->text(1, cs::Codigo).isEmpty());
+    const QString item2 = w->grid_itens->text(2, cs::Codigo);
+    ASSERT_FALSE(item2.isEmpty());
+
+    const struct {
+        const char* botao;
+        const char* pergunta;
+    } acoes[] = {
+        {"&Sair", "Parece haver um lançamento em aberto se sair perderá dados não salvos deseja "
+                  "sair?"},
+        {"&Novo", "Parece haver um lançamento em aberto se começar outro perderá dados não salvos "
+                  "deseja começar outro?"},
+    };
+    for (const auto& a : acoes) {
+        SCOPED_TRACE(a.botao);
+        dialogos().clear();
+        dialogos().answer(Dialogs::Answer::No);
+        clicar(w, QString::fromUtf8(a.botao));
+        ASSERT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(a.pergunta)});
+        EXPECT_EQ(dialogos().messages.at(0).icon, Dialogs::Icon::Question);
+        EXPECT_EQ(dialogos().messages.at(0).defaultButton, Dialogs::Answer::No);
+        EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_NfeEntradas")), w);
+        EXPECT_EQ(w->grid_itens->text(2, cs::Codigo), item2);
+        EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("8020"));
+    }
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Novo"));
+    EXPECT_EQ(dialogos().messages.size(), 1);
+    EXPECT_TRUE(w->grid_itens->text(2, cs::Codigo).isEmpty());
+    EXPECT_TRUE(w->Text5[0]->text().isEmpty());
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Sair"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogos().messages.isEmpty());
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_NfeEntradas")), nullptr);
+}
+
+// The same product on two rows: the second row's "Custo Médio" takes the first row as received,
+// as the posting does, so the price worked out on it and the cost stored agree. A package price
+// typed again, on either row, keeps the sale prices and works "% L" out again from them.
+// Rice: stock 10 at 2.00.
+TEST_F(FormNfeEntradasOperadorTest, TheSameProductTwiceShowsTheAverageThePostingStores) {
+    Form_NfeEntradas* w = abrirComCabecalho(QStringLiteral("8030"));
+    ASSERT_NE(w, nullptr);
+    digitarNaCaixa(w->Text5[3], QStringLiteral("100,00"));
+    for (const auto& [linha, qtd, valor] :
+         {std::tuple{1, "20", "3,00"}, std::tuple{2, "10", "5,00"}}) {
+        if (linha == 2) tecla(Qt::Key_Down);
+        const std::pair<int, const char*> celulas[] = {{cs::Codigo, "123"},
+                                                       {cs::UndEmb, "1"},
+                                                       {cs::Qtd, qtd},
+                                                       {cs::ValorEmb, valor},
+                                                       {cs::PercLucro, "30"}};
+        for (const auto& [col, texto] : celulas)
+            digitarNaCelula(w->grid_itens, linha, col, QString::fromLatin1(texto));
+    }
+    const auto linhaMostrada = [&](int linha) {
+        return QStringList{w->grid_itens->text(linha, cs::CustoMedio),
+                           w->grid_itens->text(linha, cs::PercLucro),
+                           w->grid_itens->text(linha, cs::PVenda)};
+    };
+    // (10 x 2.00 + 20 x 3.00) / 30 = 2.67; (30 x 2.67 + 10 x 5.00) / 40 = 3.25. Row 1's
+    // "P.Venda", left for row 2, gave its "% L" back to the cent.
+    EXPECT_EQ(linhaMostrada(1), (QStringList{"2.67", "29.96", "3.47"}));
+    EXPECT_EQ(linhaMostrada(2), (QStringList{"3.25", "30", "4.23"}));
+
+    const struct {
+        int linha;
+        const char* valor;
+        QStringList linha1, linha2;
+    } retipados[] = {
+        // (30 x 2.67 + 60.00) / 40 = 3.50; 4.23 is 20.86 % over it.
+        {2, "6,00", {"2.67", "29.96", "3.47"}, {"3.50", "20.86", "4.23"}},
+        // (10 x 2.00 + 40.00) / 30 = 2.00; (30 x 2.00 + 60.00) / 40 = 3.00.
+        {1, "2,00", {"2.00", "73.50", "3.47"}, {"3.00", "41.00", "4.23"}},
+    };
+    for (const auto& r : retipados) {
+        SCOPED_TRACE(r.valor);
+        digitarNaCelula(w->grid_itens, r.linha, cs::ValorEmb, QString::fromLatin1(r.valor));
+        EXPECT_EQ(linhaMostrada(1), r.linha1);
+        EXPECT_EQ(linhaMostrada(2), r.linha2);
+    }
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::No);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '8030'")), 2);
+    EXPECT_EQ(db().linha(QStringLiteral("SELECT PRECOCOMPRA, PRECOVENDA FROM PRODUTOS "
+                                        "WHERE COD_PRODUTO = ?"),
+                         {kArroz.left(12)}),
+              (QVariantList{Money::fromCents(300).toDb(), Money::fromCents(423).toDb()}));
+}
+
 // The purchase is stored under the supplier's trade name, as the other entry windows store it:
 // the product's history finds the supplier's telephone and contact, and its products, by it.
 TEST_F(FormNfeEntradasOperadorTest, ThePurchaseIsStoredUnderTheSuppliersTradeName) {

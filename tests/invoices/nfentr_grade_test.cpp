@@ -333,7 +333,7 @@ TEST_F(NfentrGradeTest, TheSupplierTabReadsAndRewritesTheRowOfTheCnpj) {
     QStringList campos = f->campos;
     campos[3] = QStringLiteral("ALFA D'OESTE");
     campos[8] = QStringLiteral("SP");
-    EXPECT_TRUE(gd::atualizarFornecedor(db(), *f, campos));
+    EXPECT_TRUE(gd::atualizarFornecedor(db(), *f, campos).gravado);
     EXPECT_EQ(db().linha(QStringLiteral("SELECT FANTASIA, UF, RAZAOSOC FROM FORNECEDORES "
                                         "WHERE CODIGO = 5")),
               (QVariantList{QStringLiteral("ALFA D'OESTE"), QStringLiteral("SP"),

@@ -537,6 +537,57 @@ TEST_F(NfentrOperadorTest, TheSupplierTabStoresTheDeliveryDaysAsANumber) {
     }
 }
 
+// The supplier tab keeps the supplier register's rules: a CNPJ wrong, empty or another
+// supplier's and an emptied legal or trade name are refused with the register's message, the box
+// selected, nothing written; a right CNPJ is stored.
+TEST_F(NfentrOperadorTest, TheSupplierTabRefusesWhatTheSupplierRegisterRefuses) {
+    db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) VALUES "
+                             "(6, 'BETA LTDA', 'BETA', '11.222.333/0001-81')"));
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    digitarNaCaixa(w->Text1[0], kCnpj);
+    const QString sql = QStringLiteral("SELECT * FROM FORNECEDORES ORDER BY CODIGO");
+    const struct {
+        int caixa;
+        const char* digitado;
+        const char* mensagem; // nullptr: stored
+    } casos[] = {
+        {1, "12.345.678/0001-00", kCnpjCpfInvalido},
+        {1, "ABC", kCnpjCpfInvalido},
+        {1, "", "Preencha o CNPJ/CPF"},
+        {1, "11.222.333/0001-81", kFornecedorJaCadastrado},
+        {1, "11222333000181", kFornecedorJaCadastrado},
+        {3, " ", "Preencha a Razão Social"},
+        {4, "", "Preencha a Fantasia"},
+        {1, "11.444.777/0001-61", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        clicarAba(w, QStringLiteral("&Fornecedor"));
+        ASSERT_EQ(w->SSTab1->currentIndex(), 2);
+        const QString mostrado = w->Text4[c.caixa]->text();
+        digitarNaCaixa(w->Text4[c.caixa], QString::fromUtf8(c.digitado));
+        const QStringList antes = linhasDaConsulta(db(), sql);
+        dialogos().clear();
+        clicar(w, QStringLiteral("Gravar"));
+        if (!c.mensagem) {
+            EXPECT_TRUE(dialogos().messages.isEmpty())
+                << dialogos().texts().join('|').toStdString();
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT CGC FROM FORNECEDORES WHERE CODIGO = 5"))
+                          .toString(),
+                      QString::fromUtf8(c.digitado));
+            continue;
+        }
+        EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        ASSERT_FALSE(dialogos().messages.isEmpty());
+        EXPECT_EQ(dialogos().messages.at(0).icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(linhasDaConsulta(db(), sql), antes);
+        EXPECT_EQ(foco(), w->Text4[c.caixa]);
+        EXPECT_EQ(w->SSTab1->currentIndex(), 2);
+        digitarNaCaixa(w->Text4[c.caixa], mostrado);
+    }
+}
+
 // The sale price an invoice changes ("P.Sugerido", worked out from the product's profit percent
 // and the new cost) is shown before the posting: No posts nothing and keeps the invoice on
 // screen, Yes posts it. A store that keeps its sale prices (item 93) is asked nothing.

@@ -159,21 +159,33 @@ TEST_F(ReajaliqTest, AChosenSituationChangesOnlyTheListedProducts) {
         const char* confirmacao;
         const char* auditoria;
     };
+    // The audit record names what the listing reached: every product or a group only when no
+    // description narrowed it, else the count changed and the description.
     const Caso casos[] = {
         {"arroz",
          "(Todos)",
          {"1=7", "2=7", "3=4", "4=1", "5=7", "6=1"},
          "ATENÇÃO, ESTA OPÇÃO VAI ALTERAR A SITUAÇÃO TRIBUTÁRIA DE 3 PRODUTOS, DEVO CONTINUAR?",
-         "Alteração da aliquota de TODOS os produtos para 7"},
+         "Alteração da aliquota de 3 produtos com descrição 'arroz' para 7"},
         {"arroz",
          "MERCEARIA",
          {"1=7", "2=7", "3=4", "4=1", "5=2", "6=1"},
          "ATENÇÃO, ESTA OPÇÃO VAI ALTERAR A SITUAÇÃO TRIBUTÁRIA DE 2 PRODUTOS, DEVO CONTINUAR?",
-         "Alteração da aliquota do GRUPO = 'MERCEARIA' para 7"},
+         "Alteração da aliquota de 2 produtos com descrição 'arroz' do GRUPO = 'MERCEARIA' para 7"},
         {"cola",
          "(Todos)",
          {"1=4", "2=4", "3=4", "4=7", "5=2", "6=1"},
          "ATENÇÃO, ESTA OPÇÃO VAI ALTERAR A SITUAÇÃO TRIBUTÁRIA DE 1 PRODUTO, DEVO CONTINUAR?",
+         "Alteração da aliquota de 1 produto com descrição 'cola' para 7"},
+        {"",
+         "MERCEARIA",
+         {"1=7", "2=7", "3=7", "4=1", "5=2", "6=1"},
+         "ATENÇÃO, ESTA OPÇÃO VAI ALTERAR A SITUAÇÃO TRIBUTÁRIA DE 3 PRODUTOS, DEVO CONTINUAR?",
+         "Alteração da aliquota do GRUPO = 'MERCEARIA' para 7"},
+        {"",
+         "(Todos)",
+         {"1=7", "2=7", "3=7", "4=7", "5=7", "6=7"},
+         "ATENÇÃO, ESTA OPÇÃO VAI ALTERAR A SITUAÇÃO TRIBUTÁRIA DE 6 PRODUTOS, DEVO CONTINUAR?",
          "Alteração da aliquota de TODOS os produtos para 7"},
     };
     for (const Caso& c : casos) {
@@ -348,7 +360,7 @@ TEST_F(ReajaliqTest, AProductAnotherMachineChangedSinceListedKeepsItsSituation) 
          {},
          "000000000002",
          {"1=7", "2=9", "3=4", "4=1", "5=7", "6=1"},
-         {"Alteração da aliquota de TODOS os produtos para 7"}},
+         {"Alteração da aliquota de 2 produtos com descrição 'arroz' para 7"}},
         {"product by product",
          "arroz",
          {"8", "8", ""},

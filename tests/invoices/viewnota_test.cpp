@@ -314,6 +314,8 @@ TEST_F(ListagensDeNotas, ProductReceiptsTabListsSubtotalsAndPrints) {
     ASSERT_NE(w, nullptr);
     periodo(*w, "01/03/2026", "31/03/2026");
     w->Combo1->setCurrentText("HORTIFRUTI");
+    // The title tells the option the receipts were listed under.
+    w->Check1->setChecked(true);
     w->Command4->click();
     const Grid& g = *w->GRID3;
     ASSERT_EQ(g.maxRows(), 3);
@@ -325,7 +327,6 @@ TEST_F(ListagensDeNotas, ProductReceiptsTabListsSubtotalsAndPrints) {
     EXPECT_FALSE(janelaAguarde(app()).isVisible());
 
     w->setDestinoImpressao(pdf());
-    w->Check1->setChecked(true);
     w->Command5->click();
     const QString texto = test::textoDoPdf(pdf());
     EXPECT_TRUE(texto.contains(QRegularExpression(
@@ -407,6 +408,49 @@ TEST_F(ListagensDeNotas, InvoiceListPrintsWithATotalLineAndWithoutTheCnpj) {
     EXPECT_EQ(linhas.at(13).trimmed(), "369.00");
     EXPECT_EQ(processos_.runs.size(), 2);
     EXPECT_EQ(a->grade()->maxRows(), 8);
+}
+
+// A printout's title describes the list its tab shows: "Somar as bonificações" ticked after
+// listing, or another period listed on the other tab, change neither until the tab lists again.
+TEST_F(ListagensDeNotas, EachTabsPrintoutIsTitledByTheListItShows) {
+    viewnot2* w = entrada();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    w->setDestinoImpressao(pdf());
+    const auto imprimir = [&](const QString& botao) {
+        QFile::remove(pdf());
+        test::clicar(w, botao);
+        return test::textoDoPdf(pdf()).simplified();
+    };
+    const QString marco = QStringLiteral("Período:01/03/2026 a 31/03/2026");
+    const QString abril = QStringLiteral("Período:01/04/2026 a 30/04/2026");
+    test::digitarNaCaixa(w->Text1[0], QStringLiteral("01/03/2026"));
+    test::digitarNaCaixa(w->Text1[1], QStringLiteral("31/03/2026"));
+    test::clicar(w, QStringLiteral("&Listar"));
+    ASSERT_EQ(w->grid2->text(1, 1), "336.00");
+    test::clicar(w, QStringLiteral("S&omar as bonificações"));
+    ASSERT_TRUE(w->Check1->isChecked());
+    QString texto = imprimir(QStringLiteral("I&mprimir"));
+    EXPECT_TRUE(texto.contains("(SEM Bonif.) - " + marco)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("336.00"));
+
+    test::clicarAba(w, QStringLiteral("POR R&ECEBIMENTO DE PRODUTO"));
+    test::digitarNaCaixa(w->Text1[0], QStringLiteral("01/04/2026"));
+    test::digitarNaCaixa(w->Text1[1], QStringLiteral("30/04/2026"));
+    test::clicar(w, QStringLiteral("Lis&tar"));
+    test::clicar(w, QStringLiteral("S&omar as bonificações"));
+    ASSERT_FALSE(w->Check1->isChecked());
+    texto = imprimir(QStringLiteral("Imp&rimir"));
+    EXPECT_TRUE(texto.contains("(COM Bonif.) - " + abril)) << texto.toStdString();
+
+    test::clicarAba(w, QStringLiteral("&POR DATA DE ENTRADA"));
+    texto = imprimir(QStringLiteral("I&mprimir"));
+    EXPECT_TRUE(texto.contains("(SEM Bonif.) - " + marco)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(abril));
+    // Listed again, the title follows.
+    test::clicar(w, QStringLiteral("&Listar"));
+    texto = imprimir(QStringLiteral("I&mprimir"));
+    EXPECT_TRUE(texto.contains("(SEM Bonif.) - " + abril)) << texto.toStdString();
 }
 
 TEST_F(ListagensDeNotas, AFailedListingIsReportedAndLeavesEmptyLists) {
