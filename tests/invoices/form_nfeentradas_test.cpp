@@ -165,10 +165,17 @@ TEST_F(FormNfeEntradasJanela, SupplierSearchedAndPickedAndHeaderTyped) {
     tecla(w->Text5[0], Qt::Key_Comma, QStringLiteral(","));
     tecla(w->Text5[0], Qt::Key_Period, QStringLiteral("."));
     tecla(w->Text5[0], Qt::Key_5, QStringLiteral("5"));
-    // The first separator becomes the point; a later one is kept as typed.
+    // The first separator becomes the point; a later one is kept as typed, and leaving the box
+    // refuses what is no invoice number.
     EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("12..5"));
     focar(w->Text5[0], QEvent::FocusOut);
     EXPECT_NE(w->Text5[0]->palette().color(QPalette::Base), g::kAmareloClaro);
+    ASSERT_EQ(dialogos().texts().size(), 1);
+    EXPECT_TRUE(dialogos().texts().at(0).startsWith(QStringLiteral("Número da nota inválido")));
+    dialogos().clear();
+    w->Text5[0]->setText(QStringLiteral("012.005"));
+    focar(w->Text5[0], QEvent::FocusOut);
+    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("12005"));
     w->Text5[2]->setText(QStringLiteral("050326"));
     focar(w->Text5[2], QEvent::FocusOut);
     EXPECT_EQ(w->Text5[2]->text(), QStringLiteral("05/03/2026"));

@@ -464,6 +464,50 @@ TEST_F(NfentrOperadorTest, AnInvoiceWithoutSupplierOrNumberIsRefused) {
     }
 }
 
+// An invoice number is the number it is, however the DANFE prints it: leaving the box shows it in
+// the form it is stored, so "7.201" and "000.007.201" are invoice 7201, posted already; a text
+// that is not such a number is refused in its box.
+TEST_F(NfentrOperadorTest, AnInvoiceNumberTypedAsTheDanfePrintsItIsTheInvoiceOfThatNumber) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("7201"));
+    arroz(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    ASSERT_DOUBLE_EQ(estoque(kArroz.left(12)), 17.9);
+    app().windows().unload(QStringLiteral("NFENTR"));
+
+    for (const char* numero : {"7.201", "000.007.201", "07201"}) {
+        SCOPED_TRACE(numero);
+        w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        dialogos().clear();
+        digitarNaCaixa(w->Text1[0], kCnpj);
+        digitarNaCaixa(w->Text1[2], QString::fromLatin1(numero));
+        EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("7201"));
+        digitarNaCaixa(w->Text1[3], QStringLiteral("1"));
+        EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Nota já lançada.")});
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT NNOTA FROM NFISCAL")), QStringList{"7201"});
+    EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 17.9);
+
+    for (const char* numero : {"7201.0", "72.01", "7,201", "7.2010", "7201A", ".7201", "7 201"}) {
+        SCOPED_TRACE(numero);
+        w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        dialogos().clear();
+        digitarNaCaixa(w->Text1[0], kCnpj);
+        digitarNaCaixa(w->Text1[2], QString::fromLatin1(numero));
+        ASSERT_EQ(dialogos().texts().size(), 1);
+        EXPECT_TRUE(dialogos().texts().at(0).startsWith(QStringLiteral("Número da nota inválido")))
+            << dialogos().texts().at(0).toStdString();
+        EXPECT_EQ(w->Text1[2]->text(), QString::fromLatin1(numero));
+        EXPECT_EQ(foco(), w->Text1[2]);
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
+}
+
 // The supplier tab stores the days for delivery as the supplier register does: a whole number,
 // none when empty; saved unchanged it changes nothing, and a text is refused as typed, naming the
 // box (a warning, no error), the operator kept in the box with the text selected, nothing
