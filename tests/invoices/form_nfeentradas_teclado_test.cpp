@@ -183,6 +183,30 @@ TEST_F(FormNfeEntradasTecladoTest, AnInvoiceNumberTypedAsTheDanfePrintsItIsTheIn
     }
 }
 
+// A copy held keeps the invoice total typed from the paper: taken back, the window shows it,
+// and posting still asks about items that differ from it.
+TEST_F(FormNfeEntradasTecladoTest, AHeldCopyKeepsTheTotalTypedAndThePostingStillChecksIt) {
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    cabecalhoTeclado(w, QStringLiteral("8301"), QStringLiteral("30,00"));
+    arrozTeclado(w);
+    ASSERT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  37.50"));
+    clicar(w, QStringLiteral("G&uardar"));
+    clicar(w, QStringLiteral("&Notas guardadas"));
+    ASSERT_EQ(w->grid3->maxRows(), 1);
+    EXPECT_EQ(w->grid3->text(1, 6), QStringLiteral("30.00"));
+    duploCliqueCelula(w->grid3, 1, 1);
+    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  37.50"));
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::No);
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral(
+                  "Total dos itens(37.50) difere do total da nota (30.00) deseja continuar?")});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+}
+
 // Another machine receives more of the rice at another cost while this invoice is typed: the
 // average cost kept is worked out over the stock and cost as they are at the posting.
 TEST_F(FormNfeEntradasTecladoTest, TheAverageCostTakesWhatAnotherMachineReceivedMeanwhile) {

@@ -1,3 +1,5 @@
+#include "common/conflito.h"
+#include "invoices/copias_nota.h"
 #include "invoices/nfentr_fixture.h"
 #include "startup/utilities.h"
 #include "support/linhas_teste.h"
@@ -506,6 +508,85 @@ TEST_F(NfentrOperadorTest, AnInvoiceNumberTypedAsTheDanfePrintsItIsTheInvoiceOfT
         EXPECT_EQ(foco(), w->Text1[2]);
         app().windows().unload(QStringLiteral("NFENTR"));
     }
+}
+
+// A held copy taken back by its number is not loaded again over what was typed since when the
+// number box is left again; a copy found under a number typed over items already typed is loaded
+// only when the operator says so.
+TEST_F(NfentrOperadorTest, ANumberBoxLeftAgainKeepsTheItemsTypedSince) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("4040"));
+    arroz(w);
+    clicar(w, QStringLiteral("Guardar"));
+    ASSERT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '4040'")), 2);
+
+    digitarNaCaixa(w->Text1[0], kCnpj);
+    digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
+    ASSERT_EQ(w->grid1->text(1, cd::Quantidade), QStringLiteral("10"));
+    digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("7"));
+    dialogos().clear();
+    digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
+    EXPECT_EQ(w->grid1->text(1, cd::Quantidade), QStringLiteral("7"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+
+    // Another invoice typed, then the held number typed over its number.
+    const QString pergunta = QStringLiteral("Há uma nota guardada com este fornecedor e número. "
+                                            "Deseja carregá-la no lugar dos itens digitados?");
+    app().windows().unload(QStringLiteral("NFENTR"));
+    w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("4041"));
+    arroz(w);
+    digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("5"));
+    for (const Dialogs::Answer resposta : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {
+        dialogos().clear();
+        dialogos().answer(resposta);
+        digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
+        EXPECT_EQ(dialogos().texts(), QStringList{pergunta});
+        EXPECT_EQ(w->grid1->text(1, cd::Quantidade),
+                  resposta == Dialogs::Answer::Yes ? QStringLiteral("10") : QStringLiteral("5"));
+    }
+}
+
+// The number looked up and no copy found, another machine then holds the same invoice:
+// "Guardar" here does not overwrite it; the window says so and keeps its invoice on screen.
+TEST_F(NfentrOperadorTest, GuardarDoesNotOverwriteACopyAnotherMachineHeldSinceTheLookUp) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("6060"));
+    arroz(w);
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    QList<QStringList> linhas;
+    for (const char* descricao : {"FEIJAO DA OUTRA", "OLEO DA OUTRA", "SAL DA OUTRA"}) {
+        QStringList l(27);
+        l[0] = kFeijao;
+        l[2] = QString::fromLatin1(descricao);
+        l[4] = l[5] = QStringLiteral("2");
+        l[6] = QStringLiteral("10.00");
+        linhas << l;
+    }
+    ASSERT_EQ(copias_nota::salvar(outra.app.mercado(), JanelaEntrada::Digitada,
+                                  {kCnpj,
+                                   QStringLiteral("ALFA"),
+                                   QStringLiteral("6060"),
+                                   QStringLiteral("1"),
+                                   QStringLiteral("05/03/2026"),
+                                   {},
+                                   {},
+                                   {},
+                                   QStringLiteral("99.00")},
+                                  linhas),
+              copias_nota::Guarda::Guardada);
+    dialogos().clear();
+    clicar(w, QStringLiteral("Guardar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DESCRICAO FROM COPIANF WHERE NNOTA = '6060' AND "
+                                         "SEQUENCIA > 0 ORDER BY SEQUENCIA")),
+              (QStringList{"FEIJAO DA OUTRA", "OLEO DA OUTRA", "SAL DA OUTRA"}));
+    EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("6060"));
+    EXPECT_EQ(grade_digitada::validarCodigo(w->grid1->text(1, cd::Codigo)), kArroz);
 }
 
 // The supplier tab stores the days for delivery as the supplier register does: a whole number,
