@@ -100,6 +100,9 @@ public:
     // that held `anterior`, another product's code, is loaded anew for the product found.
     // False when the code is refused.
     bool verificarCodigo(int r, const QString& anterior = {});
+    // grade_digitada::recalcularLinha for row r, and the items total; false when nothing was
+    // worked out.
+    bool recalcularLinha(int r);
     // LERLIST fills the pick list from the last description search (every product when there
     // was none); listagemprod shows it with its first line chosen.
     void LERLIST();

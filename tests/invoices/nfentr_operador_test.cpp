@@ -5,8 +5,10 @@
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
+#include "support/pdf_texto.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -280,8 +282,8 @@ TEST_F(NfentrOperadorTest, AnotherMachinesReceiptWhileTypingKeepsItsStockAndTheI
 
 // Packages typed 0 over a row worked out for 10 and left to the units cell (Shift+Tab), or not
 // left before "&Gravar": the row still held 10 units and their cost, and posted them while the
-// screen showed 0 packages. Refused now until the quantity is left forward; typed 0 and left,
-// the total quantity is emptied and refused as before. Nothing is written either way.
+// screen showed 0 packages. Now the packages left either way, or finished by the button, empty
+// the total quantity at once, and the row is refused for it. Nothing is written.
 TEST_F(NfentrOperadorTest, PackagesTypedZeroPostNothing) {
     const struct {
         const char* nome;
@@ -289,7 +291,7 @@ TEST_F(NfentrOperadorTest, PackagesTypedZeroPostNothing) {
         const char* mensagem;
     } casos[] = {
         {"Tab", Qt::Key_Tab, "preencha o campo quantidade total"},
-        {"Shift+Tab", Qt::Key_Backtab, "saia do campo quantidade para calcular a quantidade total"},
+        {"Shift+Tab", Qt::Key_Backtab, "preencha o campo quantidade total"},
         // "Gravar" leaves the open cell as Tab would.
         {"open", Qt::Key_unknown, "preencha o campo quantidade total"},
     };
@@ -587,6 +589,49 @@ TEST_F(NfentrOperadorTest, GuardarDoesNotOverwriteACopyAnotherMachineHeldSinceTh
               (QStringList{"FEIJAO DA OUTRA", "OLEO DA OUTRA", "SAL DA OUTRA"}));
     EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("6060"));
     EXPECT_EQ(grade_digitada::validarCodigo(w->grid1->text(1, cd::Codigo)), kArroz);
+}
+
+// Packages retyped on a row already worked out (10 -> 20 for 30.00): the row's cost follows at
+// once, whether the cell is left with Tab or a button finishes it; the printout prints it and
+// "&Gravar" posts it.
+TEST_F(NfentrOperadorTest, PackagesRetypedWorkTheRowsCostOutAgain) {
+    const struct {
+        const char* numero;
+        Qt::Key saida;
+    } casos[] = {{"5005", Qt::Key_Tab}, {"5006", Qt::Key_unknown}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.numero);
+        NFENTR* w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        const QString pdf = store.programFolder() + QStringLiteral("/itens.pdf");
+        w->setDestinoImpressao(pdf);
+        cabecalho(w, kCnpj, QString::fromLatin1(k.numero));
+        arroz(w);
+        ASSERT_EQ(w->grid1->text(1, cd::PCusto), QStringLiteral("3.00"));
+        digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("20"), k.saida);
+        QFile::remove(pdf);
+        if (k.saida == Qt::Key_unknown)
+            clicarComCelulaAberta(w, QStringLiteral("&Imp.Nota"));
+        else
+            clicar(w, QStringLiteral("&Imp.Nota"));
+        for (int col : {cd::PCusto, cd::PUnitario})
+            EXPECT_EQ(w->grid1->text(1, col), QStringLiteral("1.50")) << col;
+        EXPECT_EQ(w->grid1->text(1, cd::QtdTotal), QStringLiteral("20"));
+        EXPECT_EQ(w->grid1->text(1, cd::Total), QStringLiteral("30.00"));
+        const QString texto = textoDoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QStringLiteral("1.50"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("3.00"))) << texto.toStdString();
+
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
+        EXPECT_FALSE(w->List2->isVisible());
+        EXPECT_EQ(db().linha(QStringLiteral("SELECT QUANTIDADE, PRECOCUSTO, PRECOFINAL FROM "
+                                            "NFISCAL WHERE NNOTA = ?"),
+                             {QString::fromLatin1(k.numero)}),
+                  (QVariantList{20.0, Money::fromCents(150).toDb(), Money::fromCents(150).toDb()}));
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
 }
 
 // The supplier tab stores the days for delivery as the supplier register does: a whole number,
