@@ -415,7 +415,15 @@ void Form_NfeEntradas::Text5_LostFocus(int index) {
     const QString texto = caixa->text().trimmed();
     if (texto.isEmpty()) return;
     const QSignalBlocker bloqueio(caixa);
-    if (index == 2) {
+    if (index == 0) {
+        const NumeroNota numero = lerNumeroNota(texto);
+        if (!numero.ok()) {
+            app_.dialogs().warning(numero.erro, tituloNfeEntradas());
+            caixa->setFocus();
+            return;
+        }
+        caixa->setText(numero.numero);
+    } else if (index == 2) {
         const QString data = converter_data(texto);
         if (data.isEmpty()) {
             app_.dialogs().warning(QStringLiteral("Data inválida!"), tituloNfeEntradas());

@@ -157,16 +157,23 @@ void Form_NfeEntradas::guardar() {
     if (!cabecalhoPreenchido()) return;
     if (!grid_itens->concluirEdicao()) return;
     const QString total = g::totalItens(grid_itens->cells()).toString(2);
+    const NumeroDigitado digitado = lerTotalDigitado();
+    if (!digitado.ok()) {
+        app_.dialogs().warning(digitado.erro, tituloGravar());
+        Text5[3]->setFocus();
+        return;
+    }
     copias_nota::CabecalhoCopia cabecalho;
     cabecalho.cnpj = Label8[0]->text();
     cabecalho.razaoSocial = Label8[1]->text();
     cabecalho.numero = Text5[0]->text();
     cabecalho.serie = Text5[1]->text();
     cabecalho.emissao = Text5[2]->text();
-    // The copy's totals are the items total the posting takes; the typed total is checked
-    // against it again when the invoice is posted.
+    // The net value is the items total; the invoice total is the one typed from the paper, so
+    // that the posting of the copy taken back still checks the items against it.
     cabecalho.valorLiquido = total;
-    cabecalho.valorTotal = total;
+    cabecalho.valorTotal =
+        Text5[3]->text().trimmed().isEmpty() ? QString() : digitado.dinheiro.toString(2);
     try {
         const copias_nota::Guarda guarda = copias_nota::salvar(
             app_.mercado(), JanelaEntrada::Simplificada, cabecalho,

@@ -290,12 +290,29 @@ void NFENTR::LIMPAR() {
     linhaMarcada_ = colunaMarcada_ = 0;
     codigo_fornecedor = 0;
     copiaCarregada_.reset();
+    semCopia_.reset();
 }
 
 void NFENTR::PESQUISARNOTA() {
     const copias_nota::ChaveCopia chave{Text1[0]->text(), Text1[2]->text()};
+    // The copy on screen already: the number box left again keeps what was typed since.
+    if (copiaCarregada_ && copias_nota::mesmaCopia(copiaCarregada_->chave, chave)) return;
     const auto copia = copias_nota::PESQUISARNOTA(app_.mercado(), JanelaEntrada::Digitada, chave);
-    if (!copia) return;
+    if (!copia) {
+        semCopia_ = chave;
+        return;
+    }
+    // Items typed are replaced only when the operator says so.
+    bool digitado = false;
+    for (int linha = 1; linha <= grid1->maxRows() && !digitado; ++linha)
+        for (int col = 1; col <= grid1->maxCols() && !digitado; ++col)
+            digitado = !grid1->text(linha, col).trimmed().isEmpty();
+    if (digitado &&
+        !app_.dialogs().ask(QStringLiteral("Há uma nota guardada com este fornecedor e número. "
+                                           "Deseja carregá-la no lugar dos itens digitados?"),
+                            tituloNfentr(), Dialogs::Icon::Question, Dialogs::Answer::No))
+        return;
+    semCopia_.reset();
     Ampulheta ampulheta;
     carregando = 1;
     cabecalho_entrada::mostrarCabecalhoCopia(app_, caixasCabecalho(), copia->cabecalho, *this);
@@ -479,7 +496,7 @@ void NFENTR::salvar() {
     try {
         guarda = copias_nota::salvar(app_.mercado(), JanelaEntrada::Digitada, cabecalho,
                                      copias_nota::linhasDaGrade(grid1->cells(), grid1->maxRows()),
-                                     copiaCarregada_);
+                                     copiaCarregada_, semCopia_);
     } catch (const DbError& e) {
         carregando = 0;
         mostrarErro(app_, e);
@@ -488,6 +505,11 @@ void NFENTR::salvar() {
     carregando = 0;
     if (guarda == copias_nota::Guarda::OutraMaquina) {
         app_.dialogs().warning(mensagemOutraMaquina(), tituloNfentr());
+        // A copy held on another machine where this window found none: this invoice stays on
+        // screen, that copy in the list.
+        if (!copiaCarregada_ ||
+            (semCopia_ && copias_nota::mesmaCopia(*semCopia_, {cabecalho.cnpj, cabecalho.numero})))
+            return;
         const copias_nota::ChaveCopia lida = copiaCarregada_->chave;
         abrirCopia(lida.cnpj, Text1[1]->text(), lida.numero);
         return;

@@ -100,6 +100,9 @@ public:
     // that held `anterior`, another product's code, is loaded anew for the product found.
     // False when the code is refused.
     bool verificarCodigo(int r, const QString& anterior = {});
+    // grade_digitada::recalcularLinha for row r, and the items total; false when nothing was
+    // worked out.
+    bool recalcularLinha(int r);
     // LERLIST fills the pick list from the last description search (every product when there
     // was none); listagemprod shows it with its first line chosen.
     void LERLIST();
@@ -159,6 +162,9 @@ private:
     int produtosList1_ = 0;
     // The held copy the window took back last, which "Guardar" replaces.
     std::optional<copias_nota::CopiaLida> copiaCarregada_;
+    // The key the window last looked up and found no copy under: "Guardar" does not overwrite
+    // a copy another machine held there since.
+    std::optional<copias_nota::ChaveCopia> semCopia_;
     // The held copies grid3 shows, as read then: "Excluir notas marcadas" deletes only those.
     QList<copias_nota::CopiaListada> copiasListadas_;
     // The cell the check list marked last.

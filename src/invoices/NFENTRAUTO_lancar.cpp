@@ -160,6 +160,8 @@ void NFENTRAUTO::Text1_LostFocus(int index) {
 }
 
 void NFENTRAUTO::PESQUISARNOTA() {
+    // An invoice read from its XML is the invoice: no held copy replaces its items.
+    if (!Text5[3]->text().trimmed().isEmpty()) return;
     const auto copia = copias_nota::PESQUISARNOTA(app_.mercado(), JanelaEntrada::Xml,
                                                   {Text1[0]->text(), Text1[2]->text()});
     if (!copia) return;

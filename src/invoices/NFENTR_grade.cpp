@@ -195,9 +195,12 @@ bool NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
         }
         case cd::Unidades:
             if (texto.isEmpty()) grid1->setText(r, col, QStringLiteral("1"));
+            recalcularLinha(r);
             break;
         case cd::Quantidade:
             if (texto.isEmpty()) grid1->setText(r, col, QStringLiteral("1"));
+            // A row worked out already follows its new packages at once.
+            recalcularLinha(r);
             if (c2 < cd::Quantidade) return true;
             irPara(r, grade_digitada::calcularQuantidadeTotal(g, r) ? cd::Valor : cd::QtdTotal);
             return true;
@@ -233,6 +236,17 @@ bool NFENTR::grid1_LeaveCell(int r, int col, int r2, int c2) {
         return false;
     }
     if (r2 != r && r2 == grid1->maxRows()) Command1[0]->setEnabled(true);
+    return true;
+}
+
+bool NFENTR::recalcularLinha(int r) {
+    Database& db = app_.mercado();
+    const auto p = grade_digitada::lerProduto(db, grid1->text(r, cd::Codigo));
+    if (!grade_digitada::recalcularLinha(grid1->cells(), r, p,
+                                         p ? grade_digitada::percentualDoGrupo(db, p->grupo) : 0,
+                                         app_.state.itemSim(85)))
+        return false;
+    atualizarTotal();
     return true;
 }
 

@@ -133,9 +133,20 @@ void Text1_LostFocus(App& app, std::span<QLineEdit* const> Text1, const QComboBo
             rotinas.LIBERAR();
             pesqforNOME(app, Text1, rotinas);
             break;
-        case 2:
+        case 2: {
+            const NumeroNota numero = lerNumeroNota(texto);
+            if (!numero.ok()) {
+                app.dialogs().warning(numero.erro, titulo());
+                caixa->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            if (numero.numero != texto) {
+                const QSignalBlocker bloqueio(caixa);
+                caixa->setText(numero.numero);
+            }
             if (!Text1[0]->text().isEmpty()) rotinas.PESQUISARNOTA();
             break;
+        }
         case 3:
             verificarNotaLancada(app, Text1, rotinas);
             break;

@@ -264,8 +264,13 @@ int excluirCopia(Database& db, const ChaveCopia& chave) {
                         {cnpjGuardado(chave.cnpj), chave.numero.trimmed()});
 }
 
+bool mesmaCopia(const ChaveCopia& a, const ChaveCopia& b) {
+    return cnpjGuardado(a.cnpj) == cnpjGuardado(b.cnpj) && a.numero.trimmed() == b.numero.trimmed();
+}
+
 Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalho,
-              const QList<QStringList>& linhas, const std::optional<CopiaLida>& carregada) {
+              const QList<QStringList>& linhas, const std::optional<CopiaLida>& carregada,
+              const std::optional<ChaveCopia>& semCopia) {
     const ChaveCopia chave{cnpjGuardado(cabecalho.cnpj), cabecalho.numero.trimmed()};
     if (chave.cnpj.isEmpty() || chave.numero.isEmpty()) return Guarda::SemIdentificacao;
     if (janela == JanelaEntrada::Simplificada &&
@@ -301,6 +306,8 @@ Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalh
     // Under the write lock: a copy held again or posted on another machine since the window
     // loaded it is not overwritten.
     if (carregada && marcaAtual(db, carregada->chave) != carregada->marca)
+        return Guarda::OutraMaquina;
+    if (semCopia && mesmaCopia(*semCopia, chave) && !marcaAtual(db, chave).isEmpty())
         return Guarda::OutraMaquina;
     excluirCopia(db, chave);
     if (carregada && (cnpjGuardado(carregada->chave.cnpj) != chave.cnpj ||

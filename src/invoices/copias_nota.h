@@ -75,10 +75,15 @@ enum class Guarda {
 // the invoice, replacing in one transaction the copy held under the same key (by another
 // machine too) and the copy `carregada` that the window loaded before, when its key differs.
 // Nothing is touched unless there is a key and a first item, nor when the copy `carregada` no
-// longer holds, inside that transaction, what the window loaded.
+// longer holds, inside that transaction, what the window loaded, nor when `semCopia`, a key the
+// window looked up and found no copy under, is the hold's key and a copy is held there now.
 Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalho,
               const QList<QStringList>& linhas,
-              const std::optional<CopiaLida>& carregada = std::nullopt);
+              const std::optional<CopiaLida>& carregada = std::nullopt,
+              const std::optional<ChaveCopia>& semCopia = std::nullopt);
+
+// Whether two keys name the same held copy (the CNPJ's digits, the number trimmed).
+bool mesmaCopia(const ChaveCopia& a, const ChaveCopia& b);
 
 // A held copy made ready for a window: the header boxes ("0.00" money, "dd/mm/yyyy" date) and
 // one row of cells per item in that window's layout (cell c at index c - 1), with the

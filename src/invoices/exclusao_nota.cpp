@@ -36,12 +36,14 @@ struct Filtro {
 Filtro filtroNota(const ChaveNotaEntrada& chave) {
     // The CNPJ without its separators: typed bare, it finds the invoice stored with the mask.
     const QString limpo = semSeparadoresCnpj(chave.cnpj.trimmed());
-    Filtro f{QStringLiteral("WHERE NNOTA = ? AND %1 = ?")
+    // Number and series as posting compares them: "7.201" finds 7201, series "1" finds "001".
+    const QString numero = chave.numero.trimmed();
+    Filtro f{QStringLiteral("WHERE NNOTA IN (?, ?) AND %1 = ?")
                  .arg(cgcSemSeparadoresSql(QStringLiteral("CGCFORNECEDOR"))),
-             {chave.numero.trimmed(), limpo}};
+             {numero, numeroPorValor(numero), limpo}};
     if (!chave.serie.trimmed().isEmpty()) {
-        f.onde += QStringLiteral(" AND SERIE = ?");
-        f.valores << chave.serie.trimmed();
+        f.onde += QStringLiteral(" AND LTRIM(TRIM(SERIE), '0') = LTRIM(?, '0')");
+        f.valores << numeroPorValor(chave.serie);
     }
     return f;
 }
@@ -135,7 +137,8 @@ namespace {
 ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave, QString& aviso) {
     using Estado = ResultadoExclusaoNota::Estado;
     ResultadoExclusaoNota r;
-    const QString numero = chave.numero.trimmed();
+    // As the rows hold it, once they are read.
+    QString numero = chave.numero.trimmed();
     Database& db = app.mercado();
     bool lixeiraNumerada = false;
     {
@@ -148,8 +151,6 @@ ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave
     AnexoBanco financeiro(db, app.paths().data(QString::fromLatin1(kArquivoFinanceiro)));
     AnexoBanco anexoDfe(db, app.paths().data(QString::fromLatin1(kArquivoDfe)));
     const bool dividido = estoqueDividido(app.state);
-    const QString motivo = QStringLiteral("Exclusão Nota ") + numero;
-
     Transaction t(db);
     // The rows as they are now, under the write lock: what another machine changed since the
     // invoice was shown is what is taken back.
@@ -163,12 +164,15 @@ ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave
     Money total;
     const Filtro f = filtroNota(chave);
     {
-        QSqlQuery q = db.query(QStringLiteral("SELECT CODPRODUTO, QUANTIDADE, SERIE, VALTOTAL "
-                                              "FROM NFISCAL %1 ORDER BY NNOTA")
+        QSqlQuery q = db.query(QStringLiteral("SELECT CODPRODUTO, QUANTIDADE, SERIE, VALTOTAL, "
+                                              "NNOTA FROM NFISCAL %1 ORDER BY NNOTA")
                                    .arg(f.onde),
                                f.valores);
         while (proximaLinha(q)) {
-            if (linhas.empty()) total = Money::fromDb(q.value(3));
+            if (linhas.empty()) {
+                total = Money::fromDb(q.value(3));
+                numero = q.value(4).toString().trimmed();
+            }
             // The code as its 12 digits, whatever the row holds around them.
             const auto digitos =
                 static_cast<qint64>(valorNumerico(q.value(0).toString().trimmed().left(12)));
@@ -184,6 +188,7 @@ ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave
         return r;
     }
 
+    const QString motivo = QStringLiteral("Exclusão Nota ") + numero;
     const titulos::ExclusaoNota pagar =
         titulos::excluirTituloDaNota(db, chave.cnpj, numero, financeiro.alias());
     if (pagar.estado == titulos::ExclusaoNota::Estado::Varios ||

@@ -302,6 +302,15 @@ void calcularAcrescimo(GridModel& g, int linha, const std::optional<ProdutoDigit
         if (!valor->isEmpty()) g.setText(linha, col, *valor);
 }
 
+bool recalcularLinha(GridModel& g, int linha, const std::optional<ProdutoDigitado>& p,
+                     double percentualGrupo, bool manterCorPromocao) {
+    if (!calcularQuantidadeTotal(g, linha) || lerValor(g.text(linha, c::Valor)).isZero())
+        return false;
+    calcularValor(g, linha, p);
+    calcularAcrescimo(g, linha, p, percentualGrupo, manterCorPromocao, false);
+    return true;
+}
+
 void recarregarLinha(GridModel& g, int linha, const ProdutoDigitado& p, double percentualGrupo,
                      bool manterCorPromocao) {
     const auto digitada = [](int col) {

@@ -139,6 +139,13 @@ void calcularPelaMargem(GridModel& g, int linha);
 // Step 16: column 15 = the profit of column 16 over column 12, "0.00".
 void calcularPeloPreco(GridModel& g, int linha);
 
+// A row whose line value is typed, worked out again after a cell its cost follows from (units,
+// packages) changed: the total units, the cost, the adjusted cost, the line total and the
+// suggested price, as leaving the value and the cost adjustment work them out. False, computing
+// nothing, while the row has no packages or no value.
+bool recalcularLinha(GridModel& g, int linha, const std::optional<ProdutoDigitado>& p,
+                     double percentualGrupo, bool manterCorPromocao);
+
 // A row whose code now names another product: every cell that came from the old product or was
 // worked out from it is emptied, the new product's code and description go in, and from the
 // operator's own cells (units, packages, line value, +/- %) the row is worked out again for it,

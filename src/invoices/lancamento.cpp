@@ -153,10 +153,10 @@ bool precosMantidos(const App& app) {
     return mantemVenda(app) || app.state.itemSim(93);
 }
 
-// The invoice number as posting stores it: a bonus invoice of the full typed window has
-// "(BONIF)" appended.
+// The invoice number as posting stores it: in its one form (lerNumeroNota), and a bonus invoice
+// of the full typed window has "(BONIF)" appended.
 QString numeroGravado(const NotaLancada& nota) {
-    QString numero = nota.cabecalho.numero.trimmed();
+    QString numero = lerNumeroNota(nota.cabecalho.numero).numero;
     if (nota.janela == JanelaEntrada::Digitada && nota.opcoes.bonificacao &&
         !numero.contains(QLatin1String("BONIF")))
         numero += QStringLiteral("(BONIF)");
@@ -655,6 +655,8 @@ QString motivoNotaIncompleta(const NotaLancada& nota) {
     // Without them the invoice could never be opened nor undone: NFISCAL is keyed by both.
     if (somenteDigitos(c.cnpj).isEmpty() || c.numero.trimmed().isEmpty())
         return QString::fromUtf8(kNotaSemIdentificacao);
+    // Stored in one form, so that the invoice is found posted however it is written again.
+    if (const NumeroNota n = lerNumeroNota(c.numero); !n.ok()) return n.erro;
     // Without it the invoice would drop out of every listing by emission date.
     if (!dataDigitada(c.emissao).isValid()) return QString::fromUtf8(kNotaSemEmissao);
     int numero = 0;

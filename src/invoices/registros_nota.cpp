@@ -1,6 +1,7 @@
 #include "invoices/registros_nota.h"
 
 #include "platform/db.h"
+#include "platform/numero_digitado.h"
 #include "platform/pesquisa_texto.h"
 #include "platform/quantity.h"
 #include "product/ficha_interno.h"
@@ -181,7 +182,30 @@ bool gravarXmlEntrada(Database& db, const QString& chave) {
                         {k}) > 0;
 }
 
+NumeroNota lerNumeroNota(const QString& texto) {
+    const QString t = texto.trimmed();
+    const QStringList grupos = t.split(QLatin1Char('.'));
+    bool legivel = true;
+    for (qsizetype i = 0; i < grupos.size() && legivel; ++i) {
+        const QString& g = grupos.at(i);
+        // Points group thousands only: a first group of one to three digits, then threes.
+        legivel = somenteDigitos(g) == g &&
+                  (grupos.size() == 1 || g.size() == 3 || (i == 0 && !g.isEmpty() && g.size() < 3));
+    }
+    if (!legivel)
+        return {{},
+                QStringLiteral("Número da nota inválido: \"%1\". Digite só os algarismos do número "
+                               "(pontos apenas separando os milhares).")
+                    .arg(digitadoNaMensagem(t))};
+    QString digitos = grupos.join(QString());
+    qsizetype zeros = 0;
+    while (zeros + 1 < digitos.size() && digitos.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    return {digitos.mid(zeros), {}};
+}
+
 QString numeroPorValor(const QString& texto) {
+    if (const NumeroNota n = lerNumeroNota(texto); n.ok()) return n.numero;
     QString t = texto.trimmed();
     qsizetype zeros = 0;
     while (zeros + 1 < t.size() && t.at(zeros) == QLatin1Char('0') && t.at(zeros + 1).isDigit())
@@ -235,9 +259,11 @@ bool notaJaLancada(Database& db, const QString& cnpj, const QString& numero, con
     const QString digitos = somenteDigitos(cnpj);
     const QString s = serie.trimmed();
     if (n.isEmpty() || digitos.isEmpty()) return false;
-    // The number is indexed; the few rows of that number are compared by the CNPJ's digits.
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT CGCFORNECEDOR, SERIE FROM NFISCAL WHERE NNOTA = ?"), {n});
+    // The number is indexed, as written and in its stored form; the few rows of that number
+    // are compared by the CNPJ's digits.
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT CGCFORNECEDOR, SERIE FROM NFISCAL WHERE NNOTA = ? OR NNOTA = ?"),
+        {n, numeroPorValor(n)});
     while (proximaLinha(q))
         if (somenteDigitos(q.value(0).toString()) == digitos &&
             (s.isEmpty() || numeroPorValor(q.value(1).toString()) == numeroPorValor(s)))

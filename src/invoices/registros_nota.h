@@ -143,8 +143,20 @@ bool gravarCodigoDoFornecedor(Database& db, const CodigoFornecedor& c);
 // recorded already. An invoice without a key records nothing.
 bool gravarXmlEntrada(Database& db, const QString& chave);
 
-// An invoice number or series as compared: blanks around it and leading zeros dropped, so that
-// "001" and "1" name the same invoice ("000" is "0"; "0012(BONIF)" is "12(BONIF)").
+// An invoice number as typed, read as the number it is: digits, which may be grouped in
+// thousands by points as the DANFE prints it ("000.007.201"), blanks around ignored. `numero`
+// holds the one form it is stored and compared in, its digits without points or leading zeros
+// ("7201"; "000" is "0"; empty when nothing was typed); `erro` the message for anything else.
+struct NumeroNota {
+    QString numero;
+    QString erro;
+    bool ok() const { return erro.isEmpty(); }
+};
+NumeroNota lerNumeroNota(const QString& texto);
+
+// An invoice number or series as compared: a number that reads (lerNumeroNota) in its stored
+// form, so that "001", "1" and "0.001" name the same invoice; any other text with blanks around
+// it and leading zeros dropped ("0012(BONIF)" is "12(BONIF)").
 QString numeroPorValor(const QString& texto);
 
 // Whether NFISCAL holds the invoice `numero` of the supplier whose CNPJ has the digits of

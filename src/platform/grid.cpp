@@ -254,8 +254,12 @@ Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(this)) {
                                                                 : QItemSelectionModel::NoUpdate);
                 selectionModel()->setCurrentIndex(seguinte, selecao);
                 if (currentIndex() == seguinte && (seguinte.flags() & Qt::ItemIsEditable) &&
-                    !(editTriggers() & QAbstractItemView::CurrentChanged))
+                    !(editTriggers() & QAbstractItemView::CurrentChanged)) {
+                    // What leaving the cell worked out on the row reaches the view first: the
+                    // editor opens on it with its text selected, and a key typed replaces it.
+                    cells_->flushChanges();
                     edit(seguinte);
+                }
             });
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -710,6 +710,7 @@ void GridModel::changed(int row1, int row2) {
 }
 
 void GridModel::flushChanges() {
+    if (!flushPending_) return;
     flushPending_ = false;
     const int last = std::min(dirtyLast_, maxRows_);
     if (dirtyFirst_ <= last && maxCols_ > 0)

@@ -108,6 +108,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Tells the views now of the changes still waiting for the event loop: an editor opened next
+    // then shows them, and is not refilled (its text unselected) when they arrive.
+    void flushChanges();
+
 signals:
     // The operator changed a cell (typed text, a check box or a drop-down choice).
     void cellEdited(int row, int col);
@@ -139,7 +143,6 @@ private:
     // Repaints rows row1..row2 once control returns to the event loop, so that filling a grid
     // cell by cell costs no signal per cell.
     void changed(int row1, int row2);
-    void flushChanges();
 
     int maxRows_ = 0;
     int maxCols_ = 0;

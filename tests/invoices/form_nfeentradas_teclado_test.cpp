@@ -140,6 +140,73 @@ TEST_F(FormNfeEntradasTecladoTest, ATotalTypedWithAThousandsPointIsReadAsWritten
     EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("1.500"));
 }
 
+// The invoice number as the DANFE prints it is the invoice of that number: "8.201" and
+// "000.008.201" show as 8201 when left, and the posting refuses them once 8201 is posted; a text
+// that is not such a number is refused in its box.
+TEST_F(FormNfeEntradasTecladoTest, AnInvoiceNumberTypedAsTheDanfePrintsItIsTheInvoiceOfThatNumber) {
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    cabecalhoTeclado(w, QStringLiteral("8201"), QStringLiteral("37,50"));
+    arrozTeclado(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    const double estoque = estoqueArroz();
+    app().windows().unload(QStringLiteral("Form_NfeEntradas"));
+    for (const char* numero : {"8.201", "000.008.201"}) {
+        SCOPED_TRACE(numero);
+        w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        cabecalhoTeclado(w, QString::fromLatin1(numero), QStringLiteral("37,50"));
+        EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("8201"));
+        arrozTeclado(w);
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
+        EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Nota já lançada.")});
+        app().windows().unload(QStringLiteral("Form_NfeEntradas"));
+    }
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT NNOTA FROM NFISCAL")),
+              QStringList{"8201"});
+    EXPECT_DOUBLE_EQ(estoqueArroz(), estoque);
+
+    w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    for (const char* numero : {"8201.0", "82.01", "8.2.01"}) {
+        SCOPED_TRACE(numero);
+        dialogos().clear();
+        digitarNaCaixa(w->Text5[0], QString::fromLatin1(numero));
+        ASSERT_EQ(dialogos().texts().size(), 1);
+        EXPECT_TRUE(dialogos().texts().at(0).startsWith(QStringLiteral("Número da nota inválido")))
+            << dialogos().texts().at(0).toStdString();
+        EXPECT_EQ(w->Text5[0]->text(), QString::fromLatin1(numero));
+        EXPECT_EQ(foco(), w->Text5[0]);
+    }
+}
+
+// A copy held keeps the invoice total typed from the paper: taken back, the window shows it,
+// and posting still asks about items that differ from it.
+TEST_F(FormNfeEntradasTecladoTest, AHeldCopyKeepsTheTotalTypedAndThePostingStillChecksIt) {
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    cabecalhoTeclado(w, QStringLiteral("8301"), QStringLiteral("30,00"));
+    arrozTeclado(w);
+    ASSERT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  37.50"));
+    clicar(w, QStringLiteral("G&uardar"));
+    clicar(w, QStringLiteral("&Notas guardadas"));
+    ASSERT_EQ(w->grid3->maxRows(), 1);
+    EXPECT_EQ(w->grid3->text(1, 6), QStringLiteral("30.00"));
+    duploCliqueCelula(w->grid3, 1, 1);
+    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(w->Label5[4]->text(), QStringLiteral("Total dos Itens R$  37.50"));
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::No);
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral(
+                  "Total dos itens(37.50) difere do total da nota (30.00) deseja continuar?")});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+}
+
 // Another machine receives more of the rice at another cost while this invoice is typed: the
 // average cost kept is worked out over the stock and cost as they are at the posting.
 TEST_F(FormNfeEntradasTecladoTest, TheAverageCostTakesWhatAnotherMachineReceivedMeanwhile) {

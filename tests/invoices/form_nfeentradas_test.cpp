@@ -165,10 +165,17 @@ TEST_F(FormNfeEntradasJanela, SupplierSearchedAndPickedAndHeaderTyped) {
     tecla(w->Text5[0], Qt::Key_Comma, QStringLiteral(","));
     tecla(w->Text5[0], Qt::Key_Period, QStringLiteral("."));
     tecla(w->Text5[0], Qt::Key_5, QStringLiteral("5"));
-    // The first separator becomes the point; a later one is kept as typed.
+    // The first separator becomes the point; a later one is kept as typed, and leaving the box
+    // refuses what is no invoice number.
     EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("12..5"));
     focar(w->Text5[0], QEvent::FocusOut);
     EXPECT_NE(w->Text5[0]->palette().color(QPalette::Base), g::kAmareloClaro);
+    ASSERT_EQ(dialogos().texts().size(), 1);
+    EXPECT_TRUE(dialogos().texts().at(0).startsWith(QStringLiteral("Número da nota inválido")));
+    dialogos().clear();
+    w->Text5[0]->setText(QStringLiteral("012.005"));
+    focar(w->Text5[0], QEvent::FocusOut);
+    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("12005"));
     w->Text5[2]->setText(QStringLiteral("050326"));
     focar(w->Text5[2], QEvent::FocusOut);
     EXPECT_EQ(w->Text5[2]->text(), QStringLiteral("05/03/2026"));
@@ -543,10 +550,11 @@ TEST_F(FormNfeEntradasJanela, HeldThenTakenBackFromTheListAndPosted) {
     EXPECT_EQ(dialogos().messages.at(0).title, kTitulo);
     EXPECT_EQ(dialogos().messages.at(0).icon, Dialogs::Icon::Information);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '6006'")), 3);
-    // The copy's totals are the items total, not the 100.00 typed.
+    // The net value is the items total; the invoice total stays the 100.00 typed from the paper,
+    // which the posting of the copy taken back checks the items against.
     EXPECT_EQ(
         db().linha(QStringLiteral("SELECT VALLIQ, VALTOTAL FROM COPIANF WHERE SEQUENCIA = 0")),
-        (QVariantList{Money::fromReais(105).toDb(), Money::fromReais(105).toDb()}));
+        (QVariantList{Money::fromReais(105).toDb(), Money::fromReais(100).toDb()}));
     EXPECT_TRUE(w->Text5[0]->text().isEmpty());
     EXPECT_TRUE(w->grid_itens->text(1, cs::Codigo).isEmpty());
 
@@ -563,7 +571,7 @@ TEST_F(FormNfeEntradasJanela, HeldThenTakenBackFromTheListAndPosted) {
     EXPECT_EQ(w->Label8[2]->text(), QStringLiteral("CENTRAL"));
     EXPECT_EQ((QStringList{w->Text5[0]->text(), w->Text5[1]->text(), w->Text5[2]->text(),
                            w->Text5[3]->text()}),
-              (QStringList{"6006", "1", "05/03/2026", "105.00"}));
+              (QStringList{"6006", "1", "05/03/2026", "100.00"}));
     ASSERT_EQ(w->grid_itens->maxRows(), 2);
     EXPECT_EQ(w->grid_itens->text(1, cs::Codigo), kArroz);
     EXPECT_EQ(w->grid_itens->text(2, cs::Descricao), QStringLiteral("FEIJAO 1KG"));
@@ -1045,8 +1053,9 @@ TEST_F(FormNfeEntradasOperadorTest, EnterAfterACodeLooksItUpAsTabDoes) {
 }
 
 // Held at the keyboard with a typed total below the items and a profit percent of three
-// decimals, taken back from the list and posted: the copy shows the items total and the percent
-// as typed, and the posting stores that percent.
+// decimals, taken back from the list and posted: the copy shows the total typed from the paper
+// (the posting checks the items against it) and the percent as typed, and the posting stores
+// that percent.
 TEST_F(FormNfeEntradasOperadorTest, AHeldInvoiceComesBackAsTypedAndPosts) {
     menu(QStringLiteral("&Diversos|Nota de Entrada Di&gitada (simplificada)"));
     auto* w = janela<Form_NfeEntradas>(QStringLiteral("Form_NfeEntradas"));
@@ -1073,9 +1082,9 @@ TEST_F(FormNfeEntradasOperadorTest, AHeldInvoiceComesBackAsTypedAndPosts) {
 
     clicar(w, QStringLiteral("&Notas guardadas"));
     ASSERT_EQ(w->grid3->maxRows(), 1);
-    EXPECT_EQ(w->grid3->text(1, 6), QStringLiteral("30.00"));
+    EXPECT_EQ(w->grid3->text(1, 6), QStringLiteral("28.00"));
     duploCliqueCelula(w->grid3, 1, 1);
-    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(w->Text5[3]->text(), QStringLiteral("28.00"));
     EXPECT_EQ(w->grid_itens->text(1, cs::PercLucro), QStringLiteral("12.345"));
     dialogos().clear();
     clicar(w, QStringLiteral("&Gravar"));

@@ -969,10 +969,9 @@ TEST_F(LancamentoTest, NumberAndSeriesAreComparedByValue) {
         bool mesma;
     };
     const Caso casos[] = {
-        {"123", "1", "0123", "001", true},
-        {"00123", "01", "123", "1", true},
-        {"123", "1", "123", "2", false},
-        {"1230", "1", "123", "1", false},
+        {"123", "1", "0123", "001", true}, {"00123", "01", "123", "1", true},
+        {"123", "1", "123", "2", false},   {"1230", "1", "123", "1", false},
+        {"1234", "1", "1.234", "1", true}, {"001.234", "1", "000.001.234", "01", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.numeroAli) + "/" + c.serieAli + " x " + c.numeroAqui + "/" +

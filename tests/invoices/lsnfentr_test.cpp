@@ -478,6 +478,32 @@ TEST_F(LsnfentrTest, AnOperatorFindsTheInvoiceByKeysAndDeletesItAfterAnotherMach
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '123'")), 1);
 }
 
+// Number and series are found by the numbers they are, as posting compares them: invoice 456 of
+// series "001" is shown for "456"/"1", "000.456"/"01" and "0456"/"001", and deleted whole with
+// its mark, so that it can be posted again.
+TEST_F(LsnfentrTest, NumberAndSeriesTypedOtherwiseFindTheInvoiceOfThoseNumbers) {
+    lancar(nota(QStringLiteral("456"), QStringLiteral("001"), {{kP3, 4}}));
+    menu(kMenu);
+    LSNFENTR* w = janela();
+    ASSERT_TRUE(w);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], kCnpj);
+    const char* const chaves[][2] = {{"456", "1"}, {"000.456", "01"}, {"0456", "001"}};
+    for (const auto& [numero, serie] : chaves) {
+        SCOPED_TRACE(std::string(numero) + "/" + serie);
+        w->grid1->clear();
+        digitarNaCaixa(w->Text1[2], QString::fromLatin1(numero));
+        digitarNaCaixa(w->Text1[3], QString::fromLatin1(serie));
+        ASSERT_EQ(w->grid1->maxRows(), 1);
+        EXPECT_EQ(w->grid1->text(1, 1).left(12), kP3.left(12));
+    }
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Excluir esta nota fiscal"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '456'")), 0);
+    EXPECT_FALSE(notaJaLancada(db(), kCnpj, QStringLiteral("456"), QStringLiteral("1")));
+}
+
 // The CNPJ typed as bare digits finds the invoice stored with the mask.
 TEST_F(LsnfentrTest, ACnpjTypedAsDigitsFindsTheInvoiceStoredMasked) {
     menu(kMenu);

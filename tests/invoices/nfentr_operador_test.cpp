@@ -1,10 +1,14 @@
+#include "common/conflito.h"
+#include "invoices/copias_nota.h"
 #include "invoices/nfentr_fixture.h"
 #include "startup/utilities.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
+#include "support/pdf_texto.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -278,8 +282,8 @@ TEST_F(NfentrOperadorTest, AnotherMachinesReceiptWhileTypingKeepsItsStockAndTheI
 
 // Packages typed 0 over a row worked out for 10 and left to the units cell (Shift+Tab), or not
 // left before "&Gravar": the row still held 10 units and their cost, and posted them while the
-// screen showed 0 packages. Refused now until the quantity is left forward; typed 0 and left,
-// the total quantity is emptied and refused as before. Nothing is written either way.
+// screen showed 0 packages. Now the packages left either way, or finished by the button, empty
+// the total quantity at once, and the row is refused for it. Nothing is written.
 TEST_F(NfentrOperadorTest, PackagesTypedZeroPostNothing) {
     const struct {
         const char* nome;
@@ -287,7 +291,7 @@ TEST_F(NfentrOperadorTest, PackagesTypedZeroPostNothing) {
         const char* mensagem;
     } casos[] = {
         {"Tab", Qt::Key_Tab, "preencha o campo quantidade total"},
-        {"Shift+Tab", Qt::Key_Backtab, "saia do campo quantidade para calcular a quantidade total"},
+        {"Shift+Tab", Qt::Key_Backtab, "preencha o campo quantidade total"},
         // "Gravar" leaves the open cell as Tab would.
         {"open", Qt::Key_unknown, "preencha o campo quantidade total"},
     };
@@ -482,6 +486,172 @@ TEST_F(NfentrOperadorTest, AnInvoiceWithoutSupplierOrNumberIsRefused) {
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
         EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 7.9);
         EXPECT_FALSE(w->grid1->text(1, cd::Codigo).isEmpty());
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
+}
+
+// An invoice number is the number it is, however the DANFE prints it: leaving the box shows it in
+// the form it is stored, so "7.201" and "000.007.201" are invoice 7201, posted already; a text
+// that is not such a number is refused in its box.
+TEST_F(NfentrOperadorTest, AnInvoiceNumberTypedAsTheDanfePrintsItIsTheInvoiceOfThatNumber) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("7201"));
+    arroz(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    ASSERT_DOUBLE_EQ(estoque(kArroz.left(12)), 17.9);
+    app().windows().unload(QStringLiteral("NFENTR"));
+
+    for (const char* numero : {"7.201", "000.007.201", "07201"}) {
+        SCOPED_TRACE(numero);
+        w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        dialogos().clear();
+        digitarNaCaixa(w->Text1[0], kCnpj);
+        digitarNaCaixa(w->Text1[2], QString::fromLatin1(numero));
+        EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("7201"));
+        digitarNaCaixa(w->Text1[3], QStringLiteral("1"));
+        EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Nota já lançada.")});
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT NNOTA FROM NFISCAL")), QStringList{"7201"});
+    EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 17.9);
+
+    for (const char* numero : {"7201.0", "72.01", "7,201", "7.2010", "7201A", ".7201", "7 201"}) {
+        SCOPED_TRACE(numero);
+        w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        dialogos().clear();
+        digitarNaCaixa(w->Text1[0], kCnpj);
+        digitarNaCaixa(w->Text1[2], QString::fromLatin1(numero));
+        ASSERT_EQ(dialogos().texts().size(), 1);
+        EXPECT_TRUE(dialogos().texts().at(0).startsWith(QStringLiteral("Número da nota inválido")))
+            << dialogos().texts().at(0).toStdString();
+        EXPECT_EQ(w->Text1[2]->text(), QString::fromLatin1(numero));
+        EXPECT_EQ(foco(), w->Text1[2]);
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
+}
+
+// A held copy taken back by its number is not loaded again over what was typed since when the
+// number box is left again; a copy found under a number typed over items already typed is loaded
+// only when the operator says so.
+TEST_F(NfentrOperadorTest, ANumberBoxLeftAgainKeepsTheItemsTypedSince) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("4040"));
+    arroz(w);
+    clicar(w, QStringLiteral("Guardar"));
+    ASSERT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '4040'")), 2);
+
+    digitarNaCaixa(w->Text1[0], kCnpj);
+    digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
+    ASSERT_EQ(w->grid1->text(1, cd::Quantidade), QStringLiteral("10"));
+    digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("7"));
+    dialogos().clear();
+    digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
+    EXPECT_EQ(w->grid1->text(1, cd::Quantidade), QStringLiteral("7"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+
+    // Another invoice typed, then the held number typed over its number.
+    const QString pergunta = QStringLiteral("Há uma nota guardada com este fornecedor e número. "
+                                            "Deseja carregá-la no lugar dos itens digitados?");
+    app().windows().unload(QStringLiteral("NFENTR"));
+    w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("4041"));
+    arroz(w);
+    digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("5"));
+    for (const Dialogs::Answer resposta : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {
+        dialogos().clear();
+        dialogos().answer(resposta);
+        digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
+        EXPECT_EQ(dialogos().texts(), QStringList{pergunta});
+        EXPECT_EQ(w->grid1->text(1, cd::Quantidade),
+                  resposta == Dialogs::Answer::Yes ? QStringLiteral("10") : QStringLiteral("5"));
+    }
+}
+
+// The number looked up and no copy found, another machine then holds the same invoice:
+// "Guardar" here does not overwrite it; the window says so and keeps its invoice on screen.
+TEST_F(NfentrOperadorTest, GuardarDoesNotOverwriteACopyAnotherMachineHeldSinceTheLookUp) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("6060"));
+    arroz(w);
+    OutraMaquina outra(store);
+    ASSERT_TRUE(outra.aberta);
+    QList<QStringList> linhas;
+    for (const char* descricao : {"FEIJAO DA OUTRA", "OLEO DA OUTRA", "SAL DA OUTRA"}) {
+        QStringList l(27);
+        l[0] = kFeijao;
+        l[2] = QString::fromLatin1(descricao);
+        l[4] = l[5] = QStringLiteral("2");
+        l[6] = QStringLiteral("10.00");
+        linhas << l;
+    }
+    ASSERT_EQ(copias_nota::salvar(outra.app.mercado(), JanelaEntrada::Digitada,
+                                  {kCnpj,
+                                   QStringLiteral("ALFA"),
+                                   QStringLiteral("6060"),
+                                   QStringLiteral("1"),
+                                   QStringLiteral("05/03/2026"),
+                                   {},
+                                   {},
+                                   {},
+                                   QStringLiteral("99.00")},
+                                  linhas),
+              copias_nota::Guarda::Guardada);
+    dialogos().clear();
+    clicar(w, QStringLiteral("Guardar"));
+    EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DESCRICAO FROM COPIANF WHERE NNOTA = '6060' AND "
+                                         "SEQUENCIA > 0 ORDER BY SEQUENCIA")),
+              (QStringList{"FEIJAO DA OUTRA", "OLEO DA OUTRA", "SAL DA OUTRA"}));
+    EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("6060"));
+    EXPECT_EQ(grade_digitada::validarCodigo(w->grid1->text(1, cd::Codigo)), kArroz);
+}
+
+// Packages retyped on a row already worked out (10 -> 20 for 30.00): the row's cost follows at
+// once, whether the cell is left with Tab or a button finishes it; the printout prints it and
+// "&Gravar" posts it.
+TEST_F(NfentrOperadorTest, PackagesRetypedWorkTheRowsCostOutAgain) {
+    const struct {
+        const char* numero;
+        Qt::Key saida;
+    } casos[] = {{"5005", Qt::Key_Tab}, {"5006", Qt::Key_unknown}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.numero);
+        NFENTR* w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        const QString pdf = store.programFolder() + QStringLiteral("/itens.pdf");
+        w->setDestinoImpressao(pdf);
+        cabecalho(w, kCnpj, QString::fromLatin1(k.numero));
+        arroz(w);
+        ASSERT_EQ(w->grid1->text(1, cd::PCusto), QStringLiteral("3.00"));
+        digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("20"), k.saida);
+        QFile::remove(pdf);
+        if (k.saida == Qt::Key_unknown)
+            clicarComCelulaAberta(w, QStringLiteral("&Imp.Nota"));
+        else
+            clicar(w, QStringLiteral("&Imp.Nota"));
+        for (int col : {cd::PCusto, cd::PUnitario})
+            EXPECT_EQ(w->grid1->text(1, col), QStringLiteral("1.50")) << col;
+        EXPECT_EQ(w->grid1->text(1, cd::QtdTotal), QStringLiteral("20"));
+        EXPECT_EQ(w->grid1->text(1, cd::Total), QStringLiteral("30.00"));
+        const QString texto = textoDoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QStringLiteral("1.50"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("3.00"))) << texto.toStdString();
+
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
+        EXPECT_FALSE(w->List2->isVisible());
+        EXPECT_EQ(db().linha(QStringLiteral("SELECT QUANTIDADE, PRECOCUSTO, PRECOFINAL FROM "
+                                            "NFISCAL WHERE NNOTA = ?"),
+                             {QString::fromLatin1(k.numero)}),
+                  (QVariantList{20.0, Money::fromCents(150).toDb(), Money::fromCents(150).toDb()}));
         app().windows().unload(QStringLiteral("NFENTR"));
     }
 }

@@ -1,3 +1,4 @@
+#include "invoices/copias_nota.h"
 #include "invoices/dfe.h"
 #include "invoices/lancamento.h"
 #include "invoices/leitura_nfe.h"
@@ -148,6 +149,46 @@ TEST_F(NfentrautoOperadorTest, TheOperatorTypesTheItemCellsAndPostsNewProducts) 
                   QStringLiteral("SELECT PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = ?"),
                   {codigo.left(12)})),
               Money::fromCents(999));
+}
+
+// An invoice read from its XML is the invoice: a copy held for the same supplier and number does
+// not replace its items when the number box is left, and the NF-e is posted as read.
+TEST_F(NfentrautoOperadorTest, ACopyHeldForTheNumberDoesNotReplaceTheInvoiceReadFromItsXml) {
+    fornecedorDaAmostra(31);
+    QStringList item(27);
+    item[0] = QStringLiteral("7891000000014");
+    item[2] = QStringLiteral("ITEM DA COPIA GUARDADA");
+    item[4] = item[5] = QStringLiteral("1");
+    item[6] = QStringLiteral("5.00");
+    ASSERT_EQ(copias_nota::salvar(db(), JanelaEntrada::Digitada,
+                                  {nfe_.CNPJCPF,
+                                   QStringLiteral("COPIA"),
+                                   nfe_.nNF,
+                                   QStringLiteral("1"),
+                                   QStringLiteral("05/03/2026"),
+                                   {},
+                                   {},
+                                   {},
+                                   QStringLiteral("5.00")},
+                                  {item}),
+              copias_nota::Guarda::Guardada);
+    NFENTRAUTO* w = abrirComAmostra();
+    const QString primeiro = w->grid1->text(1, c::Descricao);
+    const QString total = w->Text1[8]->text();
+    dialogos().clear();
+    digitarNaCaixa(w->Text1[2], w->Text1[2]->text());
+    EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+    EXPECT_EQ(w->grid1->text(1, c::Descricao), primeiro);
+    EXPECT_EQ(w->Text1[8]->text(), total);
+    EXPECT_EQ(w->Text5[3]->text(), nfe_.chNFe);
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+
+    completarItens(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE DESCRICAO = "
+                                    "'ITEM DA COPIA GUARDADA'")),
+              0);
 }
 
 // A code typed into a row and "&Gravar" clicked at once, the cell never left.
