@@ -3,6 +3,7 @@
 #include "platform/archive.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/trava_arquivo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +36,18 @@ QString nomeArquivoMovimento(const QString& pastaBackup, const QDate& dia, int v
            QStringLiteral(".ZIP");
 }
 
+std::optional<QString> pastaDosDadosMovimento(const QString& item46, QString* erro) {
+    QString pasta = item46.trimmed();
+    if (pasta.split(QRegularExpression(QStringLiteral("[\\\\/]"))).contains(QStringLiteral(".."))) {
+        if (erro)
+            *erro = QStringLiteral("a pasta dos dados (item 46) \"%1\" não é válida").arg(item46);
+        return std::nullopt;
+    }
+    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('\\')) && !pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('\\');
+    return pasta;
+}
+
 QString bancoDaEntrada(const QString& entrada) {
     return entrada.section(QLatin1Char('/'), -1).toUpper();
 }
@@ -43,13 +56,15 @@ ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pasta
                                         const QString& pastaBackup, const QDate& mes,
                                         const QDate& hoje) {
     ResultadoArquivamento r;
-    const QString raiz = paths.resolve(pastaDados);
+    const std::optional<QString> base = pastaDosDadosMovimento(pastaDados, &r.erro);
+    if (!base) return r;
+    const QString raiz = paths.resolve(*base);
     const QString mesLog =
-        paths.resolve(pastaDados + QStringLiteral("dados\\") +
-                      mes.toString(QStringLiteral("MMyy")) + QStringLiteral(".MDB"));
+        paths.resolve(*base + QStringLiteral("dados\\") + mes.toString(QStringLiteral("MMyy")) +
+                      QStringLiteral(".MDB"));
     const QString resumo =
-        paths.resolve(pastaDados + QStringLiteral("dados\\") +
-                      mes.toString(QStringLiteral("yyyy")) + QStringLiteral("S.MDB"));
+        paths.resolve(*base + QStringLiteral("dados\\") + mes.toString(QStringLiteral("yyyy")) +
+                      QStringLiteral("S.MDB"));
     if (!QFileInfo(mesLog).isFile()) {
         r.erro = QStringLiteral("arquivo não encontrado: %1").arg(mesLog);
         return r;
@@ -82,6 +97,18 @@ ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pasta
         }
         entradas.append({QDir(raiz).relativeFilePath(origem), copia, ultimaAlteracao(origem)});
         r.entradas << entradas.last().nome;
+    }
+    // Another machine archiving into this folder would read the day's archives as they were
+    // before it and put its own over this one's.
+    const TravaArquivo trava(QDir(pasta).filePath(QStringLiteral(".arquivamento")),
+                             esperaTravaArquivo());
+    if (!trava.obtida()) {
+        r.erro = trava.ocupada()
+                     ? QStringLiteral("outra máquina está compactando o movimento em %1; nada foi "
+                                      "gravado. Tente de novo em instantes.")
+                           .arg(QDir::toNativeSeparators(pasta))
+                     : QStringLiteral("não foi possível travar ") + trava.motivo();
+        return r;
     }
     // The day's archives in turn: the first that does not hold this month's log takes it, with
     // the months and the summary archived into it before.

@@ -26,6 +26,11 @@ inline constexpr zip::Limites kLimitesArquivoMovimento{1000, qint64(1) << 30, 50
 // further archives (`vez` 2, 3 …) add "_" + `vez` before ".ZIP".
 QString nomeArquivoMovimento(const QString& pastaBackup, const QDate& dia, int vez = 1);
 
+// Item 46 as the folder holding "dados", the same for the archiving and the restore: trimmed,
+// with the closing backslash the store sometimes leaves out; empty is the program folder.
+// Nothing, with `erro` set, for a folder that climbs out of its place ("..").
+std::optional<QString> pastaDosDadosMovimento(const QString& item46, QString* erro);
+
 // The database an archive entry holds, by its file name in capitals: "dados/0324.mdb" and
 // "TORVALE/DADOS/0324.MDB" are both "0324.MDB".
 QString bancoDaEntrada(const QString& entrada);
@@ -46,7 +51,9 @@ struct ResultadoArquivamento {
 // again that day goes into the first of the day's further archives ("_2", "_3" …) that does not
 // hold it yet, as a reduction in between may have deleted days that only the earlier copy still
 // holds. A missing month log or an earlier archive that cannot be read is an error and writes
-// nothing; an archive is replaced only by a whole one.
+// nothing; an archive is replaced only by a whole one. Machines sharing item 13's folder archive
+// into it one at a time: each holds the folder's lock from reading the day's archives to putting
+// the new one in place, and one that waits longer than esperaTravaArquivo() writes nothing.
 ResultadoArquivamento arquivarMovimento(const Paths& paths, const QString& pastaDados,
                                         const QString& pastaBackup, const QDate& mes,
                                         const QDate& hoje);

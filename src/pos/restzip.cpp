@@ -69,13 +69,10 @@ bool entradaDoMovimento(const QString& nome) {
 ResultadoRestauracao
 restaurarZipMovimento(const Paths& paths, const QString& pastaDados, const QString& arquivo,
                       const std::function<bool(const SubstituicaoMovimento&)>& substituir) {
-    // An empty item 46 is the program folder, as for the archiving.
-    if (pastaDados.split(QRegularExpression(QStringLiteral("[\\\\/]")))
-            .contains(QStringLiteral("..")))
-        return falhaRestzip(
-            QStringLiteral("a pasta dos dados (item 46) \"%1\" não é válida").arg(pastaDados));
-    QString base = pastaDados.trimmed();
-    if (!base.isEmpty() && !base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('\\');
+    QString erroPasta;
+    const std::optional<QString> pastaBase = pastaDosDadosMovimento(pastaDados, &erroPasta);
+    if (!pastaBase) return falhaRestzip(erroPasta);
+    const QString& base = *pastaBase;
     const QString pasta = paths.resolve(base + QStringLiteral("dados"));
 
     zip::Leitor zip(arquivo, kLimitesArquivoMovimento);

@@ -1,5 +1,6 @@
 #include "platform/archive.h"
 #include "platform/db.h"
+#include "platform/trava_arquivo.h"
 #include "pos/arquivo_movimento.h"
 #include "pos/restzip.h"
 #include "support/arquivos_teste.h"
@@ -8,7 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 using namespace kv;
 using namespace kv::test;
@@ -114,7 +119,7 @@ TEST_F(ArquivoMovimentoTest, ArchiveThenRestoreBringsBothDatabasesBack) {
     EXPECT_EQ(zip::Leitor(zipPath(), kLimitesMovimentoTeste).entradas().size(), 2);
     EXPECT_EQ(QDir(store.driveC() + QStringLiteral("/BACKUP"))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"M050424.ZIP"});
+              (QStringList{".arquivamento-trava", "M050424.ZIP"}));
 
     ASSERT_TRUE(QFile::remove(mes()));
     ASSERT_TRUE(QFile::remove(resumo()));
@@ -167,6 +172,95 @@ TEST_F(ArquivoMovimentoTest, SecondArchivingOfTheMonthOnTheSameDayGoesBesideTheF
     EXPECT_EQ(linhas(store.driveC() + "/marco.MDB"), 3);
 }
 
+// Another machine archiving into the same folder is waited for: its archive is read only once it
+// is in place, so that both months stay in the day's archive. One waited for too long writes
+// nothing and says why.
+TEST_F(ArquivoMovimentoTest, AnotherMachinesArchivingIsWaitedForAndNoMonthIsLost) {
+    ASSERT_TRUE(arquivar().ok);
+    const QByteArray soMarco = conteudoArquivo(zipPath());
+    for (int m : {1, 2})
+        gravarLogs(dados() + QStringLiteral("/%1.MDB").arg(QDate(2024, m, 1).toString("MMyy")),
+                   {vendaMovimento(QDate(2024, m, 10))});
+    const auto arquivarMes = [&](int m) {
+        return arquivarMovimento(paths(), kItem46, kItem13, QDate(2024, m, 1), kHojeMovimento);
+    };
+    struct Espera {
+        ~Espera() { definirEsperaTravaArquivo(15000); }
+    } restaura;
+    // What the other machine holds while it rebuilds the day's archive.
+    auto outra =
+        std::make_unique<TravaArquivo>(store.driveC() + QStringLiteral("/BACKUP/.arquivamento"), 0);
+    ASSERT_TRUE(outra->obtida());
+
+    definirEsperaTravaArquivo(100);
+    const ResultadoArquivamento recusado = arquivarMes(1);
+    EXPECT_FALSE(recusado.ok);
+    EXPECT_EQ(recusado.erro, "outra máquina está compactando o movimento em " +
+                                 QDir::toNativeSeparators(store.driveC() + "/BACKUP") +
+                                 "; nada foi gravado. Tente de novo em instantes.");
+    EXPECT_EQ(conteudoArquivo(zipPath()), soMarco);
+
+    definirEsperaTravaArquivo(20000);
+    std::atomic<bool> pronto{false};
+    ResultadoArquivamento janeiro;
+    std::thread maquina([&] {
+        janeiro = arquivarMes(1);
+        pronto = true;
+    });
+    QThread::msleep(300);
+    EXPECT_FALSE(pronto);
+    EXPECT_EQ(conteudoArquivo(zipPath()), soMarco);
+    outra.reset();
+    maquina.join();
+    ASSERT_TRUE(janeiro.ok) << janeiro.erro.toStdString();
+
+    // And two at the same moment.
+    ResultadoArquivamento fevereiro, marco;
+    vendas(mes(), 1);
+    std::thread m1([&] { fevereiro = arquivarMes(2); });
+    std::thread m2([&] { marco = arquivarMes(3); });
+    m1.join();
+    m2.join();
+    ASSERT_TRUE(fevereiro.ok) << fevereiro.erro.toStdString();
+    ASSERT_TRUE(marco.ok) << marco.erro.toStdString();
+    EXPECT_EQ(fevereiro.arquivo, zipPath());
+    EXPECT_EQ(marco.arquivo, store.driveC() + QStringLiteral("/BACKUP/M050424_2.ZIP"));
+
+    zip::Leitor z(zipPath(), kLimitesMovimentoTeste);
+    for (const auto& [entrada, n] : {std::pair{"dados/0124.MDB", 1}, std::pair{"dados/0224.MDB", 1},
+                                     std::pair{"dados/0324.MDB", 3}}) {
+        SCOPED_TRACE(entrada);
+        const QString copia = store.driveC() + QStringLiteral("/copia.MDB");
+        QFile::remove(copia);
+        ASSERT_TRUE(z.extrair(z.procurar(QLatin1String(entrada)), copia));
+        EXPECT_EQ(linhas(copia), n);
+    }
+}
+
+// Item 46 is read alike by the archiving and the restore, with or without its closing
+// backslash; one that climbs out of its place is refused by both.
+TEST_F(ArquivoMovimentoTest, Item46IsReadAlikeWithOrWithoutItsBackslash) {
+    for (const char* item46 : {"C:\\SUPER", " C:\\SUPER\\ ", "C:/SUPER/", "c:\\super\\"}) {
+        SCOPED_TRACE(item46);
+        const ResultadoArquivamento a = arquivarMovimento(paths(), QString::fromLatin1(item46),
+                                                          kItem13, kMarco, kHojeMovimento);
+        ASSERT_TRUE(a.ok) << a.erro.toStdString();
+        EXPECT_EQ(a.entradas, (QStringList{"dados/0324.MDB", "dados/2024S.MDB"}));
+        ASSERT_TRUE(QFile::remove(mes()));
+        const ResultadoRestauracao r =
+            restaurarZipMovimento(paths(), QString::fromLatin1(item46), a.arquivo,
+                                  [](const SubstituicaoMovimento&) { return true; });
+        ASSERT_EQ(r.situacao, ResultadoRestauracao::Situacao::Restaurado) << r.erro.toStdString();
+        EXPECT_EQ(linhas(mes()), 3);
+        ASSERT_TRUE(QFile::remove(a.arquivo));
+    }
+    const QString sobe = QStringLiteral("C:\\SUPER\\..\\SUPER");
+    const QString erro = "a pasta dos dados (item 46) \"" + sobe + "\" não é válida";
+    EXPECT_EQ(arquivarMovimento(paths(), sobe, kItem13, kMarco, kHojeMovimento).erro, erro);
+    EXPECT_EQ(restaurarZipMovimento(paths(), sobe, zipPath(), {}).erro, erro);
+    EXPECT_FALSE(QFile::exists(zipPath()));
+}
+
 // The copy is what one read transaction sees: a checkout's sale not yet committed is not in.
 TEST_F(ArquivoMovimentoTest, ArchivedCopyLeavesOutUncommittedRows) {
     Database caixa;
@@ -204,7 +298,7 @@ TEST_F(ArquivoMovimentoTest, FailedArchivingKeepsTheOldArchive) {
     EXPECT_EQ(conteudoArquivo(zipPath()), antigo);
     EXPECT_EQ(QDir(store.driveC() + QStringLiteral("/BACKUP"))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"M050424.ZIP"});
+              (QStringList{".arquivamento-trava", "M050424.ZIP"}));
 }
 
 // Empty items 46 and 13: the program folder, whose data folder is "DADOS"; the entry keeps

@@ -1,5 +1,6 @@
 #include "platform/archive.h"
 #include "platform/db.h"
+#include "platform/trava_arquivo.h"
 #include "pos/MOVCOPY.h"
 #include "pos/arquivo_movimento.h"
 #include "pos/janelas_pos.h"
@@ -99,6 +100,38 @@ TEST_F(MovimentoJanelasTest, OperatorTypesTheMonthAndArchivesIt) {
     zip::Leitor z(zipPath(), {10, qint64(1) << 30, 1000});
     ASSERT_FALSE(z.entradas().isEmpty()) << z.erro().toStdString();
     EXPECT_EQ(z.entradas().at(0).nome, "dados/0324.MDB");
+}
+
+// Another machine rebuilding the day's archive all the wait: nothing written, the operator told
+// why, the window left open to try again.
+TEST_F(MovimentoJanelasTest, ArchivingWhileAnotherMachineArchivesWritesNothingAndSaysSo) {
+    QDir().mkpath(store.driveC() + QStringLiteral("/BACKUP"));
+    escolherMenu(&menu.estoque(),
+                 {"Diversos", "Manutenção", "Compactar/Descompactar arquivos do movimento",
+                  "Compactar movimento"});
+    auto* w = qobject_cast<MOVCOPY*>(app().windows().loaded("MOVCOPY"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1, "03/2024");
+    definirEsperaTravaArquivo(100);
+    {
+        const TravaArquivo outra(store.driveC() + QStringLiteral("/BACKUP/.arquivamento"), 0);
+        ASSERT_TRUE(outra.obtida());
+        clicar(w, "&Compactar");
+    }
+    definirEsperaTravaArquivo(15000);
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Ocorreu o erro: outra máquina está compactando o movimento em " +
+                          QDir::toNativeSeparators(store.driveC() + "/BACKUP") +
+                          "; nada foi gravado. Tente de novo em instantes."});
+    EXPECT_FALSE(QFile::exists(zipPath()));
+    EXPECT_EQ(app().windows().loaded("MOVCOPY"), w);
+
+    store.dialogs().clear();
+    clicar(w, "&Compactar");
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"Pronto, coloque o CD para gravar e copie o arquivo '" +
+                          QDir::toNativeSeparators(zipPath()) + " "});
 }
 
 // Two months archived on one day: the day's archive keeps both, so that the first is not lost
