@@ -165,6 +165,18 @@ QString textoLido(const Database& db, const QString& coluna) {
     return db.onServer() ? coluna : QStringLiteral("CAST(%1 AS BLOB)").arg(coluna);
 }
 
+// A price column that goes to the checkouts as 0.00: none, or whole units that round to no cent
+// (Money::cents, half away from zero), or in a SQLite file a text, which Money::fromDb reads as
+// no amount. Compared with the cents written, not with 0: 0.004 would sell free.
+QString semCentavos(const Database& db, const QString& coluna) {
+    const QString unidades =
+        db.onServer()
+            ? QStringLiteral("COALESCE(%1, 0)").arg(coluna)
+            : QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 ELSE 0 END")
+                  .arg(coluna);
+    return QStringLiteral("abs(%1) < 49.5").arg(unidades);
+}
+
 // The UTF-8 bytes of a column read through textoLido.
 QByteArray utf8(const QVariant& valor) {
     return valor.typeId() == QMetaType::QByteArray ? valor.toByteArray()
@@ -675,14 +687,15 @@ QString consultaProdutosCarga(const Database& db) {
         texto(QStringLiteral("e.VENDIDO_COMO")),
         QStringLiteral("e.PRECO"),
         QStringLiteral("e.QUANTIDADES"),
-        QStringLiteral("CASE WHEN p.PROMOCAOATIVA > 0 AND "
-                       "COALESCE(p.PRECOPROMOCAO, 0) <= 0 THEN 1 "
-                       "ELSE 0 END"),
+        QStringLiteral("CASE WHEN p.PROMOCAOATIVA > 0 AND (COALESCE(p.PRECOPROMOCAO, 0) <= 0 "
+                       "OR %1) THEN 1 ELSE 0 END")
+            .arg(semCentavos(db, QStringLiteral("p.PRECOPROMOCAO"))),
         texto(QStringLiteral("(SELECT COALESCE(z.VENDIDO_COMO, '') "
                              "FROM PRECOS_ESPECIAIS z WHERE z.CODIGO = p.COD_PRODUTO "
-                             "AND COALESCE(z.PRECO, 0) = 0 ORDER BY CASE WHEN "
+                             "AND %1 ORDER BY CASE WHEN "
                              "z.SEQUENCIA IS NULL THEN 0 ELSE 1 END, z.SEQUENCIA, "
-                             "COALESCE(z.VENDIDO_COMO, '') LIMIT 1)"))};
+                             "COALESCE(z.VENDIDO_COMO, '') LIMIT 1)")
+                  .arg(semCentavos(db, QStringLiteral("z.PRECO"))))};
     // Numeric code order without a cast, which the server refuses on a code that is not a
     // number: a number's digits without leading zeros, shorter ones first. Codes that are not
     // numbers (left out, with their messages) fall in among them the same way on both engines.

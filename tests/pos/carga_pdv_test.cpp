@@ -475,11 +475,20 @@ TEST_F(CargaPdvTest, APriceTheCheckoutsCannotTakeIsLeftOutWithItsMessage) {
     EXPECT_EQ(inteiro("SELECT count(*) FROM ARQUIVOPDV2 WHERE COD_PRODUTO = '2000000000020'"), 0);
 }
 
-// A promotion switched on without its price (0 or none) would sell the product free: left out
-// with its message, it stays due for the next load.
+// A price the checkouts would get as 0.00: none, 0, under half a cent either way (40 units are
+// R$ 0.004) and, in a SQLite file, an empty text.
+QList<QVariant> precosSemCentavos(const Database& db) {
+    QList<QVariant> precos{QVariant(QMetaType(QMetaType::LongLong)), QVariant(0), QVariant(40),
+                           QVariant(49), QVariant(-40)};
+    if (!db.onServer()) precos << QVariant(QStringLiteral(""));
+    return precos;
+}
+
+// A promotion switched on without its price (one that rounds to 0.00) would sell the product
+// free: left out with its message, it stays due for the next load.
 TEST_F(CargaPdvTest, APromotionOnWithoutItsPriceIsLeftOutWithItsMessage) {
-    for (const QVariant& preco : {QVariant(0), QVariant(QMetaType(QMetaType::LongLong))}) {
-        SCOPED_TRACE(preco.isNull() ? "no price" : "0.00");
+    for (const QVariant& preco : precosSemCentavos(db())) {
+        SCOPED_TRACE(preco.isNull() ? "no price" : "'" + preco.toString().toStdString() + "'");
         store.dialogs().clear();
         db().exec("UPDATE PRODUTOS SET PROMOCAOATIVA = 1, PRECOPROMOCAO = ?, METODO = 1 "
                   "WHERE COD_PRODUTO = '200000000002'",
@@ -500,11 +509,11 @@ TEST_F(CargaPdvTest, APromotionOnWithoutItsPriceIsLeftOutWithItsMessage) {
     }
 }
 
-// A special price without its price (0 or none) would sell its pack free: the product is left
-// out as for a promotion without its price, and stays due.
+// A special price without its price (one that rounds to 0.00) would sell its pack free: the
+// product is left out as for a promotion without its price, and stays due.
 TEST_F(CargaPdvTest, ASpecialPriceWithoutItsPriceLeavesTheProductOut) {
-    for (const QVariant& preco : {QVariant(0), QVariant(QMetaType(QMetaType::LongLong))}) {
-        SCOPED_TRACE(preco.isNull() ? "no price" : "0.00");
+    for (const QVariant& preco : precosSemCentavos(db())) {
+        SCOPED_TRACE(preco.isNull() ? "no price" : "'" + preco.toString().toStdString() + "'");
         store.dialogs().clear();
         db().exec("UPDATE PRECOS_ESPECIAIS SET PRECO = ? WHERE CODIGO = '789100000001' AND "
                   "SEQUENCIA = 2",
