@@ -300,6 +300,19 @@ conferirVendaDigitada(FluxoCancelamento fluxo, const QString& cupomOuHora, const
     return std::nullopt;
 }
 
+QStringList cuponsYancoAbertos(Database& db, const QString& caixa, const QDate& dia,
+                               const QStringList& cupons) {
+    QStringList abertos;
+    for (const QString& c : cupons)
+        if (!abertos.contains(c) &&
+            !db.scalar(QStringLiteral("SELECT 1 FROM CUPONS_CANCELADOS WHERE PDV = 'YANCO' AND "
+                                      "CAIXA = ? AND DATA = ? AND CUPOM = ?"),
+                       {chaveNumero(caixa), ficha::textoData(dia), chaveNumero(c)})
+                 .isValid())
+            abertos << c;
+    return abertos;
+}
+
 std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& venda) {
     if (const auto falta = conferirVendaDigitada(
             venda.fluxo, venda.fluxo == FluxoCancelamento::YancManual ? venda.hora : venda.cupom,
@@ -337,33 +350,54 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
         break;
     case FluxoCancelamento::YancAutomatico:
         pdv = "YANCO";
-        // The hour as the manual tab types it, with or without the seconds.
+        // The hour as the manual tab types it, with or without the seconds. A return typed for
+        // that minute is this coupon's sale when no other coupon of the minute is still open,
+        // and otherwise when the operator did not say it is another sale.
         pdvOutraAba = "YANCO HORA";
         nomeOutraAba = "hora";
-        if (!venda.hora.isEmpty()) outraAba = QStringList{venda.hora.left(5), venda.hora};
+        if (!venda.hora.isEmpty() &&
+            (!venda.outraVendaDaHora ||
+             cuponsYancoAbertos(app.mercado(), venda.caixa, venda.data, venda.cuponsDaHora).size() <
+                 2))
+            outraAba = QStringList{venda.hora.left(5), venda.hora};
         break;
-    case FluxoCancelamento::YancManual:
-        if (venda.cuponsDaHora.size() > 1)
+    case FluxoCancelamento::YancManual: {
+        const QStringList abertos =
+            cuponsYancoAbertos(app.mercado(), venda.caixa, venda.data, venda.cuponsDaHora);
+        if (abertos.size() > 1)
             return QStringLiteral("Há %1 vendas do caixa %2 às %3 do dia %4 nos arquivos de "
                                   "vendas (cupons %5): cancele esta pela aba Automatico, pelo "
                                   "número do cupom. Nada foi cancelado.")
-                .arg(QString::number(venda.cuponsDaHora.size()), venda.caixa.trimmed(),
+                .arg(QString::number(abertos.size()), venda.caixa.trimmed(),
                      horaDigitada(venda.hora), dataNaTela(venda.data),
-                     venda.cuponsDaHora.join(QStringLiteral(", ")));
-        if (venda.cuponsDaHora.size() == 1) {
-            // The one coupon of that minute is this sale, known as the automatic tab knows it;
-            // a return of that minute typed before the sales file held it is the same sale.
+                     abertos.join(QStringLiteral(", ")));
+        if (abertos.size() == 1) {
+            // The one coupon of that minute still open is this sale, known as the automatic tab
+            // knows it; a return of that minute typed before the sales file held it is the same
+            // sale.
             pdv = "YANCO";
-            cupom = chaveNumero(venda.cuponsDaHora.first());
+            cupom = chaveNumero(abertos.first());
             pdvOutraAba = "YANCO HORA";
             nomeOutraAba = "hora";
             outraAba << horaDigitada(venda.hora);
+        } else if (venda.cuponsDaHora.size() + venda.cuponsCanceladosDaHora.size() > 0) {
+            // Every sale of that minute went back already.
+            QStringList cupons = venda.cuponsDaHora + venda.cuponsCanceladosDaHora;
+            cupons.removeDuplicates();
+            cupons.sort();
+            for (QString& c : cupons)
+                c = chaveNumero(c);
+            return QStringLiteral("Esta venda (caixa %1, dia %2, cupom %3) já foi cancelada. "
+                                  "Nada foi cancelado.")
+                .arg(venda.caixa.trimmed(), dataNaTela(venda.data),
+                     cupons.join(QStringLiteral(", ")));
         } else {
             pdv = "YANCO HORA";
             nome = "hora";
             cupom = horaDigitada(venda.hora);
         }
         break;
+    }
     }
     const auto recusa = [&](const char* qual, QString chave) {
         if (venda.fluxo == FluxoCancelamento::TvlManual && qstrcmp(qual, "cupom") == 0)
