@@ -10,9 +10,11 @@
 #include "startup/journal.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 
 namespace kv {
 
@@ -441,14 +443,70 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
     return std::nullopt;
 }
 
+namespace {
+
+// CANCCUP: the items the manual tab gave back of a sale, kept with its key so that the
+// automatic tab can give back the rest.
+void anotarItensDigitados(Database& db, const VendaCancelada& venda,
+                          const std::vector<ItemCancelado>& itens) {
+    for (const ItemCancelado& item : itens)
+        db.exec(QStringLiteral("INSERT INTO CUPONS_CANCELADOS_ITENS (PDV, CAIXA, DATA, CUPOM, "
+                               "COD_PRODUTO, QUANTIDADE) VALUES ('POLICAIX', ?, ?, ?, ?, ?)"),
+                {chaveNumero(venda.caixa), ficha::textoData(venda.data), chaveNumero(venda.cupom),
+                 item.cod_produto, arredondarQuantidade(item.quantidade)});
+}
+
+// CANCCUP automatic: for a coupon the manual tab gave back in part, *itens less what went back
+// by hand, claimed once; false when the manual tab left nothing of it, noted no items (a return
+// typed before they were noted) or the rest was given back already.
+bool restoDaVendaDigitada(Database& db, const VendaCancelada& venda,
+                          std::vector<ItemCancelado>* itens) {
+    const QVariantList chave{chaveNumero(venda.caixa), ficha::textoData(venda.data),
+                             chaveNumero(venda.cupom)};
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT COD_PRODUTO, SUM(QUANTIDADE) FROM CUPONS_CANCELADOS_ITENS WHERE "
+                       "PDV = 'POLICAIX' AND CAIXA = ? AND DATA = ? AND CUPOM = ? "
+                       "GROUP BY COD_PRODUTO"),
+        chave);
+    QHash<QString, double> digitado;
+    while (proximaLinha(q))
+        digitado[q.value(0).toString()] = q.value(1).toDouble();
+    if (digitado.isEmpty()) return false;
+    std::vector<ItemCancelado> resto;
+    for (ItemCancelado item : *itens) {
+        double& jaDevolvido = digitado[item.cod_produto];
+        const double devolve = arredondarQuantidade(item.quantidade - jaDevolvido);
+        jaDevolvido = std::max(0.0, arredondarQuantidade(jaDevolvido - item.quantidade));
+        if (devolve <= 0) continue;
+        item.quantidade = devolve;
+        resto.push_back(item);
+    }
+    if (resto.empty()) return false;
+    if (db.execCount(QStringLiteral("INSERT INTO CUPONS_CANCELADOS (PDV, CAIXA, DATA, CUPOM) "
+                                    "VALUES ('POLICAIX RESTO', ?, ?, ?) ON CONFLICT DO NOTHING"),
+                     chave) != 1)
+        return false;
+    *itens = std::move(resto);
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> devolverVenda(App& app, const VendaCancelada& venda,
                                      const std::vector<ItemCancelado>& itens) {
     AnexoMovimentacao journal(app.mercado(), caminhoMovimentacao(app.paths()));
     Transaction t(app.mercado());
-    // A sale given back already, here or on another machine, goes back to stock once.
-    if (std::optional<QString> recusa = registrarCancelamento(app, venda)) return recusa;
+    std::vector<ItemCancelado> devolver = itens;
+    // A sale given back already, here or on another machine, goes back to stock once; what the
+    // manual tab left of a coupon goes back once by the automatic tab.
+    if (std::optional<QString> recusa = registrarCancelamento(app, venda))
+        if (venda.fluxo != FluxoCancelamento::CanccupAutomatico ||
+            !restoDaVendaDigitada(app.mercado(), venda, &devolver))
+            return recusa;
+    if (venda.fluxo == FluxoCancelamento::CanccupManual)
+        anotarItensDigitados(app.mercado(), venda, itens);
     QStringList auditoria;
-    for (const ItemCancelado& item : itens)
+    for (const ItemCancelado& item : devolver)
         devolverItem(app, journal, venda, item, &auditoria);
     if (const QString texto = textoAuditoriaCancelamento(venda); !texto.isEmpty())
         auditoria << texto;

@@ -142,8 +142,10 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
 
 // Gives the sale back in one transaction of the main database, the stock journal attached: the
 // sale recorded as given back (registrarCancelamento), each item given back (devolverItem), then
-// the items' audit texts and the cancellation's, written just before the commit. The message
-// refusing the sale, nothing written, when it was given back already. Throws DbError, nothing
+// the items' audit texts and the cancellation's, written just before the commit. CANCCUP's manual
+// tab notes the items it gave back; its automatic tab, for a coupon the manual tab gave back in
+// part, gives back once the items of `itens` not given back by hand. The message refusing the
+// sale, nothing written, when it was given back already. Throws DbError, nothing
 // written, when a statement fails or the audit file cannot be written.
 std::optional<QString> devolverVenda(App& app, const VendaCancelada& venda,
                                      const std::vector<ItemCancelado>& itens);
