@@ -230,6 +230,18 @@ void CCUPYANC::cancela_agora() {
         return;
     const CupomYanco cupom = *cupom_;
     const ListagemYanco listagem = listagem_;
+    VendaCancelada venda = venda_;
+    try {
+        // A sale of this minute given back by hand before the sales file held it: the operator
+        // tells whether it was this coupon.
+        if (const auto pergunta = perguntaVendaDaHoraYanco(app_, cupom, venda.data))
+            venda.outraVendaDaHora =
+                !app_.dialogs().ask(*pergunta, QString::fromLatin1(kTituloPellaro),
+                                    Dialogs::Icon::Question, Dialogs::Answer::Yes);
+    } catch (const DbError& e) {
+        mensagem(app_, QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
     // Whatever the outcome, the coupon is searched again before another try: a failure after
     // the commit has already returned its goods.
     esquecerCupom();
@@ -237,7 +249,7 @@ void CCUPYANC::cancela_agora() {
     bool feito = false;
     {
         Ampulheta ampulheta;
-        feito = cancelarCupomYanco(app_, cupom, listagem, venda_, &erro);
+        feito = cancelarCupomYanco(app_, cupom, listagem, venda, &erro);
     }
     if (!feito) {
         mensagem(app_, erro);

@@ -10,9 +10,11 @@
 #include "startup/journal.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 
 namespace kv {
 
@@ -300,6 +302,19 @@ conferirVendaDigitada(FluxoCancelamento fluxo, const QString& cupomOuHora, const
     return std::nullopt;
 }
 
+QStringList cuponsYancoAbertos(Database& db, const QString& caixa, const QDate& dia,
+                               const QStringList& cupons) {
+    QStringList abertos;
+    for (const QString& c : cupons)
+        if (!abertos.contains(c) &&
+            !db.scalar(QStringLiteral("SELECT 1 FROM CUPONS_CANCELADOS WHERE PDV = 'YANCO' AND "
+                                      "CAIXA = ? AND DATA = ? AND CUPOM = ?"),
+                       {chaveNumero(caixa), ficha::textoData(dia), chaveNumero(c)})
+                 .isValid())
+            abertos << c;
+    return abertos;
+}
+
 std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& venda) {
     if (const auto falta = conferirVendaDigitada(
             venda.fluxo, venda.fluxo == FluxoCancelamento::YancManual ? venda.hora : venda.cupom,
@@ -337,33 +352,54 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
         break;
     case FluxoCancelamento::YancAutomatico:
         pdv = "YANCO";
-        // The hour as the manual tab types it, with or without the seconds.
+        // The hour as the manual tab types it, with or without the seconds. A return typed for
+        // that minute is this coupon's sale when no other coupon of the minute is still open,
+        // and otherwise when the operator did not say it is another sale.
         pdvOutraAba = "YANCO HORA";
         nomeOutraAba = "hora";
-        if (!venda.hora.isEmpty()) outraAba = QStringList{venda.hora.left(5), venda.hora};
+        if (!venda.hora.isEmpty() &&
+            (!venda.outraVendaDaHora ||
+             cuponsYancoAbertos(app.mercado(), venda.caixa, venda.data, venda.cuponsDaHora).size() <
+                 2))
+            outraAba = QStringList{venda.hora.left(5), venda.hora};
         break;
-    case FluxoCancelamento::YancManual:
-        if (venda.cuponsDaHora.size() > 1)
+    case FluxoCancelamento::YancManual: {
+        const QStringList abertos =
+            cuponsYancoAbertos(app.mercado(), venda.caixa, venda.data, venda.cuponsDaHora);
+        if (abertos.size() > 1)
             return QStringLiteral("Há %1 vendas do caixa %2 às %3 do dia %4 nos arquivos de "
                                   "vendas (cupons %5): cancele esta pela aba Automatico, pelo "
                                   "número do cupom. Nada foi cancelado.")
-                .arg(QString::number(venda.cuponsDaHora.size()), venda.caixa.trimmed(),
+                .arg(QString::number(abertos.size()), venda.caixa.trimmed(),
                      horaDigitada(venda.hora), dataNaTela(venda.data),
-                     venda.cuponsDaHora.join(QStringLiteral(", ")));
-        if (venda.cuponsDaHora.size() == 1) {
-            // The one coupon of that minute is this sale, known as the automatic tab knows it;
-            // a return of that minute typed before the sales file held it is the same sale.
+                     abertos.join(QStringLiteral(", ")));
+        if (abertos.size() == 1) {
+            // The one coupon of that minute still open is this sale, known as the automatic tab
+            // knows it; a return of that minute typed before the sales file held it is the same
+            // sale.
             pdv = "YANCO";
-            cupom = chaveNumero(venda.cuponsDaHora.first());
+            cupom = chaveNumero(abertos.first());
             pdvOutraAba = "YANCO HORA";
             nomeOutraAba = "hora";
             outraAba << horaDigitada(venda.hora);
+        } else if (venda.cuponsDaHora.size() + venda.cuponsCanceladosDaHora.size() > 0) {
+            // Every sale of that minute went back already.
+            QStringList cupons = venda.cuponsDaHora + venda.cuponsCanceladosDaHora;
+            cupons.removeDuplicates();
+            cupons.sort();
+            for (QString& c : cupons)
+                c = chaveNumero(c);
+            return QStringLiteral("Esta venda (caixa %1, dia %2, cupom %3) já foi cancelada. "
+                                  "Nada foi cancelado.")
+                .arg(venda.caixa.trimmed(), dataNaTela(venda.data),
+                     cupons.join(QStringLiteral(", ")));
         } else {
             pdv = "YANCO HORA";
             nome = "hora";
             cupom = horaDigitada(venda.hora);
         }
         break;
+    }
     }
     const auto recusa = [&](const char* qual, QString chave) {
         if (venda.fluxo == FluxoCancelamento::TvlManual && qstrcmp(qual, "cupom") == 0)
@@ -407,14 +443,70 @@ std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& ven
     return std::nullopt;
 }
 
+namespace {
+
+// CANCCUP: the items the manual tab gave back of a sale, kept with its key so that the
+// automatic tab can give back the rest.
+void anotarItensDigitados(Database& db, const VendaCancelada& venda,
+                          const std::vector<ItemCancelado>& itens) {
+    for (const ItemCancelado& item : itens)
+        db.exec(QStringLiteral("INSERT INTO CUPONS_CANCELADOS_ITENS (PDV, CAIXA, DATA, CUPOM, "
+                               "COD_PRODUTO, QUANTIDADE) VALUES ('POLICAIX', ?, ?, ?, ?, ?)"),
+                {chaveNumero(venda.caixa), ficha::textoData(venda.data), chaveNumero(venda.cupom),
+                 item.cod_produto, arredondarQuantidade(item.quantidade)});
+}
+
+// CANCCUP automatic: for a coupon the manual tab gave back in part, *itens less what went back
+// by hand, claimed once; false when the manual tab left nothing of it, noted no items (a return
+// typed before they were noted) or the rest was given back already.
+bool restoDaVendaDigitada(Database& db, const VendaCancelada& venda,
+                          std::vector<ItemCancelado>* itens) {
+    const QVariantList chave{chaveNumero(venda.caixa), ficha::textoData(venda.data),
+                             chaveNumero(venda.cupom)};
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT COD_PRODUTO, SUM(QUANTIDADE) FROM CUPONS_CANCELADOS_ITENS WHERE "
+                       "PDV = 'POLICAIX' AND CAIXA = ? AND DATA = ? AND CUPOM = ? "
+                       "GROUP BY COD_PRODUTO"),
+        chave);
+    QHash<QString, double> digitado;
+    while (proximaLinha(q))
+        digitado[q.value(0).toString()] = q.value(1).toDouble();
+    if (digitado.isEmpty()) return false;
+    std::vector<ItemCancelado> resto;
+    for (ItemCancelado item : *itens) {
+        double& jaDevolvido = digitado[item.cod_produto];
+        const double devolve = arredondarQuantidade(item.quantidade - jaDevolvido);
+        jaDevolvido = std::max(0.0, arredondarQuantidade(jaDevolvido - item.quantidade));
+        if (devolve <= 0) continue;
+        item.quantidade = devolve;
+        resto.push_back(item);
+    }
+    if (resto.empty()) return false;
+    if (db.execCount(QStringLiteral("INSERT INTO CUPONS_CANCELADOS (PDV, CAIXA, DATA, CUPOM) "
+                                    "VALUES ('POLICAIX RESTO', ?, ?, ?) ON CONFLICT DO NOTHING"),
+                     chave) != 1)
+        return false;
+    *itens = std::move(resto);
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> devolverVenda(App& app, const VendaCancelada& venda,
                                      const std::vector<ItemCancelado>& itens) {
     AnexoMovimentacao journal(app.mercado(), caminhoMovimentacao(app.paths()));
     Transaction t(app.mercado());
-    // A sale given back already, here or on another machine, goes back to stock once.
-    if (std::optional<QString> recusa = registrarCancelamento(app, venda)) return recusa;
+    std::vector<ItemCancelado> devolver = itens;
+    // A sale given back already, here or on another machine, goes back to stock once; what the
+    // manual tab left of a coupon goes back once by the automatic tab.
+    if (std::optional<QString> recusa = registrarCancelamento(app, venda))
+        if (venda.fluxo != FluxoCancelamento::CanccupAutomatico ||
+            !restoDaVendaDigitada(app.mercado(), venda, &devolver))
+            return recusa;
+    if (venda.fluxo == FluxoCancelamento::CanccupManual)
+        anotarItensDigitados(app.mercado(), venda, itens);
     QStringList auditoria;
-    for (const ItemCancelado& item : itens)
+    for (const ItemCancelado& item : devolver)
         devolverItem(app, journal, venda, item, &auditoria);
     if (const QString texto = textoAuditoriaCancelamento(venda); !texto.isEmpty())
         auditoria << texto;

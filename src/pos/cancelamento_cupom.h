@@ -40,8 +40,13 @@ struct VendaCancelada {
     Money total;   // the coupon's (or the grid's) total, for the texts that name it
     // TVLCCUP manual: the LOGS row given back (`cupom` holds its coupon, empty when none).
     qlonglong registro = 0;
-    // CCUPYANC manual: the coupons the sales files hold for that checkout, day and minute.
+    // CCUPYANC: the coupons the sales files hold for that checkout, day and minute, still open
+    // ("254") and marked cancelled ("500").
     QStringList cuponsDaHora{};
+    QStringList cuponsCanceladosDaHora{};
+    // CCUPYANC automatic: the operator said this coupon is not the sale given back on the manual
+    // tab at its minute before the sales files held that minute's coupons.
+    bool outraVendaDaHora = false;
 };
 
 // One item to give back, as the window listed it.
@@ -93,6 +98,11 @@ QString textoAuditoriaCancelamento(const VendaCancelada& venda);
 bool devolverItem(App& app, AnexoMovimentacao& journal, const VendaCancelada& venda,
                   const ItemCancelado& item, QStringList* auditoria);
 
+// Of the coupons `cupons` of a YANCO checkout and day, each once, those not given back yet.
+// Throws DbError.
+QStringList cuponsYancoAbertos(Database& db, const QString& caixa, const QDate& dia,
+                               const QStringList& cupons);
+
 // A number typed or read as its value ("055" and "55" are one checkout), other texts trimmed.
 QString chaveNumero(const QString& texto);
 
@@ -118,18 +128,24 @@ std::optional<FaltaNaVenda> conferirVendaDigitada(FluxoCancelamento fluxo,
 // that the automatic tab refuses that coupon and the manual tab refuses the rows of a coupon
 // the automatic tab gave back (each item back once, the rest still to be given). CCUPYANC's manual
 // tab knows the sale by its checkout, day and minute: when the sales files hold one coupon there
-// (venda.cuponsDaHora), it is that coupon, under the automatic tab's key; when they hold none,
-// the key is the minute, which the automatic tab checks for each coupon of that minute; when they
-// hold several, the manual tab cannot tell them apart and is refused, pointing to the automatic
-// tab. Numbers are keyed by value ("055" is 55), the hour as "hh:mm". The message refusing it,
-// nothing written, when that sale was given back already, on this machine or another, or the
-// manual tab's fields do not name it (conferirVendaDigitada). Throws DbError.
+// not given back yet (venda.cuponsDaHora less those given back), it is that coupon, under the
+// automatic tab's key; when they hold several, the manual tab cannot tell them apart and is
+// refused, pointing to the automatic tab; when every coupon of that minute went back, it is
+// refused; when they hold none, the key is the minute. The automatic tab, for a coupon of a minute
+// so keyed, refuses when that coupon is the one of its minute not given back yet, and otherwise
+// unless the operator said it is another sale (venda.outraVendaDaHora): a return typed for a
+// minute blocks one sale of it, never the others. Numbers are keyed by value ("055" is 55), the
+// hour as "hh:mm". The message refusing it, nothing written, when that sale was given back already,
+// on this machine or another, or the manual tab's fields do not name it (conferirVendaDigitada).
+// Throws DbError.
 std::optional<QString> registrarCancelamento(App& app, const VendaCancelada& venda);
 
 // Gives the sale back in one transaction of the main database, the stock journal attached: the
 // sale recorded as given back (registrarCancelamento), each item given back (devolverItem), then
-// the items' audit texts and the cancellation's, written just before the commit. The message
-// refusing the sale, nothing written, when it was given back already. Throws DbError, nothing
+// the items' audit texts and the cancellation's, written just before the commit. CANCCUP's manual
+// tab notes the items it gave back; its automatic tab, for a coupon the manual tab gave back in
+// part, gives back once the items of `itens` not given back by hand. The message refusing the
+// sale, nothing written, when it was given back already. Throws DbError, nothing
 // written, when a statement fails or the audit file cannot be written.
 std::optional<QString> devolverVenda(App& app, const VendaCancelada& venda,
                                      const std::vector<ItemCancelado>& itens);

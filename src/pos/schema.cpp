@@ -24,6 +24,12 @@ void criarTabelaCuponsCancelados(Database& db) {
                            "OPERADOR TEXT, AGORA TEXT)"));
     db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS CUPONS_CANCELADOS_CHAVE ON "
                            "CUPONS_CANCELADOS (PDV, CAIXA, DATA, CUPOM)"));
+    // The items a manual tab gave back of a sale that the automatic tab may find later.
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CUPONS_CANCELADOS_ITENS (PDV TEXT NOT NULL, "
+                           "CAIXA TEXT NOT NULL, DATA TEXT NOT NULL, CUPOM TEXT NOT NULL, "
+                           "COD_PRODUTO TEXT NOT NULL, QUANTIDADE REAL NOT NULL)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS CUPONS_CANCELADOS_ITENS_CHAVE ON "
+                           "CUPONS_CANCELADOS_ITENS (PDV, CAIXA, DATA, CUPOM)"));
 }
 
 } // namespace kv

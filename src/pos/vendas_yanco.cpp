@@ -1,9 +1,11 @@
 #include "pos/vendas_yanco.h"
 
+#include "common/periodo.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/quantity.h"
 #include "pos/campos.h"
+#include "product/ficha_interno.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -104,21 +106,22 @@ std::optional<CupomYanco> procurarCupomYanco(const QString& pastaDados, const QD
     return achado;
 }
 
-QStringList cuponsYancoDaHora(const QString& pastaDados, const QDate& dia, const QString& caixa,
-                              const QString& hora) {
+CuponsDaHoraYanco cuponsYancoDaHora(const QString& pastaDados, const QDate& dia,
+                                    const QString& caixa, const QString& hora) {
     const QString h = hora.trimmed();
     if (!QTime::fromString(h, QStringLiteral("hh:mm")).isValid() &&
         !QTime::fromString(h, QStringLiteral("hh:mm:ss")).isValid())
         return {};
     const QString dataArquivo = ddmmyy(dia);
-    QStringList cupons;
+    CuponsDaHoraYanco cupons;
     porArquivoDoDia(pastaDados, dia, [&](const QString&, const QByteArray& conteudo) {
         porRegistro(conteudo, [&](const QByteArray& registro, qsizetype) {
-            if ((registro.startsWith("254") || registro.startsWith("500")) &&
+            const bool aberto = registro.startsWith("254");
+            if ((aberto || registro.startsWith("500")) &&
                 fromCp1252(registro.mid(13, 5)) == h.left(5) &&
                 fromCp1252(registro.mid(24, 1)) == caixa.trimmed() &&
                 fromCp1252(registro.mid(31, 6)) == dataArquivo)
-                cupons << fromCp1252(registro.mid(9, 4));
+                (aberto ? cupons.abertos : cupons.cancelados) << fromCp1252(registro.mid(9, 4));
             return true;
         });
         return true;
@@ -259,9 +262,13 @@ bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& 
                 motivo;
         return false;
     }
-    // The coupon's hour, by which the manual tab knows the same sale.
+    // The coupon's hour, by which the manual tab knows the same sale, and the other coupons of
+    // that minute.
     VendaCancelada daHora = venda;
     daHora.hora = cupom.hora;
+    daHora.cuponsDaHora =
+        cuponsYancoDaHora(QFileInfo(cupom.arquivo).path(), venda.data, cupom.caixa, cupom.hora)
+            .abertos;
     if (!devolverItens(app, daHora, listagem.itens, erro)) return false;
     // What the checkout appended since the file was read is kept.
     if (!substituicao.confirmarRelendo(lido, &motivo)) {
@@ -276,10 +283,44 @@ bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& 
 bool cancelarVendaManualYanco(App& app, const VendaCancelada& venda,
                               const std::vector<ItemCancelado>& itens, QString* erro) {
     VendaCancelada comCupons = venda;
-    comCupons.cuponsDaHora =
+    const CuponsDaHoraYanco cupons =
         cuponsYancoDaHora(app.paths().resolve(QStringLiteral("DADOS")), venda.data,
                           chaveNumero(venda.caixa), horaDigitada(venda.hora));
+    comCupons.cuponsDaHora = cupons.abertos;
+    comCupons.cuponsCanceladosDaHora = cupons.cancelados;
     return devolverItens(app, comCupons, itens, erro);
+}
+
+std::optional<QString> perguntaVendaDaHoraYanco(App& app, const CupomYanco& cupom,
+                                                const QDate& dia) {
+    const QString minuto = cupom.hora.left(5);
+    Database& db = app.mercado();
+    const QString caixa = chaveNumero(cupom.caixa);
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM CUPONS_CANCELADOS WHERE PDV = 'YANCO HORA' AND "
+                                  "CAIXA = ? AND DATA = ? AND CUPOM = ?"),
+                   {caixa, ficha::textoData(dia), minuto})
+             .isValid())
+        return std::nullopt;
+    const QStringList abertos = cuponsYancoAbertos(
+        db, caixa, dia,
+        cuponsYancoDaHora(QFileInfo(cupom.arquivo).path(), dia, caixa, minuto).abertos);
+    if (abertos.size() < 2) return std::nullopt;
+    // The manual tab's return rows of that sale, as it wrote them.
+    QStringList itens;
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT DESCRICAO, QTD FROM NFISCAL WHERE CGCFORNECEDOR = ? AND NNOTA = ? "
+                       "ORDER BY DESCRICAO"),
+        {QStringLiteral("Canc.maq.") + caixa + QLatin1Char(' ') + dataNaTela(dia) +
+             QLatin1Char(' ') + minuto,
+         minuto});
+    while (proximaLinha(q))
+        itens << q.value(0).toString().trimmed() + QStringLiteral(" x ") +
+                     textoQuantidade(q.value(1).toDouble());
+    return QStringLiteral("Uma venda do caixa %1 às %2 do dia %3 foi devolvida pela aba Manual "
+                          "(%4) antes de os arquivos de vendas trazerem as vendas desse minuto "
+                          "(cupons %5). O cupom %6 é essa venda?")
+        .arg(caixa, minuto, dataNaTela(dia), itens.join(QStringLiteral(", ")),
+             abertos.join(QStringLiteral(", ")), cupom.cupom);
 }
 
 } // namespace kv

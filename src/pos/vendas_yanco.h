@@ -45,11 +45,23 @@ bool fimDoCupomYanco(const QByteArray& registro, const QString& cupom, const QSt
 std::optional<CupomYanco> procurarCupomYanco(const QString& pastaDados, const QDate& dia,
                                              const QString& cupom, const QString& caixa);
 
-// The coupons of checkout `caixa` (trimmed) on `dia` whose "254" record, or "500" once
-// cancelled, holds the minute of `hora` ("hh:mm", seconds allowed), in the sales files of that
-// day in `pastaDados`; empty when the hour is none.
-QStringList cuponsYancoDaHora(const QString& pastaDados, const QDate& dia, const QString& caixa,
-                              const QString& hora);
+// The coupons of checkout `caixa` (trimmed) on `dia` whose "254" record (`abertos`), or "500"
+// once cancelled (`cancelados`), holds the minute of `hora` ("hh:mm", seconds allowed), in the
+// sales files of that day in `pastaDados`; empty when the hour is none.
+struct CuponsDaHoraYanco {
+    QStringList abertos;
+    QStringList cancelados;
+};
+CuponsDaHoraYanco cuponsYancoDaHora(const QString& pastaDados, const QDate& dia,
+                                    const QString& caixa, const QString& hora);
+
+// When a sale of the coupon's checkout and day `dia` was given back on the manual tab for the
+// minute of the coupon's record, before the sales files held that minute's coupons, and other
+// coupons of that minute are still open: the question asking the operator whether this coupon is
+// that sale, naming what went back by hand. Nothing otherwise (the coupon is then that sale only
+// when it is the one open, which the cancellation refuses by itself). Throws DbError.
+std::optional<QString> perguntaVendaDaHoraYanco(App& app, const CupomYanco& cupom,
+                                                const QDate& dia);
 
 // The first item record of the coupon that is not as the checkout writes it (code, price and
 // quantity, no more; a code of up to 12 digits; a price not a number, below zero or beyond what the
@@ -77,7 +89,8 @@ std::optional<QByteArray> marcarCupomYancoCancelado(const QByteArray& conteudo,
 // writable), then in one transaction the sale recorded as cancelled (refused when it was
 // already) and the listed items returned with the audit text written just before the commit,
 // then the sales file rewritten with the coupon marked cancelled, keeping what was appended
-// since. False with the message for the operator in *erro when it did not end.
+// since. `venda.outraVendaDaHora` is the operator's answer to perguntaVendaDaHoraYanco. False with
+// the message for the operator in *erro when it did not end.
 bool cancelarCupomYanco(App& app, const CupomYanco& cupom, const ListagemYanco& listagem,
                         const VendaCancelada& venda, QString* erro);
 

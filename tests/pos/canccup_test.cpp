@@ -845,7 +845,8 @@ TEST_F(CanccupTeste, ChaveDaVendaDigitadaPeloValorDoCupomEDoCaixa) {
         {"coupon no number", manualmente, "12a", "1", 10,
          "Preciso do número do cupom desta venda."},
         {"typed with zeros", manualmente, "0123", "001", 12, nullptr},
-        {"found on the journal", automaticamente, nullptr, nullptr, 12, jaCancelado},
+        // The coupon also sold QUEIJO, which did not go back by hand.
+        {"found on the journal", automaticamente, nullptr, nullptr, 12, nullptr},
         {"typed again", manualmente, " 123 ", "1", 12, jaCancelado},
         {"another coupon", manualmente, "124", "1", 14, nullptr},
         {"another checkout", manualmente, "123", "2", 16, nullptr},
@@ -862,6 +863,83 @@ TEST_F(CanccupTeste, ChaveDaVendaDigitadaPeloValorDoCupomEDoCaixa) {
         else
             EXPECT_EQ(textos.size(), 1) << textos.join(u'|').toStdString();
     }
+}
+
+// A coupon given back by hand, then found on the automatic tab, which gives back what did not go
+// back by hand, once.
+class CanccupRestoTeste : public CanccupTeste {
+protected:
+    void devolverAMaoEPeloAutomatico(const std::vector<std::pair<const char*, const char*>>& aMao,
+                                     const char* recusa) {
+        CANCCUP* w = janela();
+        mensagensNaTela(store.dialogs(), w);
+        store.dialogs().clear();
+        clicarAba(w, QStringLiteral("Manual"));
+        EntradaManualCupom* m = w->manual;
+        digitarNaCaixa(m->Text1[0], QStringLiteral("10/12/2026"));
+        digitarNaCaixa(m->Text1[1], QStringLiteral("123"));
+        digitarNaCaixa(m->Text1[2], QStringLiteral("1"));
+        m->Text1[3]->setFocus();
+        for (const auto& [codigo, q] : aMao) {
+            teclar(QString::fromLatin1(codigo));
+            tecla(Qt::Key_Return);
+            teclar(QString::fromLatin1(q));
+            tecla(Qt::Key_Return);
+        }
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Cancelar Venda"));
+        ASSERT_EQ(store.dialogs().texts().size(), 1)
+            << store.dialogs().texts().join(u'|').toStdString();
+        store.dialogs().clear();
+
+        clicarAba(w, QStringLiteral("Automático"));
+        digitarNaCaixa(w->Text2[0], QStringLiteral("10/12/2026"));
+        digitarNaCaixa(w->Text2[1], QStringLiteral("123"));
+        clicar(w, QStringLiteral("&Pesquisar"));
+        ASSERT_GE(w->List1->count(), 1);
+        ASSERT_TRUE(w->List1->item(0)->text().contains(QLatin1String("CAIXA001")));
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                          w->List1->visualItemRect(w->List1->item(0)).center());
+        ASSERT_EQ(w->List2->count(), 2);
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("Ca&ncelar este cupom"));
+        store.dialogs().aoMostrar = nullptr;
+        EXPECT_EQ(store.dialogs().texts().value(1), QString::fromUtf8(recusa ? recusa : ""));
+        EXPECT_EQ(estoque("789123456789"), (Estoque{12, 6, 6}));
+        EXPECT_EQ(estoque("000001234567"), (Estoque{21.25, 6.25, 15}));
+        EXPECT_EQ(
+            conteudoArquivo(diario(1)),
+            conteudoArquivo(fixtureCanccup(recusa ? QStringLiteral("caixa001.log")
+                                                  : QStringLiteral("caixa001_cancelado.log"))));
+        // Another machine that listed the coupon before gets nothing more back.
+        const Retrato antes = retrato();
+        const std::optional<QString> outra =
+            devolverVenda(app(),
+                          {.fluxo = FluxoCancelamento::CanccupAutomatico,
+                           .caixa = QStringLiteral("1"),
+                           .data = QDate(2026, 12, 10),
+                           .cupom = QStringLiteral("123"),
+                           .hora = {},
+                           .total = Money::fromCents(1525)},
+                          {{.cod_produto = QStringLiteral("789123456789"), .quantidade = 2},
+                           {.cod_produto = QStringLiteral("000001234567"), .quantidade = 1.25}});
+        EXPECT_EQ(outra.value_or(QString()),
+                  QStringLiteral("Esta venda (caixa 1, dia 10/12/2026, "
+                                 "cupom 123) já foi cancelada. Nada foi cancelado."));
+        EXPECT_EQ(retrato(), antes);
+    }
+};
+
+// Part of the coupon by hand: the rest goes back by the automatic tab, and only once.
+TEST_F(CanccupRestoTeste, DevolvidoEmParteAMaoORestoVoltaPeloAutomatico) {
+    devolverAMaoEPeloAutomatico({{"7891234567895", "1"}}, nullptr);
+}
+
+// The whole coupon by hand: the automatic tab gives nothing more back.
+TEST_F(CanccupRestoTeste, DevolvidoInteiroAMaoNadaMaisVolta) {
+    devolverAMaoEPeloAutomatico({{"7891234567895", "2"}, {"0000012345670", "1,25"}},
+                                "Esta venda (caixa 1, dia 10/12/2026, cupom 123) já foi "
+                                "cancelada. Nada foi cancelado.");
 }
 
 TEST(DiarioPolicaix, CaminhoPeloItem42) {

@@ -617,8 +617,8 @@ TEST_F(CcupyancTeste, VendaDevolvidaNaOutraAbaNaoVoltaDeNovo) {
     store.dialogs().answer(Dialogs::Answer::Yes);
     w->manual->Command1[0]->click();
     EXPECT_EQ(store.dialogs().texts().value(1),
-              QStringLiteral("Há 4 vendas do caixa 1 às 10:01 do dia 10/03/2026 nos arquivos de "
-                             "vendas (cupons 0007, 0007, 0008, 0020): cancele esta pela aba "
+              QStringLiteral("Há 2 vendas do caixa 1 às 10:01 do dia 10/03/2026 nos arquivos de "
+                             "vendas (cupons 0008, 0020): cancele esta pela aba "
                              "Automatico, pelo número do cupom. Nada foi cancelado."));
     EXPECT_EQ(estoque("789100010010").atual, antes + 2);
     EXPECT_FALSE(w->manual->itens().empty());
@@ -724,8 +724,8 @@ TEST_F(CcupyancTeste, VendaDigitadaPelaHoraEPeloCaixaConferidos) {
          "Esta venda (caixa 4, dia 10/03/2026, cupom 30) já foi cancelada. Nada foi cancelado."},
         // Checkout 1 sold four coupons at 10:01.
         {"a minute of several sales", manualmente, "10:01:00", "1", 12,
-         "Há 4 vendas do caixa 1 às 10:01 do dia 10/03/2026 nos arquivos de vendas (cupons 0007, "
-         "0007, 0008, 0020): cancele esta pela aba Automatico, pelo número do cupom. Nada foi "
+         "Há 3 vendas do caixa 1 às 10:01 do dia 10/03/2026 nos arquivos de vendas (cupons 0007, "
+         "0008, 0020): cancele esta pela aba Automatico, pelo número do cupom. Nada foi "
          "cancelado."},
         {"one of them found", automaticamente, "8", "1", 13, nullptr},
         // Checkout 3 sold nothing in the files at 10:01.
@@ -752,6 +752,109 @@ TEST_F(CcupyancTeste, VendaDigitadaPelaHoraEPeloCaixaConferidos) {
         linhasDaConsulta(app().mercado(),
                          "SELECT NNOTA FROM NFISCAL WHERE NNOTA LIKE '%:%' ORDER BY NNOTA"),
         (QStringList{QStringLiteral("10:01"), QStringLiteral("10:01"), QStringLiteral("10:02")}));
+}
+
+// A return typed for a minute before the sales file held its coupons blocks one sale of that
+// minute: the automatic tab asks whether the coupon is that sale while other coupons of the
+// minute are open, and refuses the last one open.
+TEST_F(CcupyancTeste, DevolvidaAMaoAntesDoArquivoBloqueiaUmaVendaDoMinuto) {
+    CCUPYANC* w = abrir<CCUPYANC>();
+    mensagensNaTela(store.dialogs(), w);
+    const auto manualmente = [&](const char* hora, const char* caixa, const char* qt) {
+        clicarAba(w, QStringLiteral("Manual"));
+        EntradaManualCupom* m = w->manual;
+        while (m->GRID1->maxRows() > 0) {
+            clicarCelula(m->GRID1, 1, 1);
+            clicar(w, QStringLiteral("&Excluir um item"));
+        }
+        digitarNaCaixa(m->Text1[0], QStringLiteral("11/03/2026"));
+        digitarNaCaixa(m->Text1[1], QString::fromLatin1(hora));
+        digitarNaCaixa(m->Text1[2], QString::fromLatin1(caixa));
+        digitarNaCaixa(m->Text1[3], QStringLiteral("7891000100103"), Qt::Key_Return);
+        teclar(QString::fromLatin1(qt));
+        tecla(Qt::Key_Return);
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Cancelar Venda"));
+    };
+    // Checkout 1 at 10:05 and checkout 2 at 10:06, each 2 ARROZ, typed before the day's file.
+    manualmente("10:05", "1", "2");
+    manualmente("10:06", "2", "2");
+    ASSERT_EQ(estoque("789100010010").atual, 14);
+    {
+        QFile f(store.data("11032601.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("062 789100010010,4.99,2\r\n254000101003010:05:10   1COO001110326 TOTAL 9.98\r\n"
+                "062 789100010010,4.99,1\r\n254000101003110:05:40   1COO001110326 TOTAL 4.99\r\n"
+                "062 789100010010,4.99,2\r\n254000101004010:06:10   2COO001110326 TOTAL 9.98\r\n"
+                "062 789100010010,4.99,1\r\n254000101004110:06:40   2COO001110326 TOTAL 4.99\r\n");
+    }
+    const auto pergunta = [](const char* caixa, const char* hora, const char* cupons,
+                             const char* cupom) {
+        return QStringLiteral("Uma venda do caixa %1 às %2 do dia 11/03/2026 foi devolvida pela "
+                              "aba Manual (ARROZ TIPO 1 5KG x 2) antes de os arquivos de vendas "
+                              "trazerem as vendas desse minuto (cupons %3). O cupom %4 é essa "
+                              "venda?")
+            .arg(QString::fromLatin1(caixa), QString::fromLatin1(hora), QString::fromLatin1(cupons),
+                 QString::fromLatin1(cupom));
+    };
+    const QString recusa1 = QStringLiteral("Esta venda (caixa 1, dia 11/03/2026, hora 10:05) já "
+                                           "foi cancelada. Nada foi cancelado.");
+    const QString recusa2 = QStringLiteral("Esta venda (caixa 2, dia 11/03/2026, hora 10:06) já "
+                                           "foi cancelada. Nada foi cancelado.");
+    const QString certeza = QStringLiteral("Tem certeza que deseja cancelar esta venda?");
+    const struct {
+        const char* nome;
+        const char* caixa;
+        const char* cupom;
+        std::optional<Dialogs::Answer> resposta; // to the question, when it is asked
+        QStringList textos;
+        double arroz;
+    } passos[] = {
+        {"another sale of the minute",
+         "1",
+         "31",
+         Dialogs::Answer::No,
+         {certeza, pergunta("1", "10:05", "0030, 0031", "0031")},
+         15},
+        {"the last one open is the sale typed", "1", "30", std::nullopt, {certeza, recusa1}, 15},
+        {"the operator names the sale typed",
+         "2",
+         "40",
+         Dialogs::Answer::Yes,
+         {certeza, pergunta("2", "10:06", "0040, 0041", "0040"), recusa2},
+         15},
+        {"so the other goes back",
+         "2",
+         "41",
+         Dialogs::Answer::No,
+         {certeza, pergunta("2", "10:06", "0040, 0041", "0041")},
+         16},
+        {"and the one named stays refused", "2", "40", std::nullopt, {certeza, recusa2}, 16},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        store.dialogs().clear();
+        clicarAba(w, QStringLiteral("Automatico"));
+        digitarNaCaixa(w->Text2[0], QStringLiteral("11/03/2026"));
+        digitarNaCaixa(w->Text2[1], QString::fromLatin1(p.cupom));
+        digitarNaCaixa(w->Text2[2], QString::fromLatin1(p.caixa));
+        clicar(w, QStringLiteral("&Pesquisar"));
+        ASSERT_TRUE(w->Command2[2]->isEnabled());
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        if (p.resposta) store.dialogs().answer(*p.resposta);
+        clicar(w, QStringLiteral("Ca&ncelar este cupom"));
+        EXPECT_EQ(store.dialogs().texts(), p.textos);
+        EXPECT_EQ(estoque("789100010010").atual, p.arroz);
+    }
+    // The manual tab counts only the coupons still open: the minute's sale typed again is
+    // refused.
+    store.dialogs().clear();
+    manualmente("10:05", "1", "1");
+    EXPECT_TRUE(store.dialogs().texts().contains(
+        QStringLiteral("Esta venda (caixa 1, dia 11/03/2026, hora 10:05) já foi cancelada. Nada "
+                       "foi cancelado.")))
+        << store.dialogs().texts().join(u'|').toStdString();
+    EXPECT_EQ(estoque("789100010010").atual, 16);
 }
 
 TEST_F(CcupyancTeste, CancelamentoManual) {
