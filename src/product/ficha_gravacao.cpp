@@ -201,9 +201,14 @@ void escreverLinha(Database& db, const FichaProduto& f, const QString& autorizac
                 QVariant guardado = guardados.at(i);
                 if (colunasTaxa.contains(nomes[i]))
                     guardado = taxa(guardado.toString());
-                else if (colunasImposto.contains(nomes[i]))
-                    guardado = imposto(guardado.toString(), nomes[i] == QLatin1String("CEST") ||
-                                                                nomes[i] == QLatin1String("NCM"));
+                else if (colunasImposto.contains(nomes[i])) {
+                    // A NULL code shows as 0, a NULL CEST or NCM as empty.
+                    const bool vazio =
+                        nomes[i] == QLatin1String("CEST") || nomes[i] == QLatin1String("NCM");
+                    const QString texto = guardado.toString().trimmed();
+                    guardado =
+                        imposto(texto.isEmpty() && !vazio ? QStringLiteral("0") : texto, vazio);
+                }
                 if (mesmoValorGravado(guardado, valor)) continue;
             }
         }
