@@ -89,6 +89,13 @@ QString imposto(const QString& celula, bool vazioQuandoZero) {
     return t;
 }
 
+// A tax rate (PIS, COFINS, IPI) as stored: the decimal comma read as the point, a zero as "0";
+// what is no rate stays as typed, for the product rules to refuse.
+QString taxa(const QString& celula) {
+    const QString t = taxaImpostoGravada(celula);
+    return ehNumero(t) && valorNumerico(t) == 0 ? QStringLiteral("0") : t;
+}
+
 // Texts the table keeps as one blank when empty.
 QString ouBrancoGravado(const QString& texto) {
     const QString t = texto.trimmed();
@@ -159,9 +166,9 @@ void escreverLinha(Database& db, const FichaProduto& f, const QString& autorizac
         {"ESTOQUE_DE_SEGURANCA", arredondarQuantidade(f.estoque_seguranca)},
         {"SAZONALIDADE", f.sazonalidade.trimmed()},
         {"USA_COMPOSICAO", f.usa_composicao ? 1 : 0},
-        {"PIS", imposto(f.pis, false)},
-        {"COFINS", imposto(f.cofins, false)},
-        {"IPI", imposto(f.ipi, false)},
+        {"PIS", taxa(f.pis)},
+        {"COFINS", taxa(f.cofins)},
+        {"IPI", taxa(f.ipi)},
         {"CFOP", imposto(f.cfop, false)},
         {"GENERO", imposto(f.genero, false)},
         {"CEST", imposto(f.cest, true)},
@@ -178,10 +185,10 @@ void escreverLinha(Database& db, const FichaProduto& f, const QString& autorizac
                                   .arg(nomes.join(QStringLiteral(", "))),
                               {codigo})
                    : QVariantList();
-    static const QStringList colunasImposto = {QStringLiteral("PIS"),    QStringLiteral("COFINS"),
-                                               QStringLiteral("IPI"),    QStringLiteral("CFOP"),
-                                               QStringLiteral("GENERO"), QStringLiteral("CEST"),
-                                               QStringLiteral("NCM")};
+    static const QStringList colunasTaxa = {QStringLiteral("PIS"), QStringLiteral("COFINS"),
+                                            QStringLiteral("IPI")};
+    static const QStringList colunasImposto = {QStringLiteral("CFOP"), QStringLiteral("GENERO"),
+                                               QStringLiteral("CEST"), QStringLiteral("NCM")};
     QStringList atribuicoes;
     QVariantList valores;
     for (qsizetype i = 0; i < nomes.size(); ++i) {
@@ -192,9 +199,16 @@ void escreverLinha(Database& db, const FichaProduto& f, const QString& autorizac
                 // A stored tax text the record shows as it would write it ("00" for "0")
                 // already means what the save would write.
                 QVariant guardado = guardados.at(i);
-                if (colunasImposto.contains(nomes[i]))
-                    guardado = imposto(guardado.toString(), nomes[i] == QLatin1String("CEST") ||
-                                                                nomes[i] == QLatin1String("NCM"));
+                if (colunasTaxa.contains(nomes[i]))
+                    guardado = taxa(guardado.toString());
+                else if (colunasImposto.contains(nomes[i])) {
+                    // A NULL code shows as 0, a NULL CEST or NCM as empty.
+                    const bool vazio =
+                        nomes[i] == QLatin1String("CEST") || nomes[i] == QLatin1String("NCM");
+                    const QString texto = guardado.toString().trimmed();
+                    guardado =
+                        imposto(texto.isEmpty() && !vazio ? QStringLiteral("0") : texto, vazio);
+                }
                 if (mesmoValorGravado(guardado, valor)) continue;
             }
         }
@@ -483,7 +497,8 @@ ResultadoFicha gravarFicha(App& app, const GravacaoFicha& g) {
     try {
         Transaction t(db);
         ConferenciaProdutos conferencia(db, app.state, {g.ficha.cod_produto},
-                                        kRegrasPreco | kRegraTributacao | kRegraCadastro);
+                                        kRegrasPreco | kRegraTributacao | kRegraImpostos |
+                                            kRegraCadastro);
         const QStringList auditoria = g.carregada ? alterar(app, g) : incluir(app, g);
         conferencia.conferir();
         if (!gravar_auditoria(app, auditoria)) return auditoriaNaoGravadaFicha();

@@ -207,29 +207,10 @@ std::optional<double> margemSobreVenda(Money custo, Money preco) {
 std::optional<FichaProduto> carregarFicha(Database& db, const QString& codigo) {
     std::optional<FichaProduto> f = lerProduto(db, codigo);
     if (!f) return f;
-    // Null taxes become 0 (CEST and NCM empty) in the row itself, as the record shows them;
-    // the row is written only when it holds such a value.
-    const QString nulos = QStringLiteral(
-        "PIS IS NULL OR COFINS IS NULL OR IPI IS NULL OR CFOP IS NULL OR GENERO IS NULL "
-        "OR NCM IS NULL OR CEST IS NULL OR CEST = 'cest:'");
-    const bool reparar =
-        db.scalar(
-              QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ? AND (%1)").arg(nulos),
-              {codigo})
-            .isValid();
-    if (reparar) {
-        db.exec(
-            QStringLiteral("UPDATE PRODUTOS SET PIS = COALESCE(PIS, '0'), "
-                           "COFINS = COALESCE(COFINS, '0'), IPI = COALESCE(IPI, '0'), "
-                           "CFOP = COALESCE(CFOP, '0'), GENERO = COALESCE(GENERO, '0'), "
-                           "NCM = COALESCE(NCM, ''), "
-                           "CEST = CASE WHEN CEST IS NULL OR CEST = 'cest:' THEN '' ELSE CEST END "
-                           "WHERE COD_PRODUTO = ?"),
-            {codigo});
-        for (QString* imposto : {&f->pis, &f->cofins, &f->ipi, &f->cfop, &f->genero})
-            if (imposto->isEmpty()) *imposto = QStringLiteral("0");
-        if (f->cest == QLatin1String("cest:")) f->cest.clear();
-    }
+    // Null taxes show as 0 (CEST and NCM empty); the row keeps them until a save changes them.
+    for (QString* imposto : {&f->pis, &f->cofins, &f->ipi, &f->cfop, &f->genero})
+        if (imposto->isEmpty()) *imposto = QStringLiteral("0");
+    if (f->cest == QLatin1String("cest:")) f->cest.clear();
     return f;
 }
 

@@ -104,7 +104,16 @@ std::optional<FichaProduto> pproduto::lerFicha() {
     f.ultima_serie = Text1[14]->text().trimmed();
     f.autorizacao = Text1[15]->text().trimmed();
     f.aplicacao = Text1[16]->text();
-    f.validade = Text1[20]->text().trimmed();
+    // The shelf life is a count of days; a text stored by an older version is kept untouched.
+    const QString validade = Text1[20]->text().trimmed();
+    if (validade.isEmpty() || (carregada_ && validade == carregada_->validade.trimmed())) {
+        f.validade = validade;
+    } else {
+        const auto dias =
+            numeroDigitado(Text1[20], {QStringLiteral("Validade (dias)"), TipoNumero::Contagem});
+        if (!dias) return std::nullopt;
+        f.validade = QString::number(dias->inteiro());
+    }
     f.sif = Text1[24]->text().trimmed();
     f.promocao_ativa = Check2->isChecked();
     f.etiqueta_grande = Check1->isChecked();

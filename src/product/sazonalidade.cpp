@@ -32,20 +32,55 @@ bool mesmoNome(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// The names of the list that hold `nome` whole and are longer: where one stands in a text, the
-// `nome` inside it is no season of its own.
-QStringList maioresQueContem(const QString& nome, const QStringList& conhecidas) {
-    const QString dentro = (QLatin1Char('-') + nome.trimmed() + QLatin1Char('-')).toUpper();
-    QStringList maiores;
-    for (const QString& c : conhecidas) {
-        const QString m = c.trimmed();
-        if (!mesmoNome(m, nome) &&
-            (QLatin1Char('-') + m + QLatin1Char('-')).toUpper().contains(dentro))
-            maiores << m;
+// Whether the last words of `antes` are the first words of `nome` ("PRE-NATAL" and
+// "NATAL-ESPECIAL"), neither whole: in a text reading "PRE-NATAL-ESPECIAL-" the reader takes
+// `antes` first, and `nome` is not there.
+bool sobrepoeInicio(const QString& antes, const QString& nome) {
+    const QStringList a = antes.toUpper().split(QLatin1Char('-'));
+    const QStringList n = nome.toUpper().split(QLatin1Char('-'));
+    for (qsizetype k = 1; k < a.size() && k < n.size(); ++k)
+        if (a.mid(a.size() - k) == n.mid(0, k)) return true;
+    return false;
+}
+
+// Whether `m` is a longer name that holds `nome` whole, or overlaps its start.
+bool esconde(const QString& m, const QString& nome) {
+    if (mesmoNome(m, nome)) return false;
+    const QString dentro = (QLatin1Char('-') + nome + QLatin1Char('-')).toUpper();
+    return (QLatin1Char('-') + m + QLatin1Char('-')).toUpper().contains(dentro) ||
+           sobrepoeInicio(m, nome);
+}
+
+// The names of the list that, standing in a text, hide `nome`'s letters from the search: the
+// longer names that hold it whole, the names that overlap its start, and in turn the names that
+// hide those. In the order they are taken out of a text: the farthest from `nome` first, as the
+// reader, going left to right, takes them before the names they hide; then the longest first.
+QStringList nomesQueEscondem(const QString& nome, const QStringList& conhecidas) {
+    std::vector<std::pair<int, QString>> achados; // (distance, name)
+    QStringList fila = {nome.trimmed()};
+    for (int distancia = 1; !fila.isEmpty(); ++distancia) {
+        QStringList proximos;
+        for (const QString& c : conhecidas) {
+            const QString m = c.trimmed();
+            if (mesmoNome(m, nome) ||
+                std::any_of(achados.begin(), achados.end(),
+                            [&m](const auto& a) { return mesmoNome(a.second, m); }))
+                continue;
+            if (std::any_of(fila.begin(), fila.end(),
+                            [&m](const QString& h) { return esconde(m, h); })) {
+                achados.emplace_back(distancia, m);
+                proximos << m;
+            }
+        }
+        fila = proximos;
     }
-    std::sort(maiores.begin(), maiores.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    return maiores;
+    std::stable_sort(achados.begin(), achados.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second.size() > b.second.size();
+    });
+    QStringList nomes;
+    for (const auto& a : achados)
+        nomes << a.second;
+    return nomes;
 }
 
 // A name as the SQL expression below holds it: every "-" doubled and one "-" at each side, so that
@@ -144,13 +179,13 @@ QString condicaoSazonalidades(const QStringList& nomes, const QStringList& conhe
                               QVariantList& params, const QString& coluna) {
     QStringList ou;
     for (const QString& n : nomes) {
-        // The text in capitals with its separators doubled; the longer names holding this one
-        // are taken out of it before it is searched. Each is taken out in every form UPPER may
+        // The text in capitals with its separators doubled; the names hiding this one are
+        // taken out of it before it is searched. Each is taken out in every form UPPER may
         // have given it.
         QString texto =
             QStringLiteral("'-' || REPLACE(UPPER(TRIM(%1)), '-', '--') || '-'").arg(coluna);
         QVariantList valores;
-        for (const QString& m : maioresQueContem(n, conhecidas))
+        for (const QString& m : nomesQueEscondem(n, conhecidas))
             for (const QString& forma : formasMaiusculas(nomeDobrado(m))) {
                 texto = QStringLiteral("REPLACE(%1, ?, '--')").arg(texto);
                 valores << forma;
@@ -188,11 +223,15 @@ int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* al
             QStringLiteral("SELECT COD_PRODUTO, SAZONALIDADE FROM PRODUTOS WHERE ") + condicao,
             params);
         while (proximaLinha(q)) {
+            const QStringList lidos = nomesSazonalidades(q.value(1).toString(), conhecidas);
             QStringList ficam;
-            for (const QString& n : nomesSazonalidades(q.value(1).toString(), conhecidas))
+            for (const QString& n : lidos)
                 if (std::none_of(nomes.begin(), nomes.end(),
                                  [&n](const QString& r) { return mesmoNome(n, r); }))
                     ficam << n;
+            // The search may be wider than the reader where kept names overlap: a text that
+            // holds none of the names is neither written nor counted.
+            if (ficam.size() == lidos.size()) continue;
             const std::optional<QString> texto = textoLegivel(ficam, conhecidas);
             if (!texto) throw DbError(mensagemSazonalidadesIlegiveis(ficam));
             mudancas.emplace_back(q.value(0).toString(), *texto);

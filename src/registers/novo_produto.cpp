@@ -417,7 +417,8 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         // The write lock is held from here: the code and the price-list number cannot be taken
         // by another copy before the commit.
         Transaction t(db);
-        ConferenciaProdutos conferencia(db, app.state, {codigo}, kRegrasPreco | kRegraTributacao);
+        ConferenciaProdutos conferencia(db, app.state, {codigo},
+                                        kRegrasPreco | kRegraTributacao | kRegraImpostos);
         if (const std::optional<ProdutoCadastrado> outro =
                 produtoCadastrado(db, codigo, app.state.tamanho_max_codigo)) {
             ResultadoFicha r = recusaFicha(

@@ -513,7 +513,8 @@ ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p,
         if (criando && quantidadeAjuste(p.estoque_atual) != 0)
             journal.emplace(db, caminhoMovimentacao(app.paths()));
         Transaction t(db);
-        ConferenciaProdutos conferencia(db, app.state, {codigo}, kRegrasPreco | kRegraTributacao);
+        ConferenciaProdutos conferencia(db, app.state, {codigo},
+                                        kRegrasPreco | kRegraTributacao | kRegraImpostos);
         if (!criando && lido && mudouDesdeALeitura(db, *lido)) {
             ResultadoFicha r = recusaTorvale(mensagemOutraMaquina());
             r.campo = CampoFicha::Nenhum;

@@ -68,7 +68,7 @@ TEST(LogsMes, Horas) {
 class ListagemLogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QDate d1(2026, 3, 10), d2(2026, 3, 11);
+        const QDate d1(2026, 3, 10), d2(2026, 3, 11), d3(2026, 3, 12);
         const auto linha = [](int maquina, QDate data, const char* hora, const char* codigo,
                               const char* grupo, const char* ok, int operacao = 62) {
             LinhaLog l;
@@ -93,6 +93,10 @@ protected:
             linha(1, d1, "10:00:00", "000000000002", "BEBIDAS", ""),
             // 7: the start minute 00:01 of the day.
             linha(1, d1, "00:01:00", "", "", "", 7),
+            // 8 and 9, a day apart: kept season names overlapping by a word, 8 holding
+            // PRE-NATAL and ESPECIAL.
+            linha(1, d3, "09:00:00", "000000000004", "MERCEARIA", "PRE-NATAL-ESPECIAL-"),
+            linha(1, d3, "09:30:00", "000000000005", "MERCEARIA", "NATAL-ESPECIAL-"),
         };
         caminho = dir.filePath(QStringLiteral("0326.MDB"));
         gravarLogs(caminho, linhas);
@@ -184,6 +188,20 @@ TEST_F(ListagemLogs, Selecoes) {
              f.sazonalidades = {"NATAL ESPECIAL", "50%_OFF"};
          }),
          {2, 5}},
+        {"season overlapping a kept name's end",
+         filtro([](FiltroLogs& f) {
+             f.de = f.ate = QDate(2026, 3, 12);
+             f.sazonalidades = {"NATAL-ESPECIAL"};
+             f.sazonalidadesConhecidas = {"PRE-NATAL", "NATAL-ESPECIAL", "ESPECIAL"};
+         }),
+         {9}},
+        {"season inside a kept name and after another",
+         filtro([](FiltroLogs& f) {
+             f.de = f.ate = QDate(2026, 3, 12);
+             f.sazonalidades = {"ESPECIAL"};
+             f.sazonalidadesConhecidas = {"PRE-NATAL", "NATAL-ESPECIAL", "ESPECIAL"};
+         }),
+         {8}},
         {"season and checkout",
          filtro([](FiltroLogs& f) {
              f.maquina = 2;

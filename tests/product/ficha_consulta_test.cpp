@@ -2,6 +2,7 @@
 
 #include "platform/pesquisa_texto.h"
 #include "product/ficha_produto.h"
+#include "support/linhas_teste.h"
 
 using namespace kv;
 using kv::test::FichaFixture;
@@ -256,20 +257,23 @@ TEST_F(FichaConsultaTest, SupplierAndGroupFieldsLookUpTheRegisters) {
     }
 }
 
-TEST_F(FichaConsultaTest, LoadingRepairsNullTaxesInTheRow) {
+// Null taxes show as the record shows them; loading writes nothing.
+TEST_F(FichaConsultaTest, LoadingShowsNullTaxesAndLeavesTheRow) {
     db().exec("UPDATE PRODUTOS SET PIS = NULL, NCM = NULL, CEST = 'cest:', CLIENTE_MAIS = NULL, "
               "PERCENTUALLUCRO = NULL WHERE COD_PRODUTO = '789100000002'");
+    const auto linha = [this] {
+        return linhasDaConsulta(
+            db(), QStringLiteral("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = '789100000002'"));
+    };
+    const QStringList antes = linha();
     const std::optional<FichaProduto> f = carregarFicha(db(), QStringLiteral("789100000002"));
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->pis, QStringLiteral("0"));
     EXPECT_EQ(f->cest, QString());
+    EXPECT_EQ(f->ncm, QString());
     EXPECT_FALSE(f->cliente_mais.has_value());
     EXPECT_FALSE(f->percentual_lucro.has_value());
-    EXPECT_EQ(valor("SELECT PIS FROM PRODUTOS WHERE COD_PRODUTO = '789100000002'").toString(),
-              QStringLiteral("0"));
-    EXPECT_EQ(valor("SELECT CEST || '|' || NCM FROM PRODUTOS WHERE COD_PRODUTO = '789100000002'")
-                  .toString(),
-              QStringLiteral("|"));
+    EXPECT_EQ(linha(), antes);
     EXPECT_FALSE(carregarFicha(db(), QStringLiteral("789100000099")).has_value());
 }
 

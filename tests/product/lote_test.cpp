@@ -157,6 +157,29 @@ TEST_F(LoteTest, SearchCriteriaMatchLiterallyAndInDescriptionOrder) {
     }
 }
 
+// Kept season names overlapping by a word: the filter finds a season where the reader does.
+TEST_F(LoteTest, ASeasonFilterFindsWhatTheReaderReadsWhereNamesOverlap) {
+    int sequencia = 10;
+    for (const char* nome : {"PRE-NATAL", "NATAL-ESPECIAL", "ESPECIAL"})
+        db().exec("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)",
+                  {++sequencia, QString::fromLatin1(nome)});
+    gravarSazonalidades(db(), QStringLiteral("789100000001"),
+                        QStringLiteral("PRE-NATAL-ESPECIAL-"));
+    gravarSazonalidades(db(), QStringLiteral("789100000002"), QStringLiteral("NATAL-ESPECIAL-"));
+    const std::pair<const char*, QStringList> casos[] = {
+        {"NATAL-ESPECIAL", {"789100000002"}},
+        {"ESPECIAL", {"789100000001"}},
+        {"PRE-NATAL", {"789100000001"}},
+    };
+    for (const auto& [nome, esperado] : casos) {
+        CriteriosLote c;
+        c.sazonalidades = {QString::fromLatin1(nome)};
+        const PesquisaLote r = pesquisarLote(db(), c);
+        EXPECT_TRUE(r.mensagem.isEmpty()) << nome;
+        EXPECT_EQ(codigos(r.linhas), esperado) << nome;
+    }
+}
+
 TEST_F(LoteTest, SearchRefusesMissingCriteriaAndANonNumericAtivar) {
     CriteriosLote vazio;
     vazio.descricao = "   ";

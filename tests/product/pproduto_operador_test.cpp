@@ -148,6 +148,44 @@ TEST_F(PprodutoOperadorTest, TheShelfLifeShownIsTheShelfLifeStored) {
     EXPECT_EQ(mostrada, QStringLiteral("45"));
 }
 
+// The shelf life typed is a count of days: "1.000" is a thousand days, what is no whole number
+// is refused and nothing is stored.
+TEST_F(PprodutoOperadorTest, TheShelfLifeTypedIsStoredAsACountOfDays) {
+    const struct {
+        const char* digitado;
+        const char* guardado; // nullptr when refused
+        const char* mensagem;
+    } casos[] = {
+        {"30", "30", nullptr},
+        {"1.000", "1000", nullptr},
+        {"2,5", nullptr, "Validade (dias): \"2,5\" não é um número inteiro."},
+        {"abc", nullptr, "Validade (dias): \"abc\" não é um número."},
+    };
+    const Produto p = produto(11);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        db().exec("UPDATE PRODUTOS SET VALIDADE = '7' WHERE COD_PRODUTO = ?", {p.codigo.left(12)});
+        store.dialogs().clear();
+        pproduto* w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        chamar(p);
+        digitarNaCaixa(campo(20), QString::fromLatin1(c.digitado), Qt::Key_unknown);
+        clicar(w, QStringLiteral("&Gravar"));
+        const std::string guardado =
+            coluna(p.codigo, QStringLiteral("VALIDADE")).toString().trimmed().toStdString();
+        if (c.guardado) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(guardado, c.guardado);
+        } else {
+            EXPECT_EQ(store.dialogs().texts().join('|'), QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(guardado, "7");
+            EXPECT_TRUE(campo(20)->hasFocus());
+        }
+        app().windows().unload(QStringLiteral("pproduto"));
+    }
+}
+
 // The supplier and the group typed into their fields and found by the look-up are what the save
 // stores (the supplier under its trade name), and what the record shows after it; an emptied
 // group field stores no group.
@@ -200,10 +238,12 @@ TEST_F(PprodutoOperadorTest, TheSupplierAndGroupTypedAreTheOnesStored) {
 // new promotion date is written. (Opening repairs a NULL CEST, as loading does by design.)
 TEST_F(PprodutoOperadorTest, SavedWithNothingTypedTheProductStaysAsStored) {
     const Produto p = produto(1);
-    db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 12345, PRECOVENDA = 29999, PRECOPROMOCAO = "
-              "19999, PROMOCAOATIVA = 1, INICIOPROMOCAO = '2026-03-01', CLIENTE_MAIS = 18888, "
-              "METODO = 2, ETIQUETAS = 0, AUTORIZACAO = 'JOANA', CEST = '' WHERE COD_PRODUTO = ?",
-              {p.codigo.left(12)});
+    db().exec(
+        "UPDATE PRODUTOS SET PRECOCOMPRA = 12345, PRECOVENDA = 29999, PRECOPROMOCAO = "
+        "19999, PROMOCAOATIVA = 1, INICIOPROMOCAO = '2026-03-01', CLIENTE_MAIS = 18888, "
+        "METODO = 2, ETIQUETAS = 0, AUTORIZACAO = 'JOANA', CEST = NULL, NCM = NULL, PIS = NULL, "
+        "CFOP = NULL WHERE COD_PRODUTO = ?",
+        {p.codigo.left(12)});
     const auto retrato = [&] {
         QStringList r =
             linhasDaConsulta("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?", {p.codigo.left(12)});
@@ -266,6 +306,54 @@ TEST_F(PprodutoOperadorTest, PricesTypedWithTheThousandsPointAreStoredAsMeant) {
             EXPECT_TRUE(store.dialogs().messages.isEmpty())
                 << store.dialogs().texts().join('|').toStdString();
             EXPECT_EQ(Money::fromDb(this->coluna(p.codigo, coluna)), Money::fromCents(c.centavos));
+        }
+        app().windows().unload(QStringLiteral("pproduto"));
+    }
+}
+
+// Rates typed in the tax grid with the decimal comma are stored as meant; what is no rate or no
+// NCM is refused with the product rule's message and nothing is stored.
+TEST_F(PprodutoOperadorTest, TaxCellsTypedAreStoredAsMeantOrRefused) {
+    struct Caso {
+        int linha; // of the tax grid
+        const char* coluna;
+        const char* digitado;
+        const char* guardado; // unused when refused
+        const char* mensagem; // the refusal; nullptr when stored
+    };
+    const Caso casos[] = {
+        {1, "PIS", "1,65", "1.65", nullptr},
+        {2, "COFINS", "7,6", "7.6", nullptr},
+        {3, "IPI", "2.5", "2.5", nullptr},
+        {3, "IPI", "0,00", "0", nullptr},
+        {2, "COFINS", "1.234,5", nullptr, "Coluna \"COFINS\": \"1.234.5\" não é um número válido."},
+        {3, "IPI", "abc", nullptr, "Coluna \"IPI\": \"abc\" não é um número válido."},
+        {3, "IPI", "-5", nullptr, "Coluna \"IPI\": \"-5\" não é um número válido."},
+        {6, "NCM", "0402.10.10", nullptr, "Coluna \"NCM\": \"0402.10.10\" não é um número válido."},
+    };
+    const Produto p = produto(4);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        db().exec("UPDATE PRODUTOS SET PIS = '1.65', COFINS = '7.6', IPI = '1', NCM = '22021000' "
+                  "WHERE COD_PRODUTO = ?",
+                  {p.codigo.left(12)});
+        store.dialogs().clear();
+        const QString coluna = QString::fromLatin1(c.coluna);
+        const QString antes = this->coluna(p.codigo, coluna).toString();
+        pproduto* w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        chamar(p);
+        digitarNaCelula(grade(QStringLiteral("GRID_IMPOSTO")), c.linha, 2,
+                        QString::fromLatin1(c.digitado), Qt::Key_unknown);
+        clicarComCelulaAberta(w, QStringLiteral("&Gravar"));
+        if (c.mensagem) {
+            EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(c.mensagem)))
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(this->coluna(p.codigo, coluna).toString().toStdString(), antes.toStdString());
+        } else {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(this->coluna(p.codigo, coluna).toString().toStdString(), c.guardado);
         }
         app().windows().unload(QStringLiteral("pproduto"));
     }

@@ -209,6 +209,55 @@ TEST_F(SazonalidadeProdutos, NamesWithAHyphenAreSearchedAndRemovedWhole) {
     EXPECT_EQ(sazonalidade("000000000014"), "");
 }
 
+// Kept names whose hyphenated parts overlap ("PRE-NATAL", "NATAL-ESPECIAL"): a product is found
+// for a season exactly when the reader finds the season in its text, and a removal rewrites only
+// the products that held the season.
+TEST_F(SazonalidadeProdutos, OverlappingHyphenatedNamesAreFoundAsTheReaderReadsThem) {
+    int seq = 10;
+    for (const char* s : {"PRE-NATAL", "NATAL-ESPECIAL", "ESPECIAL"})
+        db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
+                                 "DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)"),
+                  {++seq, QString::fromLatin1(s)});
+    const QStringList conhecidas = listaSazonalidades(db());
+    const std::pair<const char*, const char*> produtos[] = {
+        {"000000000021", "PRE-NATAL-ESPECIAL-"},       // PRE-NATAL and ESPECIAL
+        {"000000000022", "NATAL-ESPECIAL-"},           // NATAL-ESPECIAL
+        {"000000000023", "ESPECIAL-PRE-NATAL-"},       // ESPECIAL and PRE-NATAL
+        {"000000000024", "NATAL-ESPECIAL-PRE-NATAL-"}, // NATAL-ESPECIAL and PRE-NATAL
+        {"000000000025", "NATAL-PRE-NATAL-ESPECIAL-"}, // NATAL, PRE-NATAL and ESPECIAL
+    };
+    for (const auto& [codigo, texto] : produtos) {
+        FichaProduto f = produto(QString::fromLatin1(codigo),
+                                 QStringLiteral("SOBREPOSTO %1").arg(QLatin1String(codigo)));
+        f.sazonalidade = QString::fromLatin1(texto);
+        criar(f);
+    }
+    const auto com = [this](const QString& nome) {
+        QStringList codigos;
+        for (const QString& c : achados({nome}))
+            if (c.startsWith(QLatin1String("00000000002"))) codigos << c;
+        codigos.sort();
+        return codigos;
+    };
+    EXPECT_EQ(com(QStringLiteral("NATAL-ESPECIAL")), QStringList({"000000000022", "000000000024"}));
+    EXPECT_EQ(com(QStringLiteral("ESPECIAL")),
+              QStringList({"000000000021", "000000000023", "000000000025"}));
+    for (const QString& nome : conhecidas) {
+        QStringList lidos;
+        for (const auto& [codigo, texto] : produtos)
+            if (temSazonalidade(QString::fromLatin1(texto), nome, conhecidas))
+                lidos << QString::fromLatin1(codigo);
+        EXPECT_EQ(com(nome), lidos) << nome.toStdString();
+    }
+
+    QStringList alterados;
+    EXPECT_EQ(removerSazonalidades(db(), {"NATAL-ESPECIAL"}, &alterados), 2);
+    alterados.sort();
+    EXPECT_EQ(alterados, QStringList({"000000000022", "000000000024"}));
+    EXPECT_EQ(sazonalidade("000000000021"), "PRE-NATAL-ESPECIAL-");
+    EXPECT_EQ(sazonalidade("000000000024"), "PRE-NATAL-");
+}
+
 class NcmReferencia : public FichaFixture {
 protected:
     void SetUp() override {

@@ -631,6 +631,15 @@ TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
     EXPECT_EQ(r.campo, CampoFicha::Codigo);
     EXPECT_EQ(pegadas(), antes);
 
+    // An NCM is digits, as every writer of the products stores it.
+    NovoProduto ncm = novo("000000054321", "NCM COM PONTOS");
+    ncm.ncm = QStringLiteral("0402.10.10");
+    r = gravarNovoProduto(app(), ncm);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.mensagem, QStringLiteral("000000054321 NCM COM PONTOS: Coluna \"NCM\": "
+                                         "\"0402.10.10\" não é um número válido."));
+    EXPECT_EQ(pegadas(), antes);
+
     // A failure at the last row: the deletes and every row before it are rolled back.
     for (const char* tabela : {"NFISCAL", "COMPOSICAO", "PRODUTOS"}) {
         SCOPED_TRACE(tabela);

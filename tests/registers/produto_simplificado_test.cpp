@@ -324,6 +324,22 @@ TEST_F(ProdutoSimplificadoTest, APromotionTickedWithoutItsPriceIsRefused) {
     }
 }
 
+// An NCM is digits, as every writer of the products stores it: refused by the product rule's
+// message, nothing stored.
+TEST_F(ProdutoSimplificadoTest, AnNcmThatIsNoNumberIsRefused) {
+    const QStringList antes = linhas(QStringLiteral("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                                     {kArrozSimplificado});
+    ProdutoSimplificado p = carregar();
+    p.ncm = QStringLiteral("0402.10.10");
+    const ResultadoFicha r = gravarProdutoSimplificado(app(), p, false);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.mensagem, QStringLiteral("000000000010 ARROZ: Coluna \"NCM\": \"0402.10.10\" não "
+                                         "é um número válido."));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT * FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                     {kArrozSimplificado}),
+              antes);
+}
+
 TEST_F(ProdutoSimplificadoTest, StoredEmptyValuesNeverCountAsChanged) {
     db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = NULL, PRECOCOMPRA = NULL, "
                              "GRUPO = NULL, DESCRICAOABREVIADA = '', CLIENTE_MAIS = NULL, "

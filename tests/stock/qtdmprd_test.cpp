@@ -300,13 +300,19 @@ TEST_F(QtdMprdTest, TheListingKeepsTheProductsBelowTheComparedQuantity) {
 // "DIA" do not list the products of "DIA-DAS-MAES".
 TEST_F(QtdMprdTest, AHyphenatedSeasonListsExactlyItsProducts) {
     int sequencia = 0;
-    for (const char* nome : {"DIA", "DIA-DAS-MAES", "MAES", "NATAL"})
+    for (const char* nome :
+         {"DIA", "DIA-DAS-MAES", "MAES", "NATAL", "PRE-NATAL", "NATAL-ESPECIAL", "ESPECIAL"})
         db().exec("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)",
                   {++sequencia, QString::fromLatin1(nome)});
     produto(
         {"000000000001", "BOMBOM", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0, "DIA-DAS-MAES-"});
     produto({"000000000002", "FLORES", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0, "MAES-"});
     produto({"000000000003", "PANETONE", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0, "NATAL-DIA-"});
+    // Kept names overlapping by a word: PRE-NATAL and ESPECIAL, read by the longest name first.
+    produto({"000000000004", "CESTA", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0,
+             "PRE-NATAL-ESPECIAL-"});
+    produto({"000000000005", "CHOCOTONE", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0,
+             "NATAL-ESPECIAL-"});
     qtdMprd* w = abrir();
     ASSERT_NE(w, nullptr);
     abrirJanela(w);
@@ -314,9 +320,8 @@ TEST_F(QtdMprdTest, AHyphenatedSeasonListsExactlyItsProducts) {
         const char* estacao;
         QStringList produtos;
     } casos[] = {
-        {"DIA-DAS-MAES", {"BOMBOM"}},
-        {"MAES", {"FLORES"}},
-        {"DIA", {"PANETONE"}},
+        {"DIA-DAS-MAES", {"BOMBOM"}},      {"MAES", {"FLORES"}},     {"DIA", {"PANETONE"}},
+        {"NATAL-ESPECIAL", {"CHOCOTONE"}}, {"PRE-NATAL", {"CESTA"}}, {"ESPECIAL", {"CESTA"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.estacao);
