@@ -81,6 +81,8 @@ constexpr ColunaExcluida kExcluidas[] = {
     {"financ", "CODIGOCLIENTE", "a credit customer"},
     {"CARTAZ", "COMCODIGOCARTAZ2", "a poster setting: whether the code is printed"},
     {"COTACAOPROD", "PRODUTO", "the description of a quotation's line"},
+    {"CUPONS_CANCELADOS_ITENS", "COD_PRODUTO",
+     "items of a sale returned by hand, named as the checkout's journal names them"},
 };
 
 // Both spellings of a code, the 12-digit one first; one entry when they are the same.
