@@ -8,6 +8,7 @@
 #include "startup/utilities.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
