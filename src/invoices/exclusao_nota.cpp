@@ -33,17 +33,35 @@ struct Filtro {
     QVariantList valores;
 };
 
-Filtro filtroNota(const ChaveNotaEntrada& chave) {
+// Nothing when the supplier has no such invoice.
+std::optional<Filtro> filtroNota(Database& db, const ChaveNotaEntrada& chave) {
     // The CNPJ without its separators: typed bare, it finds the invoice stored with the mask.
     const QString limpo = semSeparadoresCnpj(chave.cnpj.trimmed());
-    // Number and series as posting compares them: "7.201" finds 7201, series "1" finds "001".
-    const QString numero = chave.numero.trimmed();
-    Filtro f{QStringLiteral("WHERE NNOTA IN (?, ?) AND %1 = ?")
-                 .arg(cgcSemSeparadoresSql(QStringLiteral("CGCFORNECEDOR"))),
-             {numero, numeroPorValor(numero), limpo}};
-    if (!chave.serie.trimmed().isEmpty()) {
-        f.onde += QStringLiteral(" AND LTRIM(TRIM(SERIE), '0') = LTRIM(?, '0')");
-        f.valores << numeroPorValor(chave.serie);
+    // Number and series as posting compares them: "7.201" finds 7201, "7201" finds a "07201"
+    // written before numbers were read so, series "1" finds "001".
+    std::optional<QString> serie;
+    if (!chave.serie.trimmed().isEmpty()) serie = chave.serie;
+    QStringList numeros;
+    QStringList series;
+    for (const NotaGuardada& g :
+         notasGuardadas(db, TabelaNotas::Nfiscal, limpo, chave.numero, serie)) {
+        if (!numeros.contains(g.numero)) numeros << g.numero;
+        if (!series.contains(g.serie)) series << g.serie;
+    }
+    if (numeros.isEmpty()) return std::nullopt;
+    const auto marcas = [](const QStringList& l) {
+        return QStringList(l.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    };
+    Filtro f{QStringLiteral("WHERE NNOTA IN (%1) AND %2 = ?")
+                 .arg(marcas(numeros), cgcSemSeparadoresSql(QStringLiteral("CGCFORNECEDOR"))),
+             {}};
+    for (const QString& n : numeros)
+        f.valores << n;
+    f.valores << limpo;
+    if (serie) {
+        f.onde += QStringLiteral(" AND SERIE IN (%1)").arg(marcas(series));
+        for (const QString& s : series)
+            f.valores << s;
     }
     return f;
 }
@@ -73,7 +91,9 @@ QString percentual(const QVariant& v) {
 
 std::optional<NotaVista> procurarNotaEntrada(Database& db, const ChaveNotaEntrada& chave) {
     if (chaveVazia(chave)) return std::nullopt;
-    const Filtro f = filtroNota(chave);
+    const std::optional<Filtro> achada = filtroNota(db, chave);
+    if (!achada) return std::nullopt;
+    const Filtro& f = *achada;
     QSqlQuery q = db.query(
         QStringLiteral("SELECT DEMISSA, VALLIQ, VALICMS, VALIPI, VALTOTAL, nomedooperador, "
                        "OBSERVACAO, CODPRODUTO, DESCRICAO, UNIDADE, QTD, QUANTIDADE, VALOR, "
@@ -162,12 +182,12 @@ ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave
     std::vector<Linha> linhas;
     QSet<int> series;
     Money total;
-    const Filtro f = filtroNota(chave);
-    {
+    const std::optional<Filtro> f = filtroNota(db, chave);
+    if (f) {
         QSqlQuery q = db.query(QStringLiteral("SELECT CODPRODUTO, QUANTIDADE, SERIE, VALTOTAL, "
                                               "NNOTA FROM NFISCAL %1 ORDER BY NNOTA")
-                                   .arg(f.onde),
-                               f.valores);
+                                   .arg(f->onde),
+                               f->valores);
         while (proximaLinha(q)) {
             if (linhas.empty()) {
                 total = Money::fromDb(q.value(3));
@@ -198,7 +218,7 @@ ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave
         return r;
     }
 
-    r.linhas = db.execCount(QStringLiteral("DELETE FROM NFISCAL %1").arg(f.onde), f.valores);
+    r.linhas = db.execCount(QStringLiteral("DELETE FROM NFISCAL %1").arg(f->onde), f->valores);
     QSet<QString> seriesApagadas;
     for (const Linha& l : linhas)
         seriesApagadas.insert(l.serie);

@@ -8,6 +8,7 @@
 #include "startup/utilities.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace kv {
 
@@ -213,26 +214,39 @@ QString numeroPorValor(const QString& texto) {
     return t.mid(zeros);
 }
 
-namespace {
-
-// Whether NOTA_LANCADA marks the supplier's invoice, number and series compared by value (with
-// `qualquerSerie`, the number in any series).
-bool marcadaPorValor(Database& db, const QString& digitos, const QString& numero,
-                     const QString& serie, bool qualquerSerie) {
+std::vector<NotaGuardada> notasGuardadas(Database& db, TabelaNotas tabela, const QString& cnpj,
+                                         const QString& numero,
+                                         const std::optional<QString>& serie) {
+    const QString digitos = somenteDigitos(cnpj);
     const QString n = numeroPorValor(numero);
-    const QString s = numeroPorValor(serie);
-    // Whatever zeros lead it, the number ends with its value: the engine hands over only those.
-    QSqlQuery q = db.query(QStringLiteral("SELECT NNOTA, SERIE FROM NOTA_LANCADA WHERE "
-                                          "CGCFORNECEDOR = ? AND NNOTA LIKE ? ESCAPE '\\'"),
-                           {digitos, QLatin1Char('%') + literalLike(n)});
-    while (proximaLinha(q))
-        if (numeroPorValor(q.value(0).toString()) == n &&
-            (qualquerSerie || numeroPorValor(q.value(1).toString()) == s))
-            return true;
-    return false;
+    if (n.isEmpty() || digitos.isEmpty()) return {};
+    const QString s = serie ? numeroPorValor(*serie) : QString();
+    // Every form the number may be stored in ("000.007.201", " 07201") holds its value once its
+    // points are dropped: the engine hands over those rows only, and they are compared here.
+    QString sql = QStringLiteral("SELECT DISTINCT NNOTA, SERIE, CGCFORNECEDOR FROM %1 WHERE "
+                                 "REPLACE(NNOTA, '.', '') LIKE ? ESCAPE '\\'")
+                      .arg(tabela == TabelaNotas::Nfiscal ? QStringLiteral("NFISCAL")
+                                                          : QStringLiteral("NOTA_LANCADA"));
+    QVariantList valores{QLatin1Char('%') + literalLike(QString(n).remove(QLatin1Char('.'))) +
+                         QLatin1Char('%')};
+    // The marks hold the CNPJ's digits, under their index; NFISCAL as each window wrote it.
+    if (tabela == TabelaNotas::Marcas) {
+        sql += QStringLiteral(" AND CGCFORNECEDOR = ?");
+        valores << digitos;
+    }
+    std::vector<NotaGuardada> guardadas;
+    QSqlQuery q = db.query(sql, valores);
+    while (proximaLinha(q)) {
+        const QString guardado = q.value(0).toString();
+        if (somenteDigitos(q.value(2).toString()) != digitos || numeroPorValor(guardado) != n ||
+            (serie && numeroPorValor(q.value(1).toString()) != s))
+            continue;
+        NotaGuardada g{guardado, q.value(1).toString()};
+        if (std::find(guardadas.begin(), guardadas.end(), g) == guardadas.end())
+            guardadas.push_back(std::move(g));
+    }
+    return guardadas;
 }
-
-} // namespace
 
 bool marcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
                        const QString& serie) {
@@ -240,7 +254,7 @@ bool marcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
     if (numero.trimmed().isEmpty() || somenteDigitos(cnpj).isEmpty()) return true;
     // The index compares texts; "001" is refused where "1" is marked all the same. Writers
     // queue on the write lock, so the look-up and the mark cannot be split.
-    if (marcadaPorValor(db, somenteDigitos(cnpj), numero, serie, false)) return false;
+    if (!notasGuardadas(db, TabelaNotas::Marcas, cnpj, numero, serie).empty()) return false;
     return db.execCount(QStringLiteral("INSERT INTO NOTA_LANCADA (CGCFORNECEDOR, NNOTA, SERIE) "
                                        "VALUES (?, ?, ?) ON CONFLICT (CGCFORNECEDOR, NNOTA, SERIE) "
                                        "DO NOTHING"),
@@ -249,27 +263,17 @@ bool marcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
 
 void desmarcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
                           const QString& serie) {
-    db.exec(QStringLiteral("DELETE FROM NOTA_LANCADA WHERE CGCFORNECEDOR = ? AND NNOTA = ? "
-                           "AND SERIE = ?"),
-            {somenteDigitos(cnpj), numero.trimmed(), serie.trimmed()});
+    for (const NotaGuardada& g : notasGuardadas(db, TabelaNotas::Marcas, cnpj, numero, serie))
+        db.exec(QStringLiteral("DELETE FROM NOTA_LANCADA WHERE CGCFORNECEDOR = ? AND NNOTA = ? "
+                               "AND SERIE = ?"),
+                {somenteDigitos(cnpj), g.numero, g.serie});
 }
 
 bool notaJaLancada(Database& db, const QString& cnpj, const QString& numero, const QString& serie) {
-    const QString n = numero.trimmed();
-    const QString digitos = somenteDigitos(cnpj);
-    const QString s = serie.trimmed();
-    if (n.isEmpty() || digitos.isEmpty()) return false;
-    // The number is indexed, as written and in its stored form; the few rows of that number
-    // are compared by the CNPJ's digits.
-    QSqlQuery q = db.query(
-        QStringLiteral("SELECT CGCFORNECEDOR, SERIE FROM NFISCAL WHERE NNOTA = ? OR NNOTA = ?"),
-        {n, numeroPorValor(n)});
-    while (proximaLinha(q))
-        if (somenteDigitos(q.value(0).toString()) == digitos &&
-            (s.isEmpty() || numeroPorValor(q.value(1).toString()) == numeroPorValor(s)))
-            return true;
-    // Written otherwise ("001" for "1"): the marks of the supplier's posted invoices.
-    return marcadaPorValor(db, digitos, n, s, s.isEmpty());
+    std::optional<QString> desta;
+    if (!serie.trimmed().isEmpty()) desta = serie;
+    return !notasGuardadas(db, TabelaNotas::Nfiscal, cnpj, numero, desta).empty() ||
+           !notasGuardadas(db, TabelaNotas::Marcas, cnpj, numero, desta).empty();
 }
 
 } // namespace kv

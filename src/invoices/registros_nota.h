@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -159,18 +160,31 @@ NumeroNota lerNumeroNota(const QString& texto);
 // it and leading zeros dropped ("0012(BONIF)" is "12(BONIF)").
 QString numeroPorValor(const QString& texto);
 
-// Whether NFISCAL holds the invoice `numero` of the supplier whose CNPJ has the digits of
-// `cnpj`, however either text is punctuated, or NOTA_LANCADA marks it; number and series are
-// compared by value (numeroPorValor). Without a series, in any series. An empty number or CNPJ
-// is never posted.
+// An invoice as a row writes its number and series.
+struct NotaGuardada {
+    QString numero;
+    QString serie;
+    bool operator==(const NotaGuardada&) const = default;
+};
+enum class TabelaNotas { Nfiscal, Marcas /* NOTA_LANCADA */ };
+
+// The forms, each once, in which `tabela` holds the invoice `numero` of the supplier whose CNPJ
+// has the digits of `cnpj`, however either text is punctuated; number and series compared by
+// value (numeroPorValor), so that rows written before numbers were read so ("7.201", "07201")
+// are this invoice too. Without a series, in any series. An empty number or CNPJ is none.
+std::vector<NotaGuardada> notasGuardadas(Database& db, TabelaNotas tabela, const QString& cnpj,
+                                         const QString& numero,
+                                         const std::optional<QString>& serie);
+
+// Whether NFISCAL holds the invoice or NOTA_LANCADA marks it (notasGuardadas); an empty series
+// is any series.
 bool notaJaLancada(Database& db, const QString& cnpj, const QString& numero, const QString& serie);
 
 // NOTA_LANCADA, one row per posted invoice (the CNPJ's digits, the number and series trimmed),
 // whose unique index makes the database refuse a second posting of an invoice with or without
 // an access key. `marcarNotaLancada` is false, writing nothing, when the invoice is marked
 // already, its number and series compared by value (an invoice without a number or CNPJ is not
-// marked);
-// `desmarcarNotaLancada` takes the row out when the invoice is deleted.
+// marked); `desmarcarNotaLancada` takes its rows out, however written, when it is deleted.
 bool marcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,
                        const QString& serie);
 void desmarcarNotaLancada(Database& db, const QString& cnpj, const QString& numero,

@@ -183,6 +183,37 @@ TEST_F(FormNfeEntradasTecladoTest, AnInvoiceNumberTypedAsTheDanfePrintsItIsTheIn
     }
 }
 
+// An invoice stored before numbers were read as numbers keeps the text typed then ("8.201",
+// "08201"); typed plainly, the posting refuses it and the stock moves once.
+TEST_F(FormNfeEntradasTecladoTest, AnInvoiceStoredWithPointsOrZerosIsRefusedWhenTypedPlainly) {
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    cabecalhoTeclado(w, QStringLiteral("8201"), QStringLiteral("37,50"));
+    arrozTeclado(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    const double estoque = estoqueArroz();
+    app().windows().unload(QStringLiteral("Form_NfeEntradas"));
+    for (const char* antigo : {"8.201", "08201"}) {
+        SCOPED_TRACE(antigo);
+        for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("UPDATE %1 SET NNOTA = ?").arg(QString::fromLatin1(t)),
+                      {QString::fromLatin1(antigo)});
+        w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        cabecalhoTeclado(w, QStringLiteral("8201"), QStringLiteral("37,50"));
+        arrozTeclado(w);
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
+        EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Nota já lançada.")});
+        app().windows().unload(QStringLiteral("Form_NfeEntradas"));
+        EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT NNOTA FROM NFISCAL")),
+                  QStringList{QString::fromLatin1(antigo)});
+        EXPECT_DOUBLE_EQ(estoqueArroz(), estoque);
+    }
+}
+
 // A copy held keeps the invoice total typed from the paper: taken back, the window shows it,
 // and posting still asks about items that differ from it.
 TEST_F(FormNfeEntradasTecladoTest, AHeldCopyKeepsTheTotalTypedAndThePostingStillChecksIt) {

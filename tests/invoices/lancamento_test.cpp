@@ -998,6 +998,45 @@ TEST_F(LancamentoTest, NumberAndSeriesAreComparedByValue) {
     }
 }
 
+// An invoice stored before numbers were read as numbers keeps its text as typed then, in NFISCAL
+// and in its mark ("7.201", "07201"); typed plainly, it is the same invoice in every window, and
+// the posting is refused with nothing written.
+TEST_F(LancamentoTest, AnInvoiceStoredWithPointsOrZerosIsTheInvoiceTypedPlainly) {
+    const struct {
+        JanelaEntrada janela;
+        const char* mensagem;
+    } janelas[] = {{JanelaEntrada::Xml, kNotaXmlJaLancada},
+                   {JanelaEntrada::Digitada, kNotaDigitadaJaLancada},
+                   {JanelaEntrada::Simplificada, kNotaDigitadaJaLancada}};
+    for (const char* antigo : {"7.201", "07201", "000.007.201"}) {
+        for (const auto& j : janelas) {
+            SCOPED_TRACE(std::string(antigo) + " " + std::to_string(static_cast<int>(j.janela)));
+            for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
+                db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+            NotaLancada ali = nota(JanelaEntrada::Digitada);
+            ali.cabecalho.numero = QStringLiteral("7201");
+            ASSERT_TRUE(lancarNota(app(), ali, QString()).ok);
+            for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
+                db().exec(QStringLiteral("UPDATE %1 SET NNOTA = ?").arg(QString::fromLatin1(t)),
+                          {QString::fromLatin1(antigo)});
+
+            NotaLancada aqui = nota(j.janela);
+            aqui.cabecalho.numero = QStringLiteral("7201");
+            for (const char* serie : {"1", "001", ""})
+                EXPECT_TRUE(notaJaLancada(db(), kCnpjDigitos, aqui.cabecalho.numero,
+                                          QString::fromLatin1(serie)));
+            EXPECT_FALSE(notaJaLancada(db(), kCnpj, aqui.cabecalho.numero, QStringLiteral("2")));
+            EXPECT_FALSE(
+                marcarNotaLancada(db(), kCnpj, aqui.cabecalho.numero, QStringLiteral("01")));
+            const QStringList antes = retrato();
+            dialogos().clear();
+            EXPECT_FALSE(lancarNota(app(), aqui, QString()).ok);
+            EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(j.mensagem)});
+            EXPECT_EQ(retrato(), antes);
+        }
+    }
+}
+
 // The database refuses a second mark of a posted invoice, the marks of a store's older postings
 // included; deleting the invoice takes its mark, and it can be posted again.
 TEST_F(LancamentoTest, APostedInvoiceIsMarkedOnceUntilItIsDeleted) {

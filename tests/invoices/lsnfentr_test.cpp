@@ -504,6 +504,39 @@ TEST_F(LsnfentrTest, NumberAndSeriesTypedOtherwiseFindTheInvoiceOfThoseNumbers) 
     EXPECT_FALSE(notaJaLancada(db(), kCnpj, QStringLiteral("456"), QStringLiteral("1")));
 }
 
+// An invoice stored before numbers were read as numbers keeps the text typed then; the number
+// typed plainly shows it and deletes it whole, with its mark.
+TEST_F(LsnfentrTest, AnInvoiceStoredWithPointsOrZerosIsFoundByTheNumberTypedPlainly) {
+    const char* const formas[][2] = {{"7201", "7.201"}, {"7202", "07202"}};
+    for (const auto& [numero, antigo] : formas) {
+        SCOPED_TRACE(antigo);
+        lancar(nota(QString::fromLatin1(numero), QStringLiteral("1"), {{kP3, 4}}));
+        for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("UPDATE %1 SET NNOTA = ? WHERE NNOTA = ?")
+                          .arg(QString::fromLatin1(t)),
+                      {QString::fromLatin1(antigo), QString::fromLatin1(numero)});
+        menu(kMenu);
+        LSNFENTR* w = janela();
+        ASSERT_TRUE(w);
+        abrirJanela(w);
+        digitarNaCaixa(w->Text1[0], kCnpj);
+        digitarNaCaixa(w->Text1[2], QString::fromLatin1(numero));
+        digitarNaCaixa(w->Text1[3], QStringLiteral("1"));
+        ASSERT_EQ(w->grid1->maxRows(), 1);
+        EXPECT_EQ(w->grid1->text(1, 1).left(12), kP3.left(12));
+        store.dialogs().clear();
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Excluir esta nota fiscal"));
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = ?"),
+                         {QString::fromLatin1(antigo)}),
+                  0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NOTA_LANCADA WHERE NNOTA = ?"),
+                         {QString::fromLatin1(antigo)}),
+                  0);
+        app().windows().unload(QStringLiteral("LSNFENTR"));
+    }
+}
+
 // The CNPJ typed as bare digits finds the invoice stored with the mask.
 TEST_F(LsnfentrTest, ACnpjTypedAsDigitsFindsTheInvoiceStoredMasked) {
     menu(kMenu);

@@ -534,6 +534,35 @@ TEST_F(NfentrOperadorTest, AnInvoiceNumberTypedAsTheDanfePrintsItIsTheInvoiceOfT
     }
 }
 
+// An invoice stored before numbers were read as numbers keeps the text typed then ("7.201",
+// "07201"); typed plainly, the window finds it posted and nothing is posted again.
+TEST_F(NfentrOperadorTest, AnInvoiceStoredWithPointsOrZerosIsFoundPostedWhenTypedPlainly) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("7201"));
+    arroz(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    ASSERT_DOUBLE_EQ(estoque(kArroz.left(12)), 17.9);
+    app().windows().unload(QStringLiteral("NFENTR"));
+
+    for (const char* antigo : {"7.201", "07201"}) {
+        SCOPED_TRACE(antigo);
+        for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("UPDATE %1 SET NNOTA = ?").arg(QString::fromLatin1(t)),
+                      {QString::fromLatin1(antigo)});
+        w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        dialogos().clear();
+        cabecalho(w, kCnpj, QStringLiteral("7201"));
+        EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Nota já lançada.")});
+        app().windows().unload(QStringLiteral("NFENTR"));
+        EXPECT_EQ(db().textos(QStringLiteral("SELECT NNOTA FROM NFISCAL")),
+                  QStringList{QString::fromLatin1(antigo)});
+        EXPECT_DOUBLE_EQ(estoque(kArroz.left(12)), 17.9);
+    }
+}
+
 // A held copy taken back by its number is not loaded again over what was typed since when the
 // number box is left again; a copy found under a number typed over items already typed is loaded
 // only when the operator says so.
