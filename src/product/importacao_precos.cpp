@@ -72,11 +72,20 @@ bool parteDeNumero(QChar c) {
     return c.isDigit() || c == u'.' || c == u',';
 }
 
-// Why a price field cuts a number that goes on beyond its last column, which would store another
-// price; empty when it does not. A field of the set-up may begin right after it.
+// Why a price field cuts a number that goes on beyond either end of its columns, which would
+// store another price; empty when it does not. A field of the set-up may begin right after it,
+// and a column before it may belong to another cell (a code's check digit, say).
 QString numeroCortado(const QString& linha, const CampoImportacao& campo,
                       const QList<CampoImportacao>& campos) {
-    const int depois = campo.fim() + 1; // counted from 1
+    const int antes = campo.inicio - 1; // counted from 1
+    if (antes >= 1 && parteDeNumero(linha.at(antes - 1)) &&
+        std::none_of(campos.cbegin(), campos.cend(), [antes](const CampoImportacao& o) {
+            return o.inicio <= antes && antes <= o.inicio + o.tamanho - 1;
+        }))
+        return QStringLiteral("continua na coluna %1, antes das colunas %2 do preço")
+            .arg(antes)
+            .arg(colunasDoCampo(campo));
+    const int depois = campo.fim() + 1;
     if (depois > linha.size() || !parteDeNumero(linha.at(depois - 1))) return {};
     if (std::any_of(campos.cbegin(), campos.cend(),
                     [depois](const CampoImportacao& o) { return o.inicio == depois; }))

@@ -123,6 +123,20 @@ TEST_F(ImportacaoPrecosTest, ABadPriceOrLayoutRefusesTheWholeFileNamingItsLine) 
          false, 3,
          "o preço de custo \"000000012.5\" continua na coluna 26, depois das colunas 15 a 25 do "
          "preço."},
+        // Prices right-aligned in blanks, one a digit wider than its cell on the left: 123.45
+        // would be stored as 23.45.
+        {"cost wider than its cell on the left", QStringList{"1+1", "18+6", "24+9", "1+13", "40+2"},
+         QStringList{"7891000100103    12.50 00019.90", "0001234567895   123.45 00200.00"}, false,
+         2,
+         "o preço de custo \"23.45\" continua na coluna 17, antes das colunas 18 a 22 do preço."},
+        {"cost cell starting a column late", kColunasLargas,
+         com("7891000100110123456789.50 00000019.90"), false, 3,
+         "o preço de custo \"23456789.50\" continua na coluna 14, antes das colunas 15 a 25 do "
+         "preço."},
+        {"sale price cell starting a column late", colunas(3, "28+11"),
+         QStringList{"7891000100103 00000012.50 12345678.90"}, false, 1,
+         "o preço de venda \"2345678.90\" continua na coluna 27, antes das colunas 28 a 37 do "
+         "preço."},
         {"code sharing its last digit with the cost", colunas(4, "1+16"), bons, true, 4,
          "a coluna do código (1 a 15) cobre a coluna do custo (15 a 25). Cada valor precisa de "
          "colunas só suas."},
