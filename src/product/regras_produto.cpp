@@ -156,12 +156,16 @@ std::vector<Quebra> quebras(const LinhaRegras& l, bool simples, unsigned regras)
         if (!codigoImpostoValido(l.genero))
             quebra(genero, QStringLiteral("Coluna \"CST/CSOSN\": \"%1\" não é um número válido.")
                                .arg(l.genero.trimmed()));
+        // A row kept from before the store changed its regime breaks this rule whatever its
+        // code; it stays until the operator mends it.
         else if (simples && cst < 101)
-            quebra(genero, QStringLiteral("CSOSN não permitido para Simples Nacional, Permitidos: "
-                                          "101,102,103,201,202,203,300,400,500,900."));
+            quebra(QStringLiteral("regime"),
+                   QStringLiteral("CSOSN não permitido para Simples Nacional, Permitidos: "
+                                  "101,102,103,201,202,203,300,400,500,900."));
         else if (!simples && cst > 90)
-            quebra(genero, QStringLiteral("CST não permitido para Lucro Real, Permitidos: "
-                                          "00,10,20,30,40,41,50,51,60,70,90."));
+            quebra(QStringLiteral("regime"),
+                   QStringLiteral("CST não permitido para Lucro Real, Permitidos: "
+                                  "00,10,20,30,40,41,50,51,60,70,90."));
     }
     if (regras & kRegraImpostos) {
         if (!ncmValido(l.ncm))
