@@ -72,11 +72,20 @@ bool parteDeNumero(QChar c) {
     return c.isDigit() || c == u'.' || c == u',';
 }
 
-// Why a price field cuts a number that goes on beyond its last column, which would store another
-// price; empty when it does not. A field of the set-up may begin right after it.
+// Why a price field cuts a number that goes on beyond either end of its columns, which would
+// store another price; empty when it does not. A field of the set-up may begin right after it,
+// and a column before it may belong to another cell (a code's check digit, say).
 QString numeroCortado(const QString& linha, const CampoImportacao& campo,
                       const QList<CampoImportacao>& campos) {
-    const int depois = campo.fim() + 1; // counted from 1
+    const int antes = campo.inicio - 1; // counted from 1
+    if (antes >= 1 && parteDeNumero(linha.at(antes - 1)) &&
+        std::none_of(campos.cbegin(), campos.cend(), [antes](const CampoImportacao& o) {
+            return o.inicio <= antes && antes <= o.inicio + o.tamanho - 1;
+        }))
+        return QStringLiteral("continua na coluna %1, antes das colunas %2 do preço")
+            .arg(antes)
+            .arg(colunasDoCampo(campo));
+    const int depois = campo.fim() + 1;
     if (depois > linha.size() || !parteDeNumero(linha.at(depois - 1))) return {};
     if (std::any_of(campos.cbegin(), campos.cend(),
                     [depois](const CampoImportacao& o) { return o.inicio == depois; }))
@@ -269,8 +278,9 @@ std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImpo
     const QDateTime agora = app.clock().now();
     QSqlQuery ler = db.prepare(QStringLiteral("SELECT PRECOCOMPRA, PRECOVENDA, DESCRICAO, "
                                               "FORNECEDOR FROM PRODUTOS WHERE COD_PRODUTO = ?"));
-    // Written only over the prices read, so that another machine's change is never overwritten;
-    // an empty price was read as 0 and is compared so.
+    // Written only over the prices as they were read, so that another machine's change is never
+    // overwritten; an empty price is compared as 0, every other value as it was read (a text or
+    // a fraction an old writer left is no change).
     const QString gravar = QStringLiteral("UPDATE PRODUTOS SET PRECOCOMPRA = ?, PRECOVENDA = ?%1 "
                                           "WHERE COD_PRODUTO = ? AND COALESCE(PRECOCOMPRA, 0) = ? "
                                           "AND COALESCE(PRECOVENDA, 0) = ?");
@@ -288,8 +298,10 @@ std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImpo
         ler.addBindValue(p.codigo);
         runPrepared(ler);
         if (!proximaLinha(ler)) continue;
-        const Money custoAntes = Money::fromDb(ler.value(0));
-        const Money vendaAntes = Money::fromDb(ler.value(1));
+        const QVariant custoLido = ler.value(0).isNull() ? QVariant(0) : ler.value(0);
+        const QVariant vendaLido = ler.value(1).isNull() ? QVariant(0) : ler.value(1);
+        const Money custoAntes = Money::fromDb(custoLido);
+        const Money vendaAntes = Money::fromDb(vendaLido);
         const QString descricao = ler.value(2).toString().trimmed();
         const QString fornecedor = ler.value(3).toString();
         ler.finish();
@@ -298,8 +310,8 @@ std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImpo
         if (!custoMudou && !vendaMudou) continue;
 
         QSqlQuery& q = vendaMudou ? comVenda : soCusto;
-        for (const QVariant& v : {p.custo.toDb(), p.venda.toDb(), QVariant(p.codigo),
-                                  custoAntes.toDb(), vendaAntes.toDb()})
+        for (const QVariant& v :
+             {p.custo.toDb(), p.venda.toDb(), QVariant(p.codigo), custoLido, vendaLido})
             q.addBindValue(v);
         runPrepared(q);
         if (q.numRowsAffected() != 1) {
@@ -324,13 +336,10 @@ std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImpo
         auditoria << texto;
     }
     conferencia.conferir();
-    // The audit file cannot join the transaction: written just before the commit, and a record
-    // that cannot be written undoes the change.
-    if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria)) {
-        erro = QStringLiteral("A auditoria não pôde ser gravada.");
-        return std::nullopt;
-    }
     t.commit();
+    // Recorded once the prices are kept, so that a failed commit leaves no record of prices
+    // never stored; a record that cannot be written is told by the audit routine.
+    if (!auditoria.isEmpty()) gravar_auditoria(app, auditoria);
     return int(auditoria.size());
 }
 

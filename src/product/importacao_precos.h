@@ -87,9 +87,9 @@ QString arquivoGrandeDemais(const QString& arquivo, int megabytes);
 // and products whose prices are already those are passed over. As the record's save does, each
 // product changed gets its TODOSOSPRECOS row, MEDIACUSTO / MEDIAVENDA row for the price that
 // changed, labels and checkouts marked when the sale price changed, and an audit record
-// (written just before the commit). Returns how many products were changed, or nullopt with
-// `erro` when nothing was stored: the audit could not be written, or another machine changed a
-// product's prices while the import ran. Throws DbError, leaving every price as it was.
+// (written after the commit; one that cannot be written is told and the prices stand). Returns
+// how many products were changed, or nullopt with `erro` when nothing was stored: another machine
+// changed a product's prices while the import ran. Throws DbError, leaving every price as it was.
 std::optional<int> aplicarPrecosImportados(App& app, const std::vector<PrecoImportado>& precos,
                                            QString& erro);
 

@@ -47,15 +47,6 @@ bool codigoImpostoValido(const QString& texto) {
     return t.isEmpty() || somenteDigitos(t) == t;
 }
 
-// The rules of `regras` the row breaks, one bit each.
-unsigned bitsQuebrados(const LinhaRegras& l, bool simples, unsigned regras) {
-    unsigned r = 0;
-    for (unsigned bit : {kRegraPromocao, kRegraClienteMais, kRegraTributacao, kRegraImpostos,
-                         kRegraCadastro, kRegraCodigo, kRegraValores})
-        if ((regras & bit) && !regraQuebrada(l, simples, bit).isEmpty()) r |= bit;
-    return r;
-}
-
 constexpr qsizetype kCodigosPorLeitura = 500;
 
 } // namespace
@@ -80,79 +71,123 @@ bool simplesNacional(const RunState& s) {
     return s.item(64).trimmed() == QLatin1String("1");
 }
 
-QString regraQuebrada(const LinhaRegras& l, bool simples, unsigned regras) {
+namespace {
+
+// A broken rule with what it is about: the price rules by their name alone (an old row keeps
+// breaking them until the operator mends it in the record), every other rule by its column and
+// value, so that a column written with another bad value is a new break.
+struct Quebra {
+    QString chave;
+    QString mensagem;
+};
+
+// Every rule of `regras` the row breaks, in the order the record checks them.
+std::vector<Quebra> quebras(const LinhaRegras& l, bool simples, unsigned regras) {
+    std::vector<Quebra> r;
+    const auto quebra = [&r](const QString& chave, const QString& mensagem) {
+        r.push_back({chave, mensagem});
+    };
     const Money promocao = l.precoPromocao.value_or(Money());
     if (regras & kRegraCodigo) {
         const QString codigo = l.codigo.trimmed();
+        const QString chave = QStringLiteral("codigo:") + codigo;
         if (codigo.size() != 12 || somenteDigitos(codigo) != codigo)
-            return QStringLiteral("Código: \"%1\" não serve: o código de um produto tem 12 "
-                                  "dígitos, com os zeros à esquerda.")
-                .arg(codigo);
-        if (valorNumerico(codigo) == 0)
-            return QStringLiteral("Código: \"%1\" não serve: o código de um produto não pode "
-                                  "ser zero.")
-                .arg(codigo);
+            quebra(chave, QStringLiteral("Código: \"%1\" não serve: o código de um produto tem 12 "
+                                         "dígitos, com os zeros à esquerda.")
+                              .arg(codigo));
+        else if (valorNumerico(codigo) == 0)
+            quebra(chave, QStringLiteral("Código: \"%1\" não serve: o código de um produto não "
+                                         "pode ser zero.")
+                              .arg(codigo));
         // A blank digit is a file's missing column, not a contradiction.
-        if (const QString certo = digito_ean13(codigo); !l.digito.isEmpty() && l.digito != certo)
-            return QStringLiteral("Dígito: \"%1\" não confere com o código %2, cujo dígito é %3.")
-                .arg(l.digito, codigo, certo);
+        else if (const QString certo = digito_ean13(codigo);
+                 !l.digito.isEmpty() && l.digito != certo)
+            quebra(QStringLiteral("digito:") + l.digito,
+                   QStringLiteral("Dígito: \"%1\" não confere com o código %2, cujo dígito é %3.")
+                       .arg(l.digito, codigo, certo));
     }
     if (regras & kRegraValores) {
         const std::pair<const char*, Money> precos[] = {{"Preço Venda", l.precoVenda},
                                                         {"Ult.Preço Custo", l.precoCompra},
                                                         {"Promoção", promocao}};
+        // Shown with every decimal the column keeps: a fraction of a cent below 0 is no "0.00".
         for (const auto& [campo, preco] : precos)
             if (preco < Money())
-                return QStringLiteral("%1: \"%2\" não pode ser negativo.")
-                    .arg(QString::fromUtf8(campo), preco.toString());
+                quebra(QString::fromUtf8(campo) + QLatin1Char(':') + preco.toString(4),
+                       QStringLiteral("%1: \"%2\" não pode ser negativo.")
+                           .arg(QString::fromUtf8(campo),
+                                preco.toString(preco.rounded(2) == preco ? 2 : 4)));
     }
     if ((regras & kRegraPromocao) && l.promocaoAtiva && promocao <= Money())
-        return QStringLiteral("Promoção ativada sem preço! Ajuste para gravar.");
+        quebra(QStringLiteral("promocao"),
+               QStringLiteral("Promoção ativada sem preço! Ajuste para gravar."));
     if (regras & kRegraClienteMais) {
         const Money mais = l.clienteMais.value_or(Money());
         if (l.promocaoAtiva && mais > Money() && mais > promocao)
-            return QStringLiteral("O preço do cliente+ não pode ser maior que o preço de promoção");
-        if (mais > l.precoVenda)
-            return QStringLiteral("O preço do cliente+ não pode ser maior que o preço de venda");
+            quebra(QStringLiteral("cliente+"), QStringLiteral("O preço do cliente+ não pode ser "
+                                                              "maior que o preço de promoção"));
+        else if (mais > l.precoVenda)
+            quebra(QStringLiteral("cliente+"),
+                   QStringLiteral("O preço do cliente+ não pode ser maior que o preço de venda"));
     }
     if (regras & kRegraCadastro) {
         if (l.descricao.isEmpty())
-            return QStringLiteral("O campo \"Descrição\" precisa ser preenchido.");
-        if (l.descricao.size() > kTamanhoDescricao)
-            return QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
-                .arg(kTamanhoDescricao);
-        if (!l.grupoCadastrado) return QStringLiteral("Este grupo não está cadastrado!");
+            quebra(QStringLiteral("descricao:"),
+                   QStringLiteral("O campo \"Descrição\" precisa ser preenchido."));
+        else if (l.descricao.size() > kTamanhoDescricao)
+            quebra(QStringLiteral("descricao:") + l.descricao,
+                   QStringLiteral("O campo \"Descrição\" aceita até %1 caracteres.")
+                       .arg(kTamanhoDescricao));
+        if (!l.grupoCadastrado)
+            quebra(QStringLiteral("grupo:") + l.grupo,
+                   QStringLiteral("Este grupo não está cadastrado!"));
     }
     if (regras & kRegraTributacao) {
         if (!l.situacao.trimmed().isEmpty() && !situacaoTributariaAceita(l.situacao))
-            return QStringLiteral("Sit.Tributária \"%1\": deve estar entre 1 e 12")
-                .arg(l.situacao.trimmed());
+            quebra(QStringLiteral("situacao:") + l.situacao.trimmed(),
+                   QStringLiteral("Sit.Tributária \"%1\": deve estar entre 1 e 12")
+                       .arg(l.situacao.trimmed()));
         if (!codigoImpostoValido(l.cfop))
-            return QStringLiteral("Coluna \"CFOP\": \"%1\" não é um número válido.")
-                .arg(l.cfop.trimmed());
-        if (!codigoImpostoValido(l.genero))
-            return QStringLiteral("Coluna \"CST/CSOSN\": \"%1\" não é um número válido.")
-                .arg(l.genero.trimmed());
+            quebra(QStringLiteral("cfop:") + l.cfop.trimmed(),
+                   QStringLiteral("Coluna \"CFOP\": \"%1\" não é um número válido.")
+                       .arg(l.cfop.trimmed()));
+        const QString genero = QStringLiteral("genero:") + l.genero.trimmed();
         const double cst = valorNumerico(l.genero);
-        if (simples && cst < 101)
-            return QStringLiteral("CSOSN não permitido para Simples Nacional, Permitidos: "
-                                  "101,102,103,201,202,203,300,400,500,900.");
-        if (!simples && cst > 90)
-            return QStringLiteral("CST não permitido para Lucro Real, Permitidos: "
-                                  "00,10,20,30,40,41,50,51,60,70,90.");
+        if (!codigoImpostoValido(l.genero))
+            quebra(genero, QStringLiteral("Coluna \"CST/CSOSN\": \"%1\" não é um número válido.")
+                               .arg(l.genero.trimmed()));
+        // A row kept from before the store changed its regime breaks this rule whatever its
+        // code; it stays until the operator mends it.
+        else if (simples && cst < 101)
+            quebra(QStringLiteral("regime"),
+                   QStringLiteral("CSOSN não permitido para Simples Nacional, Permitidos: "
+                                  "101,102,103,201,202,203,300,400,500,900."));
+        else if (!simples && cst > 90)
+            quebra(QStringLiteral("regime"),
+                   QStringLiteral("CST não permitido para Lucro Real, Permitidos: "
+                                  "00,10,20,30,40,41,50,51,60,70,90."));
     }
     if (regras & kRegraImpostos) {
         if (!ncmValido(l.ncm))
-            return QStringLiteral("Coluna \"NCM\": \"%1\" não é um número válido.")
-                .arg(l.ncm.trimmed());
+            quebra(QStringLiteral("ncm:") + l.ncm.trimmed(),
+                   QStringLiteral("Coluna \"NCM\": \"%1\" não é um número válido.")
+                       .arg(l.ncm.trimmed()));
         const std::pair<const char*, const QString*> taxas[] = {
             {"PIS", &l.pis}, {"COFINS", &l.cofins}, {"IPI", &l.ipi}};
         for (const auto& [coluna, taxa] : taxas)
             if (!taxaImpostoValida(*taxa))
-                return QStringLiteral("Coluna \"%1\": \"%2\" não é um número válido.")
-                    .arg(QLatin1String(coluna), taxa->trimmed());
+                quebra(QLatin1String(coluna) + QLatin1Char(':') + taxa->trimmed(),
+                       QStringLiteral("Coluna \"%1\": \"%2\" não é um número válido.")
+                           .arg(QLatin1String(coluna), taxa->trimmed()));
     }
-    return {};
+    return r;
+}
+
+} // namespace
+
+QString regraQuebrada(const LinhaRegras& l, bool simples, unsigned regras) {
+    const std::vector<Quebra> q = quebras(l, simples, regras);
+    return q.empty() ? QString() : q.front().mensagem;
 }
 
 ProdutoRecusado::ProdutoRecusado(const QString& codigo_, const QString& descricao,
@@ -203,20 +238,20 @@ ConferenciaProdutos::ConferenciaProdutos(Database& db, const QStringList& codigo
     antes_ = quebradas();
 }
 
-QHash<QString, unsigned> ConferenciaProdutos::quebradas() const {
-    QHash<QString, unsigned> r;
+QHash<QString, QSet<QString>> ConferenciaProdutos::quebradas() const {
+    QHash<QString, QSet<QString>> r;
     ler([&](const LinhaRegras& l) {
-        if (const unsigned bits = bitsQuebrados(l, simples_, regras_)) r[l.codigo] |= bits;
+        for (const Quebra& q : quebras(l, simples_, regras_))
+            r[l.codigo].insert(q.chave);
     });
     return r;
 }
 
 void ConferenciaProdutos::conferir() {
     ler([&](const LinhaRegras& l) {
-        const unsigned novas = regras_ & ~antes_.value(l.codigo, 0u);
-        if (!novas) return;
-        const QString regra = regraQuebrada(l, simples_, novas);
-        if (!regra.isEmpty()) throw ProdutoRecusado(l.codigo, l.descricao, regra);
+        const QSet<QString> antes = antes_.value(l.codigo);
+        for (const Quebra& q : quebras(l, simples_, regras_))
+            if (!antes.contains(q.chave)) throw ProdutoRecusado(l.codigo, l.descricao, q.mensagem);
     });
 }
 

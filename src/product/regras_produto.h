@@ -4,6 +4,7 @@
 #include "platform/money.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -78,7 +79,9 @@ public:
 // old store may hold such rows: they are reported at start and kept until the operator mends
 // them); conferir(), after the writes and inside the same transaction, throws ProdutoRecusado
 // for the first row that now breaks a rule of `regras` it did not break before, a row the writer
-// inserted included. Throws DbError.
+// inserted included. Outside the price rules a rule is told apart by its column's value: a
+// column written with another bad value breaks its rule anew, however bad its neighbours
+// already were. Throws DbError.
 class ConferenciaProdutos {
 public:
     ConferenciaProdutos(Database& db, const RunState& s, const QStringList& codigos,
@@ -89,12 +92,13 @@ public:
 
 private:
     void ler(const std::function<void(const LinhaRegras&)>& cada) const;
-    QHash<QString, unsigned> quebradas() const;
+    // The rules each product breaks, each by its key.
+    QHash<QString, QSet<QString>> quebradas() const;
     Database& db_;
     bool simples_;
     QStringList codigos_;
     unsigned regras_;
-    QHash<QString, unsigned> antes_;
+    QHash<QString, QSet<QString>> antes_;
 };
 
 // The rows of PRODUTOS that break the price rules, for the report at start ("code description:

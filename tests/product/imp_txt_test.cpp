@@ -336,6 +336,34 @@ TEST_F(ImpTxtTest, TheSetUpTypedCellByCellIsStoredAsTyped) {
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
+// Prices right-aligned in blanks under a set-up typed a column late: the cost 123.45 reaches
+// past the cell's left edge and the line is refused instead of storing 23.45.
+TEST_F(ImpTxtTest, APriceReachingPastItsCellsLeftEdgeIsRefusedThroughTheWindow) {
+    app().state.direitos_operador_1 = QStringLiteral("1111");
+    kv::test::RecordingRunner processos;
+    CopiaUnica copia(app().paths());
+    Estoque estoque(app(), processos, copia);
+    kv::test::escolherMenu(&estoque, {QStringLiteral("Diversos"), QStringLiteral("Manutenção"),
+                                      QStringLiteral("Importar preços de arquivo txt")});
+    auto* w = qobject_cast<imp_txt*>(app().windows().loaded(QStringLiteral("imp_txt")));
+    ASSERT_NE(w, nullptr);
+    kv::test::abrirJanela(w);
+    const QStringList colunas{"1+1", "18+6", "24+9", "1+13", "40+2"};
+    for (int c = 1; c <= 5; ++c)
+        kv::test::digitarNaCelula(w->grid1, 1, c, colunas[c - 1], Qt::Key_unknown);
+    kv::test::clicar(w, QStringLiteral("Gravar"));
+    escrever(arquivoPrecos(),
+             QStringList{"7891000100103    12.50 00019.90", "0001234567895   123.45 00200.00"});
+    kv::test::clicar(w, QStringLiteral("Acionar"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages[0].text,
+              QDir::toNativeSeparators(arquivoPrecos()) +
+                  ", linha 2: o preço de custo \"23.45\" continua na coluna 17, antes das "
+                  "colunas 18 a 22 do preço.\nNenhum preço foi alterado.");
+    EXPECT_EQ(todosOsPrecos(), QStringList({"1.0000|2.0000", "1.0000|2.0000", "1.0000|2.0000"}));
+    EXPECT_EQ(app().windows().loaded(QStringLiteral("imp_txt")), w);
+}
+
 TEST_F(ImpTxtTest, TheWindowReportsABadPriceShowsTheSetUpAndStaysOpen) {
     escrever(arquivoColunas(), kColunas);
     escrever(arquivoPrecos(), QStringList{linha("7891000100103", "00012.50", "00019.90"),

@@ -3,6 +3,7 @@
 #include "product/importacao_precos.h"
 #include "product/importacao_teste.h"
 #include "setup/loja.h"
+#include "startup/audit.h"
 #include "support/test_store.h"
 
 #include <QDir>
@@ -123,6 +124,20 @@ TEST_F(ImportacaoPrecosTest, ABadPriceOrLayoutRefusesTheWholeFileNamingItsLine) 
          false, 3,
          "o preço de custo \"000000012.5\" continua na coluna 26, depois das colunas 15 a 25 do "
          "preço."},
+        // Prices right-aligned in blanks, one a digit wider than its cell on the left: 123.45
+        // would be stored as 23.45.
+        {"cost wider than its cell on the left", QStringList{"1+1", "18+6", "24+9", "1+13", "40+2"},
+         QStringList{"7891000100103    12.50 00019.90", "0001234567895   123.45 00200.00"}, false,
+         2,
+         "o preço de custo \"23.45\" continua na coluna 17, antes das colunas 18 a 22 do preço."},
+        {"cost cell starting a column late", kColunasLargas,
+         com("7891000100110123456789.50 00000019.90"), false, 3,
+         "o preço de custo \"23456789.50\" continua na coluna 14, antes das colunas 15 a 25 do "
+         "preço."},
+        {"sale price cell starting a column late", colunas(3, "28+11"),
+         QStringList{"7891000100103 00000012.50 12345678.90"}, false, 1,
+         "o preço de venda \"2345678.90\" continua na coluna 27, antes das colunas 28 a 37 do "
+         "preço."},
         {"code sharing its last digit with the cost", colunas(4, "1+16"), bons, true, 4,
          "a coluna do código (1 a 15) cobre a coluna do custo (15 a 25). Cada valor precisa de "
          "colunas só suas."},
@@ -187,6 +202,37 @@ TEST_F(ImportacaoPrecosTest, EmptyPricesAByteOrderMarkAndTouchingCellsAreImporte
     const ResultadoImportacao juntas = importarPrecos(app());
     ASSERT_TRUE(juntas.ok()) << juntas.erro.toStdString();
     EXPECT_EQ(estado().at(2), "789100010011|1.2500|2.5000|1|1|0");
+}
+
+// Prices an old writer left in another form (an empty text, a fraction of a unit) are the ones
+// read, not another machine's change: the import prices over them.
+TEST_F(ImportacaoPrecosTest, PricesStoredInAnOldWritersFormArePricedOver) {
+    // The server's integer column cannot hold a text.
+    if (!store.servidor())
+        db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = '' WHERE COD_PRODUTO = '789100010011'");
+    db().exec("UPDATE PRODUTOS SET PRECOVENDA = 199000.5 WHERE COD_PRODUTO = '789100010010'");
+    escrever(arquivoColunas(), kColunasLargas);
+    escrever(arquivoPrecos(), QStringList{linhaLarga("7891000100110", "5.00", "6.00"),
+                                          linhaLarga("7891000100103", "12.60", "19.90")});
+    const ResultadoImportacao r = importarPrecos(app());
+    ASSERT_TRUE(r.ok()) << r.erro.toStdString();
+    EXPECT_EQ(r.produtos, 2);
+    const QStringList e = estado();
+    EXPECT_TRUE(e.at(1).startsWith("789100010010|12.6000|19.9000|")) << e.at(1).toStdString();
+    EXPECT_TRUE(e.at(2).startsWith("789100010011|5.0000|6.0000|")) << e.at(2).toStdString();
+}
+
+// The audit record follows the kept prices: one that cannot be written (a folder stands in the
+// month's audit file) is told by the audit routine and the prices stand.
+TEST_F(ImportacaoPrecosTest, TheAuditRecordFollowsTheKeptPrices) {
+    ASSERT_TRUE(QDir().mkpath(store.data(nomeArquivoAuditoria(store.clock().today()))));
+    escrever(arquivoColunas(), kColunasLargas);
+    escrever(arquivoPrecos(), QStringList{linhaLarga("7891000100103", "12.50", "19.90")});
+    const ResultadoImportacao r = importarPrecos(app());
+    EXPECT_TRUE(r.ok()) << r.erro.toStdString();
+    EXPECT_TRUE(estado().at(1).startsWith("789100010010|12.5000|19.9000|"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_EQ(store.dialogs().messages.at(0).icon, Dialogs::Icon::Critical);
 }
 
 // The largest price the checkouts can be sent is stored; zeros after the fourth decimal only pad.

@@ -437,6 +437,7 @@ TEST_F(TtranspTest, ARowBreakingAProductRuleIsNamedAndNothingIsImported) {
         QString codigo; // the bad row's product; modelo's row is changed into it
         QString mudanca;
         QString regra;
+        QString guardado = {}; // what an old store left in the product's row beforehand
     };
     const QString novo = QStringLiteral("999000000001");
     const QString digitoNovo = digito_ean13(novo);
@@ -458,10 +459,22 @@ TEST_F(TtranspTest, ARowBreakingAProductRuleIsNamedAndNothingIsImported) {
          "esquerda."},
         {"new: wrong check digit", QStringLiteral("789100000001"), "DIGITO = '9'",
          "Dígito: \"9\" não confere com o código 789100000001, cujo dígito é 4."},
+        // Below a cent: shown as the column keeps it, not as "0.00".
+        {"new: cost a fraction of a cent below zero", novo, "PRECOCOMPRA = -5",
+         "Ult.Preço Custo: \"-0.0005\" não pode ser negativo."},
+        // The old bad situation comes back unchanged and stays; the column written is checked.
+        {"known, its situation already bad: CFOP ABC", modelo.codigo, "CFOP = 'ABC'",
+         "Coluna \"CFOP\": \"ABC\" não é um número válido.", "SITUACAOTRIBUTARIA = '99'"},
+        {"known, its situation already bad: CST XYZ", modelo.codigo, "GENERO = 'XYZ'",
+         "Coluna \"CST/CSOSN\": \"XYZ\" não é um número válido.", "SITUACAOTRIBUTARIA = '99'"},
     };
-    const QStringList antes = produtos(db());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        if (!c.guardado.isEmpty())
+            db().exec(
+                QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?").arg(c.guardado),
+                {modelo.codigo});
+        const QStringList antes = produtos(db());
         ttransp* w = abrirJanela();
         test::abrirJanela(w);
         w->Option1[1]->click();
