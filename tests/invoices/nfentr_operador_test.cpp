@@ -614,24 +614,40 @@ TEST_F(NfentrOperadorTest, GuardarDoesNotOverwriteACopyAnotherMachineHeldSinceTh
 }
 
 // A held copy taken back and posted under a corrected number is no longer held: taken back
-// again by its old number, it would receive the same stock twice.
+// again by its old number, it would receive the same stock twice. Held again on another machine
+// meanwhile, it is that machine's invoice now and stays.
 TEST_F(NfentrOperadorTest, ACopyPostedUnderACorrectedNumberIsNoLongerHeld) {
-    NFENTR* w = abrirNaTela();
-    ASSERT_NE(w, nullptr);
-    cabecalho(w, kCnpj, QStringLiteral("4040"));
-    arroz(w);
-    clicar(w, QStringLiteral("Guardar"));
-    ASSERT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '4040'")), 2);
-    digitarNaCaixa(w->Text1[0], kCnpj);
-    digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
-    ASSERT_EQ(w->grid1->text(1, cd::Quantidade), QStringLiteral("10"));
-    digitarNaCaixa(w->Text1[2], QStringLiteral("4044"));
-    dialogos().clear();
-    clicar(w, QStringLiteral("&Gravar"));
-    tirarPerguntaPrecos(dialogos());
-    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '4044'")), 1);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), 0);
+    const struct {
+        const char* numero;
+        bool mudadaDepois;
+    } casos[] = {{"4044", false}, {"4045", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        NFENTR* w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        cabecalho(w, kCnpj, QStringLiteral("4040"));
+        arroz(w);
+        clicar(w, QStringLiteral("Guardar"));
+        ASSERT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '4040'")), 2);
+        digitarNaCaixa(w->Text1[0], kCnpj);
+        digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
+        ASSERT_EQ(w->grid1->text(1, cd::Quantidade), QStringLiteral("10"));
+        digitarNaCaixa(w->Text1[2], QString::fromLatin1(c.numero));
+        if (c.mudadaDepois)
+            OutraMaquina(store).app.mercado().exec(QStringLiteral(
+                "UPDATE COPIANF SET DESCRICAO = 'MUDADA NA OUTRA' WHERE NNOTA = '4040' AND "
+                "SEQUENCIA = 1"));
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = ?"),
+                         {QString::fromLatin1(c.numero)}),
+                  1);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), c.mudadaDepois ? 2 : 0);
+        db().exec(QStringLiteral("DELETE FROM COPIANF"));
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
 }
 
 // A copy found under the number typed and not loaded (the operator answered No) is another
