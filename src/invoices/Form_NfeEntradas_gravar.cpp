@@ -117,8 +117,9 @@ void Form_NfeEntradas::gravar() {
     opcoes.manter_custo = Check1->isChecked();
     opcoes.manter_fornecedor = Check2->isChecked();
     opcoes.todos_alterados = Check3->isChecked();
-    const NotaLancada nota =
+    NotaLancada nota =
         g::notaLancada(grid_itens->cells(), cabecalho, opcoes, Option3[0]->isChecked());
+    nota.copia_tomada = carregada_;
     // What the posting would refuse is refused before it asks anything.
     if (!conferirAntesDeLancar(app_, nota)) return;
     if (g::foraDaTolerancia(itens, digitado) &&

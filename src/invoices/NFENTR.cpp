@@ -303,15 +303,12 @@ void NFENTR::PESQUISARNOTA() {
         return;
     }
     // Items typed are replaced only when the operator says so.
-    bool digitado = false;
-    for (int linha = 1; linha <= grid1->maxRows() && !digitado; ++linha)
-        for (int col = 1; col <= grid1->maxCols() && !digitado; ++col)
-            digitado = !grid1->text(linha, col).trimmed().isEmpty();
-    if (digitado &&
-        !app_.dialogs().ask(QStringLiteral("Há uma nota guardada com este fornecedor e número. "
-                                           "Deseja carregá-la no lugar dos itens digitados?"),
-                            tituloNfentr(), Dialogs::Icon::Question, Dialogs::Answer::No))
+    if (!copias_nota::carregarSobreOsItens(app_.dialogs(), tituloNfentr(), grid1->cells(),
+                                           grid1->maxRows())) {
+        // Declined, that copy stays another invoice: "Guardar" does not replace it.
+        semCopia_ = chave;
         return;
+    }
     semCopia_.reset();
     Ampulheta ampulheta;
     carregando = 1;
@@ -437,7 +434,8 @@ void NFENTR::gravar(bool financeiro) {
     opcoes.manter_fornecedor = Check2->isChecked();
     opcoes.todos_alterados = Check3->isChecked();
     opcoes.bonificacao = Check4->isChecked();
-    const NotaLancada nota = grade_digitada::notaDigitada(grid1->cells(), cab, opcoes);
+    NotaLancada nota = grade_digitada::notaDigitada(grid1->cells(), cab, opcoes);
+    nota.copia_tomada = copiaCarregada_;
     // What the posting would refuse is refused before it asks anything.
     if (!conferirAntesDeLancar(app_, nota) || !confirmarPrecosDeVenda(app_, nota)) return;
     const auto autorizador = pedirAutorizador(app_, JanelaEntrada::Digitada);
@@ -547,6 +545,10 @@ void NFENTR::Command4_Click() {
 }
 
 void NFENTR::grid3_DblClick(int linha) {
+    // The invoice being typed is thrown away only when the operator says so.
+    if (!copias_nota::carregarSobreOsItens(app_.dialogs(), tituloNfentr(), grid1->cells(),
+                                           grid1->maxRows()))
+        return;
     abrirCopia(grid3->text(linha, 1), grid3->text(linha, 2), grid3->text(linha, 3));
 }
 

@@ -250,6 +250,7 @@ void NFENTRAUTO::LIMPAR() {
         t->setPalette(QPalette());
     }
     nota_->limpar();
+    copiaCarregada_.reset();
     Label2->clear();
     List2->hide();
     linhaMarcada_ = colunaMarcada_ = 0;
@@ -451,6 +452,7 @@ void NFENTRAUTO::MONTA_NFE_DO_EMITENTE() {
     Ampulheta ampulheta;
     codVazios();
     nota_->limpar();
+    copiaCarregada_.reset();
     if (nfe_.itens.isEmpty()) {
         ampulheta.desligar();
         mostrar(app_.dialogs(), QStringLiteral("A NFe lida não tem itens."), kAviso);

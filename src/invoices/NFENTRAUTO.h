@@ -1,5 +1,7 @@
 #pragma once
 
+#include "invoices/copias_nota.h"
+
 #include "invoices/cabecalho_entrada.h"
 #include "invoices/monitor_nfe.h"
 
@@ -201,6 +203,9 @@ private:
     QString pesquisaList1_;
     // The codes (12 digits) F1 took from the free-code list for this invoice.
     QSet<QString> codigos_livres_;
+    // The held copy on screen, as taken back: posting deletes it, and leaving the number box
+    // again does not load it over what was typed since.
+    std::optional<copias_nota::CopiaLida> copiaCarregada_;
     // The cell the check list marked last: row and column, 0 when none.
     int linhaMarcada_ = 0;
     int colunaMarcada_ = 0;

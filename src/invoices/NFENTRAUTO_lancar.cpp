@@ -162,12 +162,19 @@ void NFENTRAUTO::Text1_LostFocus(int index) {
 void NFENTRAUTO::PESQUISARNOTA() {
     // An invoice read from its XML is the invoice: no held copy replaces its items.
     if (!Text5[3]->text().trimmed().isEmpty()) return;
-    const auto copia = copias_nota::PESQUISARNOTA(app_.mercado(), JanelaEntrada::Xml,
-                                                  {Text1[0]->text(), Text1[2]->text()});
+    const copias_nota::ChaveCopia chave{Text1[0]->text(), Text1[2]->text()};
+    // The copy on screen already: the number box left again keeps what was typed since.
+    if (copiaCarregada_ && copias_nota::mesmaCopia(copiaCarregada_->chave, chave)) return;
+    const auto copia = copias_nota::PESQUISARNOTA(app_.mercado(), JanelaEntrada::Xml, chave);
     if (!copia) return;
+    // Items typed are replaced only when the operator says so.
+    if (!copias_nota::carregarSobreOsItens(app_.dialogs(), QString::fromLatin1(kTituloTorvaleQX),
+                                           grid1->cells(), nota_->linhasItens()))
+        return;
     Ampulheta ampulheta;
     cabecalho_entrada::mostrarCabecalhoCopia(app_, Text1, copia->cabecalho, *this);
     nota_->limpar();
+    copiaCarregada_ = copias_nota::CopiaLida{chave, copia->marca};
     for (const QStringList& celulas : copia->linhas)
         grid1->setRowTexts(nota_->adicionarItem(), celulas);
     // The copy's rows are looked up and recalculated as the intake's are, and closed by the
@@ -392,6 +399,7 @@ void NFENTRAUTO::gravar(bool financeiro) {
     if (!autorizador) return;
     Ampulheta ampulheta;
     lancada.codigos_livres = codigos_livres_;
+    lancada.copia_tomada = copiaCarregada_;
     const ResultadoLancamento r = lancarNota(app_, lancada, *autorizador);
     // A posting that failed was rolled back and shown: the invoice stays for another try, with
     // the free codes as they are now.

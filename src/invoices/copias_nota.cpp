@@ -264,6 +264,22 @@ int excluirCopia(Database& db, const ChaveCopia& chave) {
                         {cnpjGuardado(chave.cnpj), chave.numero.trimmed()});
 }
 
+bool excluirCopiaTomada(Database& db, const CopiaLida& tomada) {
+    return marcaAtual(db, tomada.chave) == tomada.marca && excluirCopia(db, tomada.chave) > 0;
+}
+
+bool carregarSobreOsItens(Dialogs& dialogos, const QString& titulo, const GridModel& grade,
+                          int ultima) {
+    for (int linha = 1; linha <= ultima; ++linha)
+        for (int col = 1; col <= grade.maxCols(); ++col)
+            if (!grade.text(linha, col).trimmed().isEmpty())
+                return dialogos.ask(
+                    QStringLiteral("Há uma nota guardada com este fornecedor e número. "
+                                   "Deseja carregá-la no lugar dos itens digitados?"),
+                    titulo, Dialogs::Icon::Question, Dialogs::Answer::No);
+    return true;
+}
+
 bool mesmaCopia(const ChaveCopia& a, const ChaveCopia& b) {
     return cnpjGuardado(a.cnpj) == cnpjGuardado(b.cnpj) && a.numero.trimmed() == b.numero.trimmed();
 }

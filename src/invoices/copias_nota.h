@@ -76,11 +76,22 @@ enum class Guarda {
 // machine too) and the copy `carregada` that the window loaded before, when its key differs.
 // Nothing is touched unless there is a key and a first item, nor when the copy `carregada` no
 // longer holds, inside that transaction, what the window loaded, nor when `semCopia`, a key the
-// window looked up and found no copy under, is the hold's key and a copy is held there now.
+// window looked up and found no copy under (or whose copy the operator chose not to load), is the
+// hold's key and a copy is held there now.
 Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalho,
               const QList<QStringList>& linhas,
               const std::optional<CopiaLida>& carregada = std::nullopt,
               const std::optional<ChaveCopia>& semCopia = std::nullopt);
+
+// Posting a copy taken back: deletes it under the key it was taken back by (its supplier or number
+// may have been corrected since), unless another machine held it again or took it away since.
+// True when it deleted rows. Throws DbError.
+bool excluirCopiaTomada(Database& db, const CopiaLida& tomada);
+
+// A copy found under the number left, over rows 1 to `ultima` of the item grid `grade`: true when
+// no item is typed there, or when the operator answers Yes to loading the copy in their place.
+bool carregarSobreOsItens(Dialogs& dialogos, const QString& titulo, const GridModel& grade,
+                          int ultima);
 
 // Whether two keys name the same held copy (the CNPJ's digits, the number trimmed).
 bool mesmaCopia(const ChaveCopia& a, const ChaveCopia& b);

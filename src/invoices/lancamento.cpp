@@ -731,6 +731,7 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             if (xml && !gravarXmlEntrada(db, c.chave))
                 return recusar(QString::fromUtf8(kNotaJaLancada));
             if (regras(nota.janela).copia) copias_nota::excluirCopia(db, {c.cnpj, c.numero});
+            if (nota.copia_tomada) copias_nota::excluirCopiaTomada(db, *nota.copia_tomada);
             QStringList codigos;
             for (const ItemLancado& item : nota.itens) {
                 if (item.codigo.trimmed().isEmpty()) break;

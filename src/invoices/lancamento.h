@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoices/copias_nota.h"
 #include "invoices/registros_nota.h"
 #include "platform/money.h"
 
@@ -114,6 +115,9 @@ struct NotaLancada {
     // Codes (12 digits) the XML window took from its free-code list: each must still be free,
     // since another machine's list offers the same codes.
     QSet<QString> codigos_livres;
+    // The held copy the window took back, deleted by the posting with the one held under the
+    // invoice's key: posted under a corrected number, it must not stay held to be posted again.
+    std::optional<copias_nota::CopiaLida> copia_tomada;
 };
 
 // What a posting did.

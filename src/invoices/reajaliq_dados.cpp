@@ -134,15 +134,20 @@ GravacaoReajaliq gravarConjunto(App& app, const std::vector<LinhaMudanca>& linha
     QString texto;
     const bool todosGrupos = grupo == QLatin1String(kTodosGrupos);
     const QString doGrupo = QStringLiteral("GRUPO = '") + grupo.trimmed() + QLatin1Char('\'');
+    const QString quantos = g.alterados == 1 ? QStringLiteral("1 produto")
+                                             : QStringLiteral("%1 produtos").arg(g.alterados);
     if (situacao == QLatin1String(kDiversas))
         texto = QStringLiteral("Alteração de diversas aliquotas.");
     else if (!descricao.isEmpty())
         // A listing by description reached only some products: the record names them.
         texto = QStringLiteral("Alteração da aliquota de %1 com descrição '%2'%3 para %4")
-                    .arg(g.alterados == 1 ? QStringLiteral("1 produto")
-                                          : QStringLiteral("%1 produtos").arg(g.alterados),
-                         descricao, todosGrupos ? QString() : QStringLiteral(" do ") + doGrupo,
-                         situacao);
+                    .arg(quantos, descricao,
+                         todosGrupos ? QString() : QStringLiteral(" do ") + doGrupo, situacao);
+    else if (!g.recusados.isEmpty())
+        // Products another machine changed since the listing kept theirs: not all were changed.
+        texto =
+            QStringLiteral("Alteração da aliquota de %1%2 para %3")
+                .arg(quantos, todosGrupos ? QString() : QStringLiteral(" do ") + doGrupo, situacao);
     else if (todosGrupos)
         texto = QStringLiteral("Alteração da aliquota de TODOS os produtos para ") + situacao;
     else

@@ -1096,6 +1096,41 @@ TEST_F(FormNfeEntradasOperadorTest, AHeldInvoiceComesBackAsTypedAndPosts) {
         12.345);
 }
 
+// A held invoice taken back from the list, its number corrected and posted: the copy held under
+// the old number goes with the posting, not left to be posted again.
+TEST_F(FormNfeEntradasOperadorTest, ACopyPostedUnderACorrectedNumberIsNoLongerHeld) {
+    menu(QStringLiteral("&Diversos|Nota de Entrada Di&gitada (simplificada)"));
+    auto* w = janela<Form_NfeEntradas>(QStringLiteral("Form_NfeEntradas"));
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicar(w, QStringLiteral("&Novo"));
+    digitarNaCaixa(w->Text2, QStringLiteral("atacado"), Qt::Key_unknown);
+    duploCliqueCelula(w->gridF, 1, 1);
+    const QString cabecalho[4] = {QStringLiteral("9009"), QStringLiteral("1"),
+                                  QStringLiteral("05/03/2026"), QStringLiteral("30,00")};
+    for (int i = 0; i < 4; ++i)
+        digitarNaCaixa(w->Text5[i], cabecalho[i]);
+    const std::pair<int, QString> celulas[] = {{cs::Codigo, kArroz},
+                                               {cs::UndEmb, QStringLiteral("1")},
+                                               {cs::Qtd, QStringLiteral("10")},
+                                               {cs::ValorEmb, QStringLiteral("3")},
+                                               {cs::PercLucro, QStringLiteral("10")}};
+    for (const auto& [col, texto] : celulas)
+        digitarNaCelula(w->grid_itens, 1, col, texto);
+    clicar(w, QStringLiteral("G&uardar"));
+    clicar(w, QStringLiteral("&Notas guardadas"));
+    ASSERT_EQ(w->grid3->maxRows(), 1);
+    duploCliqueCelula(w->grid3, 1, 1);
+    ASSERT_EQ(w->Text5[0]->text(), QStringLiteral("9009"));
+    digitarNaCaixa(w->Text5[0], QStringLiteral("9010"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_EQ(dialogos().texts(), QStringList{kFinanceiro});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '9010'")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), 0);
+}
+
 // Held at the keyboard with a row whose code was refused and emptied between two rows: the copy
 // keeps all three rows, the emptied one in its place with what else it holds.
 TEST_F(FormNfeEntradasOperadorTest, GuardarHoldsEveryRowAroundOneWhoseCodeWasRefused) {

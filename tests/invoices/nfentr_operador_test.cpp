@@ -642,6 +642,107 @@ TEST_F(NfentrOperadorTest, GuardarDoesNotOverwriteACopyAnotherMachineHeldSinceTh
     EXPECT_EQ(grade_digitada::validarCodigo(w->grid1->text(1, cd::Codigo)), kArroz);
 }
 
+// A held copy taken back and posted under a corrected number is no longer held: taken back
+// again by its old number, it would receive the same stock twice. Held again on another machine
+// meanwhile, it is that machine's invoice now and stays.
+TEST_F(NfentrOperadorTest, ACopyPostedUnderACorrectedNumberIsNoLongerHeld) {
+    const struct {
+        const char* numero;
+        bool mudadaDepois;
+    } casos[] = {{"4044", false}, {"4045", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        NFENTR* w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        cabecalho(w, kCnpj, QStringLiteral("4040"));
+        arroz(w);
+        clicar(w, QStringLiteral("Guardar"));
+        ASSERT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '4040'")), 2);
+        digitarNaCaixa(w->Text1[0], kCnpj);
+        digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
+        ASSERT_EQ(w->grid1->text(1, cd::Quantidade), QStringLiteral("10"));
+        digitarNaCaixa(w->Text1[2], QString::fromLatin1(c.numero));
+        if (c.mudadaDepois)
+            OutraMaquina(store).app.mercado().exec(QStringLiteral(
+                "UPDATE COPIANF SET DESCRICAO = 'MUDADA NA OUTRA' WHERE NNOTA = '4040' AND "
+                "SEQUENCIA = 1"));
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
+        EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = ?"),
+                         {QString::fromLatin1(c.numero)}),
+                  1);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF")), c.mudadaDepois ? 2 : 0);
+        db().exec(QStringLiteral("DELETE FROM COPIANF"));
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
+}
+
+// A copy found under the number typed and not loaded (the operator answered No) is another
+// invoice: "Guardar" refuses to replace it, unchanged or changed since on another machine.
+TEST_F(NfentrOperadorTest, GuardarDoesNotReplaceACopyTheOperatorChoseNotToLoad) {
+    for (const bool mudadaDepois : {false, true}) {
+        SCOPED_TRACE(mudadaDepois);
+        NFENTR* w = abrirNaTela();
+        ASSERT_NE(w, nullptr);
+        cabecalho(w, kCnpj, QStringLiteral("4040"));
+        arroz(w);
+        clicar(w, QStringLiteral("Guardar"));
+        cabecalho(w, kCnpj, QStringLiteral("4041"));
+        arroz(w);
+        digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("5"));
+        dialogos().clear();
+        dialogos().answer(Dialogs::Answer::No);
+        digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
+        ASSERT_EQ(dialogos().messages.size(), 1);
+        if (mudadaDepois)
+            OutraMaquina(store).app.mercado().exec(QStringLiteral(
+                "UPDATE COPIANF SET DESCRICAO = 'MUDADA NA OUTRA' WHERE NNOTA = '4040' AND "
+                "SEQUENCIA = 1"));
+        const auto copia = [&] {
+            return copias_nota::PESQUISARNOTA(db(), JanelaEntrada::Digitada,
+                                              {kCnpj, QStringLiteral("4040")})
+                ->marca;
+        };
+        const QString antes = copia();
+        dialogos().clear();
+        clicar(w, QStringLiteral("Guardar"));
+        EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+        EXPECT_EQ(copia(), antes);
+        EXPECT_EQ(w->grid1->text(1, cd::Quantidade), QStringLiteral("5"));
+        db().exec(QStringLiteral("DELETE FROM COPIANF"));
+        app().windows().unload(QStringLiteral("NFENTR"));
+    }
+}
+
+// A held copy double-clicked in the list while an invoice is being typed replaces it only when
+// the operator says so.
+TEST_F(NfentrOperadorTest, AHeldCopyDoubleClickedAsksBeforeReplacingTheInvoiceTyped) {
+    NFENTR* w = abrirNaTela();
+    ASSERT_NE(w, nullptr);
+    cabecalho(w, kCnpj, QStringLiteral("4040"));
+    arroz(w);
+    clicar(w, QStringLiteral("Guardar"));
+    cabecalho(w, kCnpj, QStringLiteral("4041"));
+    arroz(w);
+    digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("5"));
+    const QString pergunta = QStringLiteral("Há uma nota guardada com este fornecedor e número. "
+                                            "Deseja carregá-la no lugar dos itens digitados?");
+    for (const Dialogs::Answer resposta : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {
+        clicarAba(w, QStringLiteral("Notas sal&vas sem gravar"));
+        ASSERT_EQ(w->grid3->maxRows(), 1);
+        dialogos().clear();
+        dialogos().answer(resposta);
+        duploCliqueCelula(w->grid3, 1, 1);
+        EXPECT_EQ(dialogos().texts(), QStringList{pergunta});
+        const bool carregou = resposta == Dialogs::Answer::Yes;
+        EXPECT_EQ(w->Text1[2]->text(), carregou ? QStringLiteral("4040") : QStringLiteral("4041"));
+        EXPECT_EQ(w->grid1->text(1, cd::Quantidade),
+                  carregou ? QStringLiteral("10") : QStringLiteral("5"));
+    }
+}
+
 // Packages retyped on a row already worked out (10 -> 20 for 30.00): the row's cost follows at
 // once, whether the cell is left with Tab or a button finishes it; the printout prints it and
 // "&Gravar" posts it.

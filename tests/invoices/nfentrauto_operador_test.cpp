@@ -191,6 +191,55 @@ TEST_F(NfentrautoOperadorTest, ACopyHeldForTheNumberDoesNotReplaceTheInvoiceRead
               0);
 }
 
+// No XML read, a held copy taken back by its number: leaving the number box again keeps what was
+// typed since; a copy found under a number typed over items typed loads only on Yes.
+TEST_F(NfentrautoOperadorTest, ANumberBoxLeftAgainKeepsTheItemsTypedSince) {
+    fornecedorDaAmostra(31);
+    QStringList item(27);
+    item[0] = QStringLiteral("7891000000014");
+    item[2] = QStringLiteral("ITEM DA COPIA GUARDADA");
+    item[4] = item[5] = QStringLiteral("1");
+    item[6] = QStringLiteral("5.00");
+    for (const char* numero : {"555", "556"})
+        ASSERT_EQ(copias_nota::salvar(db(), JanelaEntrada::Digitada,
+                                      {nfe_.CNPJCPF,
+                                       QStringLiteral("COPIA"),
+                                       QString::fromLatin1(numero),
+                                       QStringLiteral("1"),
+                                       QStringLiteral("05/03/2026"),
+                                       {},
+                                       {},
+                                       {},
+                                       QStringLiteral("5.00")},
+                                      {item}),
+                  copias_nota::Guarda::Guardada);
+    NFENTRAUTO* w = abrir();
+    ASSERT_NE(w, nullptr);
+    digitarNaCaixa(w->Text1[0], nfe_.CNPJCPF);
+    digitarNaCaixa(w->Text1[2], QStringLiteral("555"));
+    ASSERT_EQ(w->nota().linhasItens(), 1);
+    digitarNaCelula(w->grid1, 1, c::VSugerido, QStringLiteral("9,99"));
+    digitarNaCelula(w->grid1, 1, c::Quantidade, QStringLiteral("4"));
+    const QString quantidade = w->grid1->text(1, c::Quantidade);
+    dialogos().clear();
+    digitarNaCaixa(w->Text1[2], QStringLiteral("555"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(w->grid1->text(1, c::Quantidade), quantidade);
+    EXPECT_EQ(w->grid1->text(1, c::VSugerido), QStringLiteral("9.99"));
+
+    const QString pergunta = QStringLiteral("Há uma nota guardada com este fornecedor e número. "
+                                            "Deseja carregá-la no lugar dos itens digitados?");
+    for (const Dialogs::Answer resposta : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {
+        digitarNaCelula(w->grid1, 1, c::VSugerido, QStringLiteral("9,99"));
+        dialogos().clear();
+        dialogos().answer(resposta);
+        digitarNaCaixa(w->Text1[2], QStringLiteral("556"));
+        EXPECT_EQ(dialogos().texts(), QStringList{pergunta});
+        EXPECT_EQ(w->grid1->text(1, c::VSugerido) == QStringLiteral("9.99"),
+                  resposta == Dialogs::Answer::No);
+    }
+}
+
 // A code typed into a row and "&Gravar" clicked at once, the cell never left.
 TEST_F(NfentrautoOperadorTest, ACodeTypedIsCheckedAtTheSaveToo) {
     fornecedorDaAmostra(31);

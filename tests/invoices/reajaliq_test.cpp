@@ -349,6 +349,7 @@ TEST_F(ReajaliqTest, AProductAnotherMachineChangedSinceListedKeepsItsSituation) 
     struct Caso {
         const char* nome;
         const char* descricao;
+        const char* grupo;
         QStringList novas; // typed into "Nova"; none: situation 7 put by "&Mudar"
         const char* mudado;
         QStringList depois;
@@ -357,29 +358,47 @@ TEST_F(ReajaliqTest, AProductAnotherMachineChangedSinceListedKeepsItsSituation) 
     const Caso casos[] = {
         {"as a set",
          "arroz",
+         "(Todos)",
          {},
          "000000000002",
          {"1=7", "2=9", "3=4", "4=1", "5=7", "6=1"},
          {"Alteração da aliquota de 2 produtos com descrição 'arroz' para 7"}},
         {"product by product",
          "arroz",
+         "(Todos)",
          {"8", "8", ""},
          "000000000002",
          {"1=8", "2=9", "3=4", "4=1", "5=2", "6=1"},
          {"Alteração da aliquota de 000000000001-7 para 8"}},
         {"a set of one, changed there",
          "cola",
+         "(Todos)",
          {},
          "000000000004",
          {"1=4", "2=4", "3=4", "4=9", "5=2", "6=1"},
          {}},
+        // Not all listed products changed: the record gives the count, not "TODOS" or the group.
+        {"everything listed",
+         "",
+         "(Todos)",
+         {},
+         "000000000003",
+         {"1=7", "2=7", "3=9", "4=7", "5=7", "6=7"},
+         {"Alteração da aliquota de 5 produtos para 7"}},
+        {"a group listed",
+         "",
+         "MERCEARIA",
+         {},
+         "000000000003",
+         {"1=7", "2=7", "3=9", "4=1", "5=2", "6=1"},
+         {"Alteração da aliquota de 2 produtos do GRUPO = 'MERCEARIA' para 7"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         db().exec("UPDATE PRODUTOS SET SITUACAOTRIBUTARIA = CASE GRUPO WHEN 'MERCEARIA' THEN '4' "
                   "WHEN 'BEBIDAS' THEN '1' ELSE '2' END, METODO = 2, AUTORIZACAO = ''");
         const qsizetype auditadas = auditoria().size();
-        REAJALIQ* w = listar(QString::fromLatin1(c.descricao));
+        REAJALIQ* w = listar(QString::fromLatin1(c.descricao), QString::fromLatin1(c.grupo));
         if (c.novas.isEmpty()) {
             escolherItem(w, 7);
             w->Command2->click();
