@@ -722,13 +722,6 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             if (const QString motivo = motivoJaLancada(db, nota, lancamento.numero());
                 !motivo.isEmpty())
                 return recusar(motivo);
-            // The supplier read with the invoice, deleted on another machine since: its
-            // links and the invoice would point at nothing.
-            if (c.fornecedor > 0 &&
-                !db.scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE CODIGO = ?"),
-                           {c.fornecedor})
-                     .isValid())
-                return recusar(mensagemFornecedorExcluido(c.fornecedor));
             QStringList mudados;
             r.precos_relidos = lancamento.precosMudados(mudados);
             if (!mudados.isEmpty())

@@ -159,12 +159,6 @@ inline constexpr char kNotaXmlJaLancada[] =
 // The refusal of an invoice without its supplier's CNPJ or its number.
 inline constexpr char kNotaSemIdentificacao[] =
     "Para lançar a nota, preencha o CNPJ do fornecedor e o número.";
-// The invoice's supplier was deleted on another machine after the invoice was read.
-inline QString mensagemFornecedorExcluido(qint64 codigo) {
-    return QStringLiteral("Outra máquina excluiu o fornecedor %1 depois que a nota foi lida; a "
-                          "nota não foi lançada. Cadastre o fornecedor e leia a nota de novo.")
-        .arg(codigo);
-}
 
 // The refusal of an invoice without a valid emission date.
 inline constexpr char kNotaSemEmissao[] =

@@ -1007,24 +1007,6 @@ TEST_F(NfentrautoOperadorTest, TheHeaderThatNamesTheInvoiceReadIsNotRetyped) {
               QStringList{nfe_.nNF});
 }
 
-// The supplier read with the invoice and deleted on another machine before the posting: nothing
-// is written for a supplier that is no more.
-TEST_F(NfentrautoOperadorTest, AnInvoiceOfASupplierDeletedMeanwhileIsNotPosted) {
-    fornecedorDaAmostra(31);
-    NFENTRAUTO* w = abrirComAmostra();
-    completarItens(w);
-    OutraMaquina outra(store);
-    ASSERT_TRUE(outra.aberta);
-    outra.app.mercado().exec(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = 31"));
-    dialogos().clear();
-    clicar(w, QStringLiteral("&Gravar"));
-    tirarPerguntaPrecos(dialogos());
-    EXPECT_TRUE(mensagens().contains(mensagemFornecedorExcluido(31))) << mensagens().toStdString();
-    EXPECT_EQ(notasGravadas(), 0);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM CODIGODOFORNECEDOR")), 0);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM XML_ENTRADA")), 0);
-}
-
 // The header's amounts are kept in cents, as the boxes show them: a third decimal is refused,
 // never posted as a smaller amount.
 TEST_F(NfentrautoOperadorTest, AHeaderAmountIsTakenAsMeantOrRefused) {
