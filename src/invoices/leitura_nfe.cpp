@@ -425,7 +425,7 @@ bool respostaPorTerminar(const QByteArray& resposta, const QString& arquivo) {
     if (!resposta.startsWith("OK:")) return false;
     QString erro;
     const std::optional<NfeLida> lida = lerRespostaNfe(resposta, arquivo, &erro);
-    if (!lida) return true;
+    if (!lida) return false;
     const std::optional<NfeLida> xml = lerArquivoXml(arquivo, &erro);
     if (!xml) return false;
     const QString chave = lida->chNFe.trimmed();

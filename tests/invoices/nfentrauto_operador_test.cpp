@@ -976,7 +976,7 @@ TEST_F(NfentrautoOperadorTest, AKeyTypedInTheBoxIsNotRecordedForTheInvoiceRead) 
     EXPECT_GT(w->nota().linhasItens(), 0);
 }
 
-// The number, series and CNPJ name the invoice whose key is recorded: retyped after the read,
+// The number and series name the invoice whose key is recorded: retyped after the read,
 // they are put back, and the invoice is posted under the XML's own.
 TEST_F(NfentrautoOperadorTest, TheHeaderThatNamesTheInvoiceReadIsNotRetyped) {
     fornecedorDaAmostra(31);
@@ -992,8 +992,8 @@ TEST_F(NfentrautoOperadorTest, TheHeaderThatNamesTheInvoiceReadIsNotRetyped) {
         digitarNaCaixa(w->Text1[caso.caixa], QString::fromLatin1(caso.digitado));
         dialogos().clear();
         clicar(w, QStringLiteral("&Gravar"));
-        EXPECT_EQ(mensagens(), QStringLiteral("O CNPJ, o número e a série são os da NFe lida e "
-                                              "foram repostos. Confira e grave de novo."));
+        EXPECT_EQ(mensagens(), QStringLiteral("O número e a série são os da NFe lida e foram "
+                                              "repostos. Confira e grave de novo."));
         EXPECT_EQ(w->Text1[0]->text(), cnpj);
         EXPECT_EQ(w->Text1[2]->text(), nfe_.nNF);
         EXPECT_EQ(w->Text1[3]->text(), nfe_.Serie);
