@@ -344,7 +344,9 @@ bool NFENTRAUTO::ler(const QString& caminho) {
     Label4->setText(QStringLiteral("COPIANDO."));
     MonitorNfe monitor(app_.paths(), pasta_acbr);
     monitor.setEspera(espera_);
-    const RespostaMonitor r = monitor.lerNFe(caminho);
+    const RespostaMonitor r = monitor.lerNFe(caminho, [&caminho](const QByteArray& resposta) {
+        return !leitura_nfe::respostaPorTerminar(resposta, caminho);
+    });
     Label4->clear();
     Label4->setPalette(QPalette());
     nfe_ = NfeLida();
@@ -363,9 +365,9 @@ bool NFENTRAUTO::ler(const QString& caminho) {
     QString erro;
     std::optional<NfeLida> lida = lerRespostaNfe(r.bytes, caminho, &erro);
     if (!lida) return recusar(erro, true);
-    if (const auto recusa = leitura_nfe::notaRecusada(*lida, caminho))
-        return recusar(*recusa, true);
     if (const auto recusa = leitura_nfe::respostaDeOutroArquivo(*lida, caminho))
+        return recusar(*recusa, true);
+    if (const auto recusa = leitura_nfe::notaRecusada(*lida, caminho))
         return recusar(*recusa, true);
     nfe_ = std::move(*lida);
     // Whichever way the file came, an invoice already posted is not read again.

@@ -283,6 +283,7 @@ QString NFENTRAUTO::manifestarDfe(MonitorNfe& monitor, const QString& chave,
     if (!gravarManifesto(manifesto, cnpjLoja, chave, app_.clock().now())) return kFalhaManifesto;
     const RespostaMonitor r = monitor.enviarEvento(manifesto);
     if (const QString falha = monitor.falha(r); !falha.isEmpty()) return falha;
+    if (const auto outra = respostaDeOutraChave(r.linhas(), chave)) return *outra;
     const StatusManifesto status = lerStatusManifesto(r.linhas());
     status_manifesto = textoStatusManifesto(status);
     switch (status) {
@@ -308,12 +309,18 @@ QString NFENTRAUTO::baixarDfe(MonitorNfe& monitor, const QString& chave, const Q
     for (int tentativa = 1; tentativa <= kTentativasDownload; ++tentativa) {
         List_nfe->addItem(
             QStringLiteral("Solicitando download do xml... tentativa %1").arg(tentativa));
+        const QString baixado = caminhoXmlBaixado(pastaLocal, chave);
         if (chaveRegistrada(app_.mercado(), RegistroChave::Baixada, chave) &&
-            QFileInfo::exists(caminhoXmlBaixado(pastaLocal, chave)))
-            return QString();
+            QFileInfo::exists(baixado)) {
+            if (xmlBaixadoLegivel(baixado)) return QString();
+            // A download cut short: fetched again over it.
+            List_nfe->addItem(QStringLiteral("O xml baixado antes está vazio ou ilegível: "
+                                             "baixando de novo..."));
+        }
         status_download.clear();
         const RespostaMonitor r = monitor.distribuicaoPorChave(chave.left(2), cnpjLoja, chave);
         if (const QString falha = monitor.falha(r); !falha.isEmpty()) return falha;
+        if (const auto outra = respostaDeOutraChave(r.linhas(), chave)) return *outra;
         switch (lerStatusDownload(r.linhas())) {
         case StatusDownload::Localizado:
             status_download = QStringLiteral("ok");

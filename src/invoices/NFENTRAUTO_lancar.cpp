@@ -390,6 +390,23 @@ void NFENTRAUTO::gravar(bool financeiro) {
         Text5[3]->setFocus();
         return;
     }
+    // The number, series and issuer identify the invoice whose key is recorded: they stay the
+    // XML's.
+    const QString lidos[] = {nfe_.nNF, nfe_.Serie};
+    bool repostos = false;
+    for (int i = 0; i < 2 && !nfe_.chNFe.isEmpty(); ++i) {
+        QLineEdit* caixa = Text1[i + 2];
+        if (caixa->text().trimmed() == lidos[i].trimmed()) continue;
+        caixa->setText(lidos[i]);
+        repostos = true;
+    }
+    if (repostos) {
+        app_.dialogs().warning(QStringLiteral("O número e a série são os da NFe lida e foram "
+                                              "repostos. Confira e grave de novo."),
+                               QStringLiteral("Aviso"));
+        Text1[2]->setFocus();
+        return;
+    }
     if (Check3->isChecked()) imprimirNota();
     copiarCabecalho();
     NotaLancada lancada = notaDoXml(*nota_, caminho_xml, pasta_xml_mes, nome_xml_arquivo);

@@ -43,7 +43,8 @@ struct AliquotasLidas {
 inline constexpr int kSituacoes = 12;
 
 // The refusal of both tax-situation windows' saves to an operator who may not change stock.
-inline constexpr char kSemPermissaoAliquotas[] = "Operador sem permissão para alterar as alíquotas.";
+inline constexpr char kSemPermissaoAliquotas[] =
+    "Operador sem permissão para alterar as alíquotas.";
 
 // An empty ALIQUOTA gets its twelve situations: the row's number as the checkout's code and
 // "NADA" as the meaning. True when the rows were created.

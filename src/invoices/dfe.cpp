@@ -1,4 +1,5 @@
 #include "invoices/dfe.h"
+#include "invoices/monitor_nfe.h"
 
 #include "platform/db.h"
 #include "platform/files.h"
@@ -266,6 +267,19 @@ StatusDownload lerStatusDownload(const QStringList& linhas) {
     return status;
 }
 
+std::optional<QString> respostaDeOutraChave(const QStringList& linhas, const QString& chave) {
+    for (const QString& bruta : linhas) {
+        const QString linha = bruta.trimmed();
+        if (!linha.startsWith(QLatin1String("chNFe="), Qt::CaseInsensitive)) continue;
+        const QString nomeada = linha.mid(6).trimmed();
+        if (nomeada != chave)
+            return QStringLiteral("O monitor de NF-e respondeu pela chave %1, que não é a pedida "
+                                  "(%2). Nada foi registrado: tente de novo.")
+                .arg(nomeada, chave);
+    }
+    return std::nullopt;
+}
+
 bool gravarManifesto(const QString& caminho, const QString& cnpjLoja, const QString& chave,
                      const QDateTime& agora) {
     const QString evento = QStringLiteral("EVENTO001");
@@ -293,6 +307,11 @@ QString caminhoXmlBaixado(const QString& pastaAcbr, const QString& chave) {
     return resolveCaseInsensitive(
         QDir(pastaAcbr).filePath(QStringLiteral("logs/%1/NFe/20%2/Down/%3-nfe.xml")
                                      .arg(chave.mid(6, 14), chave.mid(2, 4), chave)));
+}
+
+bool xmlBaixadoLegivel(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) && lerXmlNfe(f.readAll(), nullptr).has_value();
 }
 
 namespace {

@@ -96,6 +96,10 @@ QString textoStatusManifesto(StatusManifesto status);
 
 enum class StatusDownload { Nenhum, Localizado, NaoLocalizado };
 StatusDownload lerStatusDownload(const QStringList& linhas);
+// An event or download answer that names another key ("chNFe=") than `chave`: the late answer
+// to an earlier request. The message the operator is told; nothing when it is `chave`'s or names
+// no key.
+std::optional<QString> respostaDeOutraChave(const QStringList& linhas, const QString& chave);
 
 // "c:\tvl\maifesta.ini" as the monitor's event request reads it, with `gravar_ini`. False when
 // it cannot be written.
@@ -105,6 +109,8 @@ bool gravarManifesto(const QString& caminho, const QString& cnpjLoja, const QStr
 // Where the monitor stores a downloaded XML: logs\<issuer CNPJ>\NFe\20<yymm>\Down\<key>-nfe.xml
 // under its folder (`pastaAcbr` a local folder).
 QString caminhoXmlBaixado(const QString& pastaAcbr, const QString& chave);
+// A downloaded XML that reads as an NF-e: an empty or cut file (a download cut short) does not.
+bool xmlBaixadoLegivel(const QString& caminho);
 
 // The main database's record of manifested and downloaded keys.
 enum class RegistroChave { Manifestada, Baixada };

@@ -368,23 +368,69 @@ std::optional<QString> notaRecusada(const NfeLida& nfe, const QString& arquivo) 
     return std::nullopt;
 }
 
+namespace {
+
+std::optional<NfeLida> lerArquivoXml(const QString& arquivo, QString* erro) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *erro = f.errorString();
+        return std::nullopt;
+    }
+    const QByteArray xml = f.readAll();
+    // A download cut short leaves the file empty.
+    if (xml.trimmed().isEmpty()) {
+        *erro = QStringLiteral("o arquivo está vazio");
+        return std::nullopt;
+    }
+    return lerXmlNfe(xml, erro);
+}
+
+// What an answer with the key of `xml` lacks to be its whole invoice: the number of items and
+// the total, which the monitor writes last and first.
+std::optional<QString> faltaNaResposta(const NfeLida& resposta, const NfeLida& xml) {
+    if (resposta.itens.size() != xml.itens.size())
+        return QStringLiteral("traz %1 dos %2 itens")
+            .arg(resposta.itens.size())
+            .arg(xml.itens.size());
+    if (Money::readNumber(resposta.vNF) != Money::readNumber(xml.vNF))
+        return QStringLiteral("traz o total \"%1\" e o arquivo, %2")
+            .arg(resposta.vNF.trimmed(), Money::readNumber(xml.vNF).toString(2));
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> respostaDeOutroArquivo(const NfeLida& resposta, const QString& arquivo) {
     const QString nome = QDir::toNativeSeparators(arquivo);
-    QFile f(arquivo);
     QString erro;
-    std::optional<NfeLida> xml;
-    if (f.open(QIODevice::ReadOnly))
-        xml = lerXmlNfe(f.readAll(), &erro);
-    else
-        erro = f.errorString();
+    const std::optional<NfeLida> xml = lerArquivoXml(arquivo, &erro);
     if (!xml)
         return QStringLiteral("O arquivo %1 não pôde ser conferido com a resposta do monitor de "
                               "NF-e: %2. A nota não foi lida.")
             .arg(nome, erro);
-    if (xml->chNFe.trimmed() == resposta.chNFe.trimmed()) return std::nullopt;
-    return QStringLiteral("O monitor de NF-e respondeu com a NFe de chave %1, que não é a do "
-                          "arquivo %2. A nota não foi lida: tente de novo.")
-        .arg(resposta.chNFe, nome);
+    if (xml->chNFe.trimmed() != resposta.chNFe.trimmed())
+        return QStringLiteral("O monitor de NF-e respondeu com a NFe de chave %1, que não é a do "
+                              "arquivo %2. A nota não foi lida: tente de novo.")
+            .arg(resposta.chNFe, nome);
+    if (const auto falta = faltaNaResposta(resposta, *xml))
+        return QStringLiteral(
+                   "A resposta do monitor de NF-e para o arquivo %1 está incompleta: %2. "
+                   "A nota não foi lida: tente de novo.")
+            .arg(nome, *falta);
+    return std::nullopt;
+}
+
+bool respostaPorTerminar(const QByteArray& resposta, const QString& arquivo) {
+    if (resposta.isEmpty()) return true;
+    if (!resposta.startsWith("OK:")) return false;
+    QString erro;
+    const std::optional<NfeLida> lida = lerRespostaNfe(resposta, arquivo, &erro);
+    if (!lida) return false;
+    const std::optional<NfeLida> xml = lerArquivoXml(arquivo, &erro);
+    if (!xml) return false;
+    const QString chave = lida->chNFe.trimmed();
+    if (chave != xml->chNFe.trimmed()) return xml->chNFe.trimmed().startsWith(chave);
+    return faltaNaResposta(*lida, *xml).has_value();
 }
 
 std::optional<QStringList> codigosVazios(Database& db) {

@@ -273,7 +273,8 @@ bool MonitorNfe::enviar(const QString& comando, const QStringList& valores, QStr
 
 RespostaMonitor MonitorNfe::aguardar(const QString& comando, const QStringList& valores,
                                      std::chrono::milliseconds pausaInicial,
-                                     std::chrono::milliseconds intervalo) {
+                                     std::chrono::milliseconds intervalo,
+                                     const RespostaInteira& inteira) {
     RespostaMonitor r;
     if (!aceito(valores, &r.erro)) {
         r.estado = RespostaMonitor::Estado::ComandoNaoEscrito;
@@ -289,6 +290,7 @@ RespostaMonitor MonitorNfe::aguardar(const QString& comando, const QStringList& 
     monitor_nfe::esperarPintando(pausaInicial, fim);
     qint64 tamanho = -1;
     QElapsedTimer desde;
+    bool conferida = false; // the answer of this size was read and is not whole yet
     for (;;) {
         const QFileInfo saida(arquivo(kSaida));
         if (saida.exists() && saida.size() > kTamanhoMaximoResposta) {
@@ -300,23 +302,31 @@ RespostaMonitor MonitorNfe::aguardar(const QString& comando, const QStringList& 
             if (saida.size() != tamanho) {
                 tamanho = saida.size();
                 desde.start();
-            } else if (desde.elapsed() >= espera_.estavel.count()) {
+                conferida = false;
+            } else if (!conferida && desde.elapsed() >= espera_.estavel.count()) {
                 QFile f(saida.absoluteFilePath());
                 if (f.open(QIODevice::ReadOnly)) {
                     r.bytes = f.readAll();
-                    r.estado = RespostaMonitor::Estado::Respondeu;
-                    return r;
+                    // A monitor that paused in the middle of its writing: it goes on.
+                    if (!inteira || inteira(r.bytes)) {
+                        r.estado = RespostaMonitor::Estado::Respondeu;
+                        return r;
+                    }
+                    conferida = true;
                 }
             }
         } else {
             tamanho = -1;
         }
-        if (fim.hasExpired()) return r;
+        if (fim.hasExpired()) {
+            if (!r.bytes.isNull()) r.estado = RespostaMonitor::Estado::Respondeu;
+            return r;
+        }
         monitor_nfe::esperarPintando(tamanho >= 0 ? kIntervaloLeitura : intervalo, fim);
     }
 }
 
-RespostaMonitor MonitorNfe::lerNFe(const QString& caminhoXml) {
+RespostaMonitor MonitorNfe::lerNFe(const QString& caminhoXml, const RespostaInteira& inteira) {
     RespostaMonitor r;
     if (!aceito({caminhoXml}, &r.erro)) {
         r.estado = RespostaMonitor::Estado::ComandoNaoEscrito;
@@ -325,7 +335,7 @@ RespostaMonitor MonitorNfe::lerNFe(const QString& caminhoXml) {
     const QString devolucao = paths_.resolve(monitor_nfe::kDevolucao);
     apagar(devolucao);
     r = aguardar(monitor_nfe::comandoLerNFe(caminhoXml), {caminhoXml}, espera_.pausaLeitura,
-                 kIntervaloLeitura);
+                 kIntervaloLeitura, inteira);
     // A copy that cannot be written leaves the work file missing; the answer in memory serves.
     if (r.respondeu()) {
         QDir().mkpath(QFileInfo(devolucao).absolutePath());
@@ -336,13 +346,13 @@ RespostaMonitor MonitorNfe::lerNFe(const QString& caminhoXml) {
 
 RespostaMonitor MonitorNfe::enviarEvento(const QString& caminhoIni) {
     return aguardar(monitor_nfe::comandoEnviarEvento(caminhoIni), {caminhoIni}, espera_.intervalo,
-                    espera_.intervalo);
+                    espera_.intervalo, {});
 }
 
 RespostaMonitor MonitorNfe::distribuicaoPorChave(const QString& uf, const QString& cnpjLoja,
                                                  const QString& chave) {
     return aguardar(monitor_nfe::comandoDistribuicaoPorChave(uf, cnpjLoja, chave),
-                    {uf, cnpjLoja, chave}, espera_.intervalo, espera_.intervalo);
+                    {uf, cnpjLoja, chave}, espera_.intervalo, espera_.intervalo, {});
 }
 
 bool MonitorNfe::imprimirDanfe(const QString& caminhoXml, QString* erro) {

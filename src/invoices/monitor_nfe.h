@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace kv {
@@ -108,6 +109,9 @@ inline constexpr qint64 kTamanhoMaximoResposta = 64LL * 1024 * 1024;
 
 // Waits for an answer: they keep the window painted (no user input is taken meanwhile), end at
 // `limite`, and take the answer file once its size has held for `estavel`.
+// Whether an answer read is whole: one that is not is awaited again until `limite`, and then
+// given as it is for the caller to refuse.
+using RespostaInteira = std::function<bool(const QByteArray&)>;
 struct EsperaMonitor {
     std::chrono::milliseconds limite{60000};
     std::chrono::milliseconds pausaLeitura{2000}; // before the first look after a read
@@ -133,7 +137,7 @@ public:
 
     // "NFe.LerNFe": deletes "c:\tvl\nfe_devolucao.ini", "SAINFE.TXT" and "ENTNFE.TXT", sends the
     // command, waits, and writes the answer's bytes to "c:\tvl\nfe_devolucao.ini".
-    RespostaMonitor lerNFe(const QString& caminhoXml);
+    RespostaMonitor lerNFe(const QString& caminhoXml, const RespostaInteira& inteira = {});
     // "NFe.EnviarEvento" and "NFe.DistribuicaoDFePorChaveNFe": the answer, awaited.
     RespostaMonitor enviarEvento(const QString& caminhoIni);
     RespostaMonitor distribuicaoPorChave(const QString& uf, const QString& cnpjLoja,
@@ -150,7 +154,7 @@ private:
     bool enviar(const QString& comando, const QStringList& valores, QString* erro);
     RespostaMonitor aguardar(const QString& comando, const QStringList& valores,
                              std::chrono::milliseconds pausaInicial,
-                             std::chrono::milliseconds intervalo);
+                             std::chrono::milliseconds intervalo, const RespostaInteira& inteira);
 
     const Paths& paths_;
     QString pasta_;

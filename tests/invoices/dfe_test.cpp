@@ -579,6 +579,18 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
     const QByteArray achado = "OK: Download\r\nXMotivo=Documento localizado\r\n";
     const QByteArray nenhum = "OK: Download\r\nXMotivo=Nenhum documento localizado\r\n";
     const QByteArray consumo = "OK:\r\nXMotivo=Rejeicao: Consumo Indevido\r\n";
+    // Late answers to a request for another key.
+    const QString outra = chaveDe(99);
+    const QByteArray registradoOutra = "OK: Evento\r\n[EVENTO001]\r\nchNFe=" + outra.toLatin1() +
+                                       "\r\nXMotivo=Evento registrado e vinculado a NF-e\r\n";
+    const QByteArray achadoOutra =
+        "OK: Download\r\nchNFe=" + outra.toLatin1() + "\r\nXMotivo=Documento localizado\r\n";
+    const QString deOutraChave =
+        QStringLiteral("O monitor de NF-e respondeu pela chave %1, que não é a pedida "
+                       "(<chave>). Nada foi registrado: tente de novo.")
+            .arg(outra);
+    const QString vazio =
+        QStringLiteral("O xml baixado antes está vazio ou ilegível: baixando de novo...");
     const QString inicio = QStringLiteral("Iniciando manifesto...");
     auto tentativa = [](int n) {
         return QStringLiteral("Solicitando download do xml... tentativa %1").arg(n);
@@ -600,8 +612,10 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
         QStringList linhas;
         QString mensagem; // empty: none of the download's own
         int manifestadas, baixadas;
-        bool le;      // the downloaded file is read
-        bool arquivo; // the downloaded file is in this machine's monitor folder already
+        bool le; // the downloaded file is read
+        // The downloaded file in this machine's monitor folder already: an NF-e, or empty as a
+        // download cut short leaves it.
+        enum class Arquivo { Nenhum, Nfe, Vazio } arquivo;
     } casos[] = {
         {"registrado",
          false,
@@ -612,7 +626,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          1,
          1,
          true,
-         false},
+         Caso::Arquivo::Nenhum},
         {"duplicidade",
          false,
          false,
@@ -622,8 +636,38 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          0,
          1,
          true,
-         false},
-        {"ja baixada", true, true, {}, {inicio, tentativa(1)}, {}, 1, 1, true, true},
+         Caso::Arquivo::Nenhum},
+        {"ja baixada", true, true, {}, {inicio, tentativa(1)}, {}, 1, 1, true, Caso::Arquivo::Nfe},
+        {"ja baixada, arquivo vazio",
+         true,
+         true,
+         {achado},
+         {inicio, tentativa(1), vazio, efetuado, preparando},
+         {},
+         1,
+         1,
+         true,
+         Caso::Arquivo::Vazio},
+        {"manifesto de outra chave",
+         false,
+         false,
+         {registradoOutra},
+         {inicio},
+         deOutraChave,
+         0,
+         0,
+         false,
+         Caso::Arquivo::Nenhum},
+        {"download de outra chave",
+         true,
+         false,
+         {achadoOutra},
+         {inicio, tentativa(1)},
+         deOutraChave,
+         1,
+         0,
+         false,
+         Caso::Arquivo::Nenhum},
         // Recorded by another machine, or the file lost: downloaded again into this folder.
         {"ja baixada, sem o arquivo",
          true,
@@ -634,7 +678,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          1,
          1,
          true,
-         false},
+         Caso::Arquivo::Nenhum},
         {"diverge",
          false,
          false,
@@ -644,7 +688,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          0,
          0,
          false,
-         false},
+         Caso::Arquivo::Nenhum},
         {"chave invalida",
          false,
          false,
@@ -654,7 +698,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          0,
          0,
          false,
-         false},
+         Caso::Arquivo::Nenhum},
         {"sem OK",
          true,
          false,
@@ -664,8 +708,17 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          1,
          0,
          false,
-         false},
-        {"manifesto sem OK", false, false, {erro}, {inicio}, falhaManifesto, 0, 0, false, false},
+         Caso::Arquivo::Nenhum},
+        {"manifesto sem OK",
+         false,
+         false,
+         {erro},
+         {inicio},
+         falhaManifesto,
+         0,
+         0,
+         false,
+         Caso::Arquivo::Nenhum},
         {"nao liberado",
          false,
          false,
@@ -676,7 +729,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          1,
          0,
          false,
-         false},
+         Caso::Arquivo::Nenhum},
         {"monitor calado",
          false,
          false,
@@ -686,7 +739,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
          0,
          0,
          false,
-         false},
+         Caso::Arquivo::Nenhum},
     };
     int n = 10;
     for (const Caso& c : casos) {
@@ -694,11 +747,13 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
         const QString chave = chaveDe(++n);
         if (c.jaManifestada) registrarChave(db(), RegistroChave::Manifestada, chave);
         if (c.jaBaixada) registrarChave(db(), RegistroChave::Baixada, chave);
-        if (c.arquivo) {
+        if (c.arquivo != Caso::Arquivo::Nenhum) {
             const QString baixado = caminhoXmlBaixado(pasta, chave);
             QDir().mkpath(QFileInfo(baixado).absolutePath());
             QFile f(baixado);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            if (c.arquivo == Caso::Arquivo::Nfe)
+                f.write("<NFe><infNFe Id=\"NFe" + chave.toLatin1() + "\"/></NFe>");
         }
         MonitorRoteirizado monitor(pasta);
         for (const QByteArray& r : c.respostas)
@@ -734,14 +789,15 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
             chave.left(2), QStringLiteral("11222333000181"), chave);
         // Every attempt that the record does not answer asks the monitor.
         const qsizetype tentativas = c.linhas.filter(QStringLiteral("Solicitando")).size();
-        EXPECT_EQ(monitor.comandos.count(download), c.arquivo ? 0 : tentativas);
-        if (c.jaManifestada && c.jaBaixada && c.arquivo) {
+        EXPECT_EQ(monitor.comandos.count(download),
+                  c.arquivo == Caso::Arquivo::Nfe ? 0 : tentativas);
+        if (c.jaManifestada && c.jaBaixada && c.arquivo == Caso::Arquivo::Nfe) {
             EXPECT_EQ(monitor.comandos, QStringList{lido});
         }
         if (!c.mensagem.isEmpty()) {
             ASSERT_FALSE(store.dialogs().messages.isEmpty());
             const Dialogs::Message& m = store.dialogs().messages.last();
-            EXPECT_EQ(m.text, c.mensagem);
+            EXPECT_EQ(m.text, QString(c.mensagem).replace(QStringLiteral("<chave>"), chave));
             EXPECT_EQ(m.title, QStringLiteral("Aviso"));
             EXPECT_EQ(m.icon, Dialogs::Icon::Information);
             EXPECT_FALSE(w->Frame9->isVisibleTo(w.get()));

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -1024,6 +1025,37 @@ TEST_F(NfentrautoOperadorTest, AKeyTypedInTheBoxIsNotRecordedForTheInvoiceRead) 
     EXPECT_GT(w->nota().linhasItens(), 0);
 }
 
+// The number and series name the invoice whose key is recorded: retyped after the read,
+// they are put back, and the invoice is posted under the XML's own.
+TEST_F(NfentrautoOperadorTest, TheHeaderThatNamesTheInvoiceReadIsNotRetyped) {
+    fornecedorDaAmostra(31);
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    const QString cnpj = w->Text1[0]->text();
+    const struct {
+        int caixa;
+        const char* digitado;
+    } casos[] = {{2, "999"}, {3, ""}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caixa);
+        digitarNaCaixa(w->Text1[caso.caixa], QString::fromLatin1(caso.digitado));
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(mensagens(), QStringLiteral("O número e a série são os da NFe lida e foram "
+                                              "repostos. Confira e grave de novo."));
+        EXPECT_EQ(w->Text1[0]->text(), cnpj);
+        EXPECT_EQ(w->Text1[2]->text(), nfe_.nNF);
+        EXPECT_EQ(w->Text1[3]->text(), nfe_.Serie);
+        EXPECT_EQ(notasGravadas(), 0);
+    }
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT NNOTA FROM NFISCAL")),
+              QStringList{nfe_.nNF});
+}
+
 // The header's amounts are kept in cents, as the boxes show them: a third decimal is refused,
 // never posted as a smaller amount.
 TEST_F(NfentrautoOperadorTest, AHeaderAmountIsTakenAsMeantOrRefused) {
@@ -1208,6 +1240,75 @@ TEST_F(NfentrautoOperadorTest, AnAnswerForAnotherFileIsRefused) {
     EXPECT_TRUE(w->Text5[3]->text().isEmpty());
     EXPECT_TRUE(w->Text1[2]->text().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(app().paths().resolve(monitor_nfe::kDevolucao)));
+}
+
+// The monitor writes its answer in two pieces, pausing longer than the time its size must hold
+// after the third item: the rest is awaited, and an answer never finished is refused.
+TEST_F(NfentrautoOperadorTest, AnAnswerWrittenInTwoPiecesIsTakenOnlyWhole) {
+    fornecedorDaAmostra(31);
+    ASSERT_GT(nfe_.itens.size(), 3);
+    monitor_.reset();
+    const QByteArray inteira = respostaLeitura(nfe_);
+    const qsizetype corte = inteira.indexOf("[Produto004]");
+    ASSERT_GT(corte, 0);
+    const QString entrada = QDir(pasta_).filePath(QStringLiteral("ENTNFE.TXT"));
+    const QString saida = QDir(pasta_).filePath(QStringLiteral("SAINFE.TXT"));
+    struct Caso {
+        int pausaMs; // before the second piece; none when negative
+        bool lida;
+    };
+    for (const Caso caso : {Caso{-1, false}, Caso{400, true}}) {
+        SCOPED_TRACE(caso.pausaMs);
+        NFENTRAUTO* w = abrir();
+        EsperaMonitor espera = w->esperaMonitor();
+        espera.limite = std::chrono::milliseconds(1500);
+        w->setEsperaMonitor(espera);
+        int escritas = 0;
+        QElapsedTimer desde;
+        QTimer monitor;
+        QObject::connect(&monitor, &QTimer::timeout, [&] {
+            if (escritas == 0 && QFile::exists(entrada) && !QFile::exists(saida)) {
+                QFile s(saida);
+                if (s.open(QIODevice::WriteOnly) && s.write(inteira.left(corte)) == corte) {
+                    escritas = 1;
+                    desde.start();
+                }
+            } else if (escritas == 1 && caso.pausaMs >= 0 && desde.elapsed() > caso.pausaMs) {
+                QFile s(saida);
+                if (s.open(QIODevice::Append)) s.write(inteira.mid(corte));
+                escritas = 2;
+            }
+        });
+        monitor.start(10);
+        dialogos().clear();
+        dialogos().file(amostra_);
+        clicar(w, QStringLiteral("Localizar XML"));
+        monitor.stop();
+        if (caso.lida) {
+            EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+            EXPECT_EQ(w->nota().linhasItens(), nfe_.itens.size());
+            completarItens(w);
+            dialogos().clear();
+            clicar(w, QStringLiteral("&Gravar"));
+            tirarPerguntaPrecos(dialogos());
+            EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+        } else {
+            EXPECT_EQ(mensagens(),
+                      QStringLiteral("A resposta do monitor de NF-e para o arquivo %1 está "
+                                     "incompleta: traz 3 dos %2 itens. A nota não foi lida: tente "
+                                     "de novo.")
+                          .arg(QDir::toNativeSeparators(amostra_))
+                          .arg(nfe_.itens.size()));
+            EXPECT_EQ(w->nota().linhasItens(), 0);
+            EXPECT_TRUE(w->Text5[3]->text().isEmpty());
+            EXPECT_TRUE(w->Text1[8]->text().isEmpty());
+            clicar(w, QStringLiteral("&Gravar"));
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM XML_ENTRADA")), 0);
+        }
+        app().windows().unload(QStringLiteral("NFENTRAUTO"));
+        QFile::remove(saida);
+        QFile::remove(entrada);
+    }
 }
 
 } // namespace
