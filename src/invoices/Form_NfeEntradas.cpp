@@ -293,6 +293,13 @@ void Form_NfeEntradas::mostrarOpcoes(bool visiveis) {
         b->setVisible(visiveis);
 }
 
+void Form_NfeEntradas::voltarDaLista() {
+    if (!Frame7->isVisibleTo(this)) return;
+    Frame7->hide();
+    resize(kLarguraEntrada, height());
+    mostrarOpcoes(true);
+}
+
 void Form_NfeEntradas::novo() {
     grid3->clear();
     grid3->setMaxRows(0);
@@ -312,9 +319,11 @@ void Form_NfeEntradas::Command1_Click(int index) {
             novo();
         break;
     case 1:
+        voltarDaLista();
         gravar();
         break;
     case 2:
+        voltarDaLista();
         guardar();
         break;
     case 3:

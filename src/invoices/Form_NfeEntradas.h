@@ -102,6 +102,8 @@ protected:
 
 private:
     void novo();
+    // The held copies' list put away, the invoice being typed in view again.
+    void voltarDaLista();
     void gravar();
     void guardar();
     // The held copy of the key loaded in place of the invoice shown; false when none is held.

@@ -215,8 +215,10 @@ void Form_NfeEntradas::listar_notas_salvas() {
     Frame7->show();
     Frame7->raise();
     mostrarOpcoes(false);
-    Command1[1]->setEnabled(false);
-    Command1[2]->setEnabled(false);
+    // An invoice being typed stays postable and holdable while the list is looked at.
+    const bool digitada = itensDigitados();
+    Command1[1]->setEnabled(digitada);
+    Command1[2]->setEnabled(digitada);
 }
 
 void Form_NfeEntradas::Command4_Click() {
@@ -232,6 +234,9 @@ void Form_NfeEntradas::Command4_Click() {
 
 void Form_NfeEntradas::MontarNota(int linha) {
     if (linha < 1 || linha > grid3->maxRows()) return;
+    if (!copias_nota::carregarSobreOsItens(app_.dialogs(), tituloNfeEntradas(), grid_itens->cells(),
+                                           grid_itens->maxRows()))
+        return;
     montarCopia({grid3->text(linha, 1).trimmed(), grid3->text(linha, 3).trimmed()});
 }
 

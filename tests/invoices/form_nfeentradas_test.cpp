@@ -946,6 +946,50 @@ TEST_F(FormNfeEntradasOperadorTest, SairAndNovoAskBeforeThrowingAwayTypedItems) 
     EXPECT_EQ(app().windows().loaded(QStringLiteral("Form_NfeEntradas")), nullptr);
 }
 
+// A held copy does not replace the invoice being typed without the question: the held list leaves
+// it postable and holdable, a double click on a copy asks, No keeps it and "G&uardar" then holds
+// it.
+TEST_F(FormNfeEntradasOperadorTest, AHeldCopyAsksBeforeReplacingTheInvoiceBeingTyped) {
+    const auto digitarArroz = [this](Form_NfeEntradas* w) {
+        const std::pair<int, const char*> celulas[] = {
+            {cs::Codigo, "123"}, {cs::UndEmb, "1"}, {cs::Qtd, "10"}, {cs::ValorEmb, "3,00"}};
+        for (const auto& [col, texto] : celulas)
+            digitarNaCelula(w->grid_itens, 1, col, QString::fromLatin1(texto));
+    };
+    Form_NfeEntradas* w = abrirComCabecalho(QStringLiteral("9101"));
+    ASSERT_NE(w, nullptr);
+    digitarArroz(w);
+    dialogos().clear();
+    clicar(w, QStringLiteral("G&uardar"));
+    ASSERT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Guardei os dados para lançamento futuro.")});
+    ASSERT_EQ(abrirComCabecalho(QStringLiteral("9102")), w);
+    digitarArroz(w);
+
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Notas guardadas"));
+    EXPECT_TRUE(dialogos().messages.isEmpty());
+    EXPECT_TRUE(w->Command1[1]->isEnabled() && w->Command1[2]->isEnabled());
+    ASSERT_EQ(w->grid3->maxRows(), 1);
+    ASSERT_EQ(w->grid3->text(1, 3), QStringLiteral("9101"));
+    dialogos().answer(Dialogs::Answer::No);
+    duploCliqueCelula(w->grid3, 1, 3);
+    ASSERT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Há uma nota guardada com este fornecedor e número. "
+                                         "Deseja carregá-la no lugar dos itens digitados?")});
+    EXPECT_EQ(dialogos().messages.at(0).defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("9102"));
+    EXPECT_EQ(w->grid_itens->text(1, cs::Qtd), QStringLiteral("10"));
+
+    dialogos().clear();
+    clicar(w, QStringLiteral("G&uardar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Guardei os dados para lançamento futuro.")});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '9102'")), 2);
+    EXPECT_FALSE(w->Frame7->isVisibleTo(w));
+    EXPECT_EQ(w->width(), Form_NfeEntradas::kLarguraEntrada);
+}
+
 // The same product on two rows: the second row's "Custo Médio" takes the first row as received,
 // as the posting does, so the price worked out on it and the cost stored agree. A package price
 // typed again, on either row, keeps the sale prices and works "% L" out again from them.
