@@ -485,7 +485,15 @@ bool Form_NfeEntradas::grid_itens_LeaveCell(int linha, int col, int linhaEntrada
     grid_itens->setBackColor(linha, col, cor);
     if (colEntrada > 0 && linhaEntrada >= 1)
         grid_itens->setBackColor(linhaEntrada, colEntrada, g::kAmareloClaro);
-    if (col == cs::Codigo) Procura_item(linha);
+    if (col == cs::Codigo) {
+        const QString antes = grid_itens->text(linha, cs::Descricao);
+        Procura_item(linha);
+        // Another product: the sale price worked out for the one before is not carried over,
+        // the row waits for its own, as a row typed fresh does.
+        if (grid_itens->text(linha, cs::Descricao) != antes)
+            for (int c : {cs::PercLucro, cs::PVenda})
+                grid_itens->setText(linha, c, QString());
+    }
     if (col == cs::Qtd) grid_itens->setText(linha, cs::UndVenda, QStringLiteral("1"));
     if (linhaEntrada >= 1) Label5[3]->setText(grid_itens->text(linhaEntrada, cs::Descricao));
     recalcula_grid1_com_check4(linha);

@@ -167,12 +167,10 @@ void recalcularLinha(GridModel& grade, int linha, bool custoDaNota) {
 
 void recalcular(GridModel& grade, int linha, bool custoDaNota) {
     recalcularLinha(grade, linha, custoDaNota);
-    // The later rows of the same product work their average out over this one.
-    const QString codigo = grade.text(linha, c::Codigo).trimmed();
-    if (codigo.isEmpty()) return;
+    // Every later row works its average out again: a changed code moves this row from one
+    // product's rows to another's, and both may have later rows.
     for (int seguinte = linha + 1; seguinte <= linhasItens(grade); ++seguinte)
-        if (grade.text(seguinte, c::Codigo).trimmed() == codigo)
-            recalcularLinha(grade, seguinte, custoDaNota);
+        recalcularLinha(grade, seguinte, custoDaNota);
 }
 
 std::optional<RegraNumero> regraDigitada(int col) {

@@ -89,7 +89,8 @@ std::optional<RegraNumero> regraDigitada(int col);
 QString custoAlemDoLimite(const GridModel& grade, int linha);
 // `recalcula_grid1_com_check4` for one row with a code: total units, unit cost, line cost and
 // the average cost over the stock at its cost, the earlier rows of the same product received
-// first, as the posting receives them; then the later rows of the same product. A row whose
+// first, as the posting receives them; then every later row, so that the rows of the product
+// this row holds, and of the one it held before its code changed, follow. A row whose
 // numbers were refused is left as it is. When the cost the price rule works on ("P.Custo" with
 // `custoDaNota`, else "Custo Médio") changes, "% L" is worked out again from the sale price kept.
 void recalcular(GridModel& grade, int linha, bool custoDaNota);

@@ -1046,6 +1046,53 @@ TEST_F(FormNfeEntradasOperadorTest, TheSameProductTwiceShowsTheAverageThePosting
               (QVariantList{Money::fromCents(300).toDb(), Money::fromCents(423).toDb()}));
 }
 
+// Row 1's code retyped from rice to beans: rice's later row works its average out again without
+// row 1, and beans' row waits for its own sale price, as a row typed fresh does; the posting
+// stores what the rows show. Rice: stock 10 at 2.00; beans: none, sold at 8.00.
+TEST_F(FormNfeEntradasOperadorTest, ACodeRetypedMovesTheRowToTheOtherProductsAverage) {
+    Form_NfeEntradas* w = abrirComCabecalho(QStringLiteral("8031"));
+    ASSERT_NE(w, nullptr);
+    digitarNaCaixa(w->Text5[3], QStringLiteral("110,00"));
+    for (const auto& [linha, qtd, valor] :
+         {std::tuple{1, "20", "3,00"}, std::tuple{2, "10", "5,00"}}) {
+        if (linha == 2) tecla(Qt::Key_Down);
+        const std::pair<int, const char*> celulas[] = {{cs::Codigo, "123"},
+                                                       {cs::UndEmb, "1"},
+                                                       {cs::Qtd, qtd},
+                                                       {cs::ValorEmb, valor},
+                                                       {cs::PercLucro, "30"}};
+        for (const auto& [col, texto] : celulas)
+            digitarNaCelula(w->grid_itens, linha, col, QString::fromLatin1(texto));
+    }
+    const auto linhaMostrada = [&](int linha) {
+        return QStringList{
+            w->grid_itens->text(linha, cs::Descricao), w->grid_itens->text(linha, cs::CustoMedio),
+            w->grid_itens->text(linha, cs::PercLucro), w->grid_itens->text(linha, cs::PVenda)};
+    };
+    ASSERT_EQ(linhaMostrada(2), (QStringList{"ARROZ 5KG", "3.25", "30", "4.23"}));
+
+    digitarNaCelula(w->grid_itens, 1, cs::Codigo, kFeijao);
+    // (10 x 2.00 + 10 x 5.00) / 20 = 3.50; 4.23 is 20.86 % over it.
+    EXPECT_EQ(linhaMostrada(1), (QStringList{"FEIJAO 1KG", "3.00", "", ""}));
+    EXPECT_EQ(linhaMostrada(2), (QStringList{"ARROZ 5KG", "3.50", "20.86", "4.23"}));
+    // The same product typed again in another form keeps the row's sale price.
+    digitarNaCelula(w->grid_itens, 1, cs::PercLucro, QStringLiteral("30"));
+    digitarNaCelula(w->grid_itens, 1, cs::Codigo, kFeijao.left(12));
+    EXPECT_EQ(linhaMostrada(1), (QStringList{"FEIJAO 1KG", "3.00", "30.00", "3.90"}));
+
+    dialogos().clear();
+    dialogos().answer(Dialogs::Answer::Yes).answer(Dialogs::Answer::No);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = '8031'")), 2);
+    const QString precos =
+        QStringLiteral("SELECT PRECOCOMPRA, PRECOVENDA FROM PRODUTOS WHERE COD_PRODUTO = ?");
+    EXPECT_EQ(db().linha(precos, {kArroz.left(12)}),
+              (QVariantList{Money::fromCents(350).toDb(), Money::fromCents(423).toDb()}));
+    EXPECT_EQ(db().linha(precos, {kFeijao.left(12)}),
+              (QVariantList{Money::fromCents(300).toDb(), Money::fromCents(390).toDb()}));
+}
+
 // The purchase is stored under the supplier's trade name, as the other entry windows store it:
 // the product's history finds the supplier's telephone and contact, and its products, by it.
 TEST_F(FormNfeEntradasOperadorTest, ThePurchaseIsStoredUnderTheSuppliersTradeName) {
