@@ -400,7 +400,8 @@ TEST_F(PprodutoOperadorTest, TaxCellsAreCheckedWhenTheRowAlreadyHoldsABadNcm) {
                 << store.dialogs().texts().join('|').toStdString();
             EXPECT_EQ(this->coluna(p.codigo, coluna).toString().toStdString(), c.guardado);
         }
-        EXPECT_EQ(this->coluna(p.codigo, QStringLiteral("NCM")).toString(), QStringLiteral("0402.10.10"));
+        EXPECT_EQ(this->coluna(p.codigo, QStringLiteral("NCM")).toString(),
+                  QStringLiteral("0402.10.10"));
         app().windows().unload(QStringLiteral("pproduto"));
     }
 }
