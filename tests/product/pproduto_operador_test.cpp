@@ -359,6 +359,53 @@ TEST_F(PprodutoOperadorTest, TaxCellsTypedAreStoredAsMeantOrRefused) {
     }
 }
 
+// A row that already holds an NCM breaking the tax rule (stored by older versions): each rate
+// typed is still checked on its own, and a good rate is stored while the old NCM stays untouched.
+TEST_F(PprodutoOperadorTest, TaxCellsAreCheckedWhenTheRowAlreadyHoldsABadNcm) {
+    struct Caso {
+        int linha; // of the tax grid
+        const char* coluna;
+        const char* digitado;
+        const char* guardado; // unused when refused
+        const char* mensagem; // the refusal; nullptr when stored
+    };
+    const Caso casos[] = {
+        {3, "IPI", "abc", nullptr, "Coluna \"IPI\": \"abc\" não é um número válido."},
+        {1, "PIS", "-5", nullptr, "Coluna \"PIS\": \"-5\" não é um número válido."},
+        {2, "COFINS", "1.234,5", nullptr, "Coluna \"COFINS\": \"1.234.5\" não é um número válido."},
+        {1, "PIS", "1,65", "1.65", nullptr},
+        {2, "COFINS", "7,6", "7.6", nullptr},
+    };
+    const Produto p = produto(4);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        db().exec("UPDATE PRODUTOS SET PIS = '2', COFINS = '3', IPI = '1', NCM = '0402.10.10' "
+                  "WHERE COD_PRODUTO = ?",
+                  {p.codigo.left(12)});
+        store.dialogs().clear();
+        const QString coluna = QString::fromLatin1(c.coluna);
+        const QString antes = this->coluna(p.codigo, coluna).toString();
+        pproduto* w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        chamar(p);
+        digitarNaCelula(grade(QStringLiteral("GRID_IMPOSTO")), c.linha, 2,
+                        QString::fromLatin1(c.digitado), Qt::Key_unknown);
+        clicarComCelulaAberta(w, QStringLiteral("&Gravar"));
+        if (c.mensagem) {
+            EXPECT_TRUE(store.dialogs().shown(QString::fromUtf8(c.mensagem)))
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(this->coluna(p.codigo, coluna).toString().toStdString(), antes.toStdString());
+        } else {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_EQ(this->coluna(p.codigo, coluna).toString().toStdString(), c.guardado);
+        }
+        EXPECT_EQ(this->coluna(p.codigo, QStringLiteral("NCM")).toString(),
+                  QStringLiteral("0402.10.10"));
+        app().windows().unload(QStringLiteral("pproduto"));
+    }
+}
+
 // "Gravar+Etiq." with every price box typed with the thousands point: the product is stored
 // with the prices meant, and its labels carry them.
 TEST_F(PprodutoOperadorTest, TheLabelsOfPricesTypedWithTheThousandsPointCarryThem) {
