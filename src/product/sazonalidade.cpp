@@ -199,6 +199,27 @@ QString condicaoSazonalidades(const QStringList& nomes, const QStringList& conhe
     return QStringLiteral("((") + ou.join(QStringLiteral(") OR (")) + QStringLiteral("))");
 }
 
+QString condicaoContemSazonalidades(const QStringList& nomes, QVariantList& params,
+                                    const QString& coluna) {
+    QStringList ou;
+    for (const QString& n : nomes) {
+        if (n.trimmed().isEmpty()) continue;
+        // Each form UPPER may have given the name's letters.
+        for (const QString& forma : formasMaiusculas(n.trimmed())) {
+            ou << QStringLiteral("UPPER(%1) LIKE ? ESCAPE '\\'").arg(coluna);
+            params << QStringLiteral("%") + literalLike(forma) + QStringLiteral("%");
+        }
+    }
+    if (ou.isEmpty()) return {};
+    return QStringLiteral("((") + ou.join(QStringLiteral(") OR (")) + QStringLiteral("))");
+}
+
+bool temAlgumaSazonalidade(const QString& texto, const QStringList& nomes,
+                           const QStringList& conhecidas) {
+    return std::any_of(nomes.begin(), nomes.end(),
+                       [&](const QString& n) { return temSazonalidade(texto, n, conhecidas); });
+}
+
 void gravarSazonalidades(Database& db, const QString& codigo, const QString& texto) {
     db.exec(QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = ? WHERE COD_PRODUTO = ?"),
             {texto, codigo.trimmed()});
@@ -215,7 +236,7 @@ int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* al
     if (nomes.isEmpty()) return 0;
     const QStringList conhecidas = listaSazonalidades(db) + nomes;
     QVariantList params;
-    const QString condicao = condicaoSazonalidades(nomes, conhecidas, params);
+    const QString condicao = condicaoContemSazonalidades(nomes, params);
     Transaction t(db);
     std::vector<std::pair<QString, QString>> mudancas;
     {
@@ -229,8 +250,8 @@ int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* al
                 if (std::none_of(nomes.begin(), nomes.end(),
                                  [&n](const QString& r) { return mesmoNome(n, r); }))
                     ficam << n;
-            // The search may be wider than the reader where kept names overlap: a text that
-            // holds none of the names is neither written nor counted.
+            // The search is wider than the reader: a text that holds none of the names is
+            // neither written nor counted.
             if (ficam.size() == lidos.size()) continue;
             const std::optional<QString> texto = textoLegivel(ficam, conhecidas);
             if (!texto) throw DbError(mensagemSazonalidadesIlegiveis(ficam));

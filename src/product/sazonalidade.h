@@ -52,6 +52,17 @@ QString condicaoSazonalidades(const QStringList& nomes, const QStringList& conhe
                               QVariantList& params,
                               const QString& coluna = QStringLiteral("SAZONALIDADE"));
 
+// A wide SQL condition, for a WHERE clause, that holds for every row whose season text in
+// `coluna` (a column name of the code's own) contains one of the names' letters anywhere, letter
+// case aside; its parameters are appended to `params`. Empty for no season. The rows it lets
+// through are kept by temAlgumaSazonalidade: only the reader follows a text's longest names.
+QString condicaoContemSazonalidades(const QStringList& nomes, QVariantList& params,
+                                    const QString& coluna = QStringLiteral("SAZONALIDADE"));
+
+// The text holds at least one of these names, as temSazonalidade reads it.
+bool temAlgumaSazonalidade(const QString& texto, const QStringList& nomes,
+                           const QStringList& conhecidas);
+
 // Stores the product's season text.
 void gravarSazonalidades(Database& db, const QString& codigo, const QString& texto);
 // Stores the product's season text over the text `lida` read before (trimmed): false, with

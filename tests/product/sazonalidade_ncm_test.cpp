@@ -3,6 +3,8 @@
 #include "product/sazonalidade.h"
 #include "support/banco_teste.h"
 
+#include <random>
+
 namespace kv::test {
 namespace {
 
@@ -256,6 +258,83 @@ TEST_F(SazonalidadeProdutos, OverlappingHyphenatedNamesAreFoundAsTheReaderReadsT
     EXPECT_EQ(alterados, QStringList({"000000000022", "000000000024"}));
     EXPECT_EQ(sazonalidade("000000000021"), "PRE-NATAL-ESPECIAL-");
     EXPECT_EQ(sazonalidade("000000000024"), "PRE-NATAL-");
+}
+
+// Names that overlap on both sides: "NATAL-ANO-NOVO-NATAL-" is read as NATAL-ANO-NOVO and
+// NATAL, though ANO-NOVO-NATAL stands in its letters too.
+TEST_F(SazonalidadeProdutos, ANameFollowedByOneItOverlapsIsFoundAndRemoved) {
+    int seq = 10;
+    for (const char* s : {"NATAL-ANO-NOVO", "ANO-NOVO-NATAL"})
+        db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
+                                 "DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)"),
+                  {++seq, QString::fromLatin1(s)});
+    FichaProduto f = produto(QStringLiteral("000000000031"), QStringLiteral("PANETONE"));
+    f.sazonalidade = QStringLiteral("NATAL-ANO-NOVO-NATAL-");
+    criar(f);
+    EXPECT_TRUE(achados({"NATAL-ANO-NOVO"}).contains("000000000031"));
+    EXPECT_FALSE(achados({"ANO-NOVO-NATAL"}).contains("000000000031"));
+    QStringList alterados;
+    EXPECT_EQ(removerSazonalidades(db(), {"NATAL-ANO-NOVO"}, &alterados), 1);
+    EXPECT_EQ(alterados, QStringList({"000000000031"}));
+    EXPECT_EQ(sazonalidade("000000000031"), "NATAL-");
+}
+
+// Random lists of names made of a few words, so that they hold and overlap one another: the
+// search and the removal agree with the reader on every text.
+TEST_F(SazonalidadeProdutos, SearchAndRemovalAgreeWithTheReaderOnRandomLists) {
+    std::mt19937 sorteio(12345);
+    const QStringList palavras = {"A", "B", "C", "D"};
+    const auto codigo = [](int p) { return QStringLiteral("%1").arg(p + 1, 12, 10, QChar(u'0')); };
+    for (int rodada = 0; rodada < 60; ++rodada) {
+        db().exec(QStringLiteral("DELETE FROM SAZONALIDADE"));
+        db().exec(QStringLiteral("DELETE FROM PRODUTOS"));
+        QStringList nomes;
+        while (nomes.size() < 4) {
+            QStringList w;
+            for (unsigned i = 0, k = 1 + sorteio() % 3; i < k; ++i)
+                w << palavras.at(sorteio() % palavras.size());
+            if (!nomes.contains(w.join(QLatin1Char('-')))) nomes << w.join(QLatin1Char('-'));
+        }
+        int seq = 0;
+        for (const QString& n : nomes)
+            db().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
+                                     "DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)"),
+                      {++seq, n});
+        QStringList textos;
+        for (int p = 0; p < 8; ++p) {
+            QStringList escolha;
+            for (unsigned i = 0, k = 1 + sorteio() % 3; i < k; ++i) {
+                const QString& e = nomes.at(sorteio() % nomes.size());
+                if (!escolha.contains(e)) escolha << e;
+            }
+            textos << textoSazonalidades(escolha);
+            FichaProduto f = produto(codigo(p), QStringLiteral("P%1").arg(p));
+            f.sazonalidade = textos.back();
+            criar(f);
+        }
+        const auto lidos = [&](const QString& nome) {
+            QStringList c;
+            for (int p = 0; p < 8; ++p)
+                if (temSazonalidade(textos.at(p), nome, nomes)) c << codigo(p);
+            return c;
+        };
+        for (const QString& n : nomes) {
+            QStringList c = achados({n});
+            c.sort();
+            EXPECT_EQ(c, lidos(n)) << nomes.join(" , ").toStdString() << " / " << n.toStdString();
+        }
+        QStringList alterados;
+        try {
+            removerSazonalidades(db(), {nomes.at(0)}, &alterados);
+        } catch (const DbError&) {
+            continue; // the names left could not be written: nothing was
+        }
+        alterados.sort();
+        EXPECT_EQ(alterados, lidos(nomes.at(0))) << nomes.join(" , ").toStdString();
+        for (int p = 0; p < 8; ++p)
+            EXPECT_FALSE(temSazonalidade(sazonalidade(qPrintable(codigo(p))), nomes.at(0), nomes))
+                << nomes.join(" , ").toStdString() << " / " << textos.at(p).toStdString();
+    }
 }
 
 class NcmReferencia : public FichaFixture {
