@@ -68,8 +68,9 @@ QString colunasDoCampo(const CampoImportacao& c) {
     return QStringLiteral("%1 a %2").arg(c.inicio).arg(c.fim());
 }
 
+// A minus sign counts too: left outside the cell it would turn a negative price positive.
 bool parteDeNumero(QChar c) {
-    return c.isDigit() || c == u'.' || c == u',';
+    return c.isDigit() || c == u'.' || c == u',' || c == u'-';
 }
 
 // Why a price field cuts a number that goes on beyond either end of its columns, which would
@@ -217,11 +218,9 @@ bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& coluna
     // product's code.
     if (!linhas.isEmpty() && linhas.front().startsWith(kMarcaDeOrdem))
         linhas.front().remove(0, kMarcaDeOrdem.size());
-    // Every field of the set-up, the unused cells too when they are valid: a number may end
-    // right where another field begins.
-    QList<CampoImportacao> doArranjo{colunas.codigo, colunas.custo, colunas.venda};
-    for (const int celula : {1, kCelulasImportacao})
-        if (CampoImportacao c; lerCampo(colunas.celulas.value(celula - 1), c)) doArranjo << c;
+    // The fields the import reads: a number may end right where another of them begins. The
+    // unused cells hold whatever was typed in them and excuse no column.
+    const QList<CampoImportacao> doArranjo{colunas.codigo, colunas.custo, colunas.venda};
     // A code given again takes the place of its earlier line.
     QHash<QString, size_t> posicao;
     for (qsizetype n = 0; n < linhas.size(); ++n) {

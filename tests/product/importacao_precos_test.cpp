@@ -138,6 +138,27 @@ TEST_F(ImportacaoPrecosTest, ABadPriceOrLayoutRefusesTheWholeFileNamingItsLine) 
          QStringList{"7891000100103 00000012.50 12345678.90"}, false, 1,
          "o preço de venda \"2345678.90\" continua na coluna 27, antes das colunas 28 a 37 do "
          "preço."},
+        // Cells 1 and 5 are not read by the import: their columns excuse no cut price.
+        {"unused first cell over the cost's left edge",
+         QStringList{"1+20", "18+6", "24+9", "1+13", "40+2"},
+         QStringList{"7891000100103    12.50 00019.90", "0001234567895   123.45 00200.00"}, false,
+         2,
+         "o preço de custo \"23.45\" continua na coluna 17, antes das colunas 18 a 22 do preço."},
+        {"unused last cell right after the cost",
+         QStringList{"1+1", "15+9", "27+12", "1+13", "23+2"},
+         QStringList{"7891000100103 00123.459   00000019.90"}, false, 1,
+         "o preço de custo \"00123.45\" continua na coluna 23, depois das colunas 15 a 22 do "
+         "preço."},
+        // A minus sign just before the cell would turn -12.50 into 12.50.
+        {"cost with its minus sign before its cell",
+         QStringList{"1+1", "18+6", "24+9", "1+13", "40+2"},
+         QStringList{"7891000100103    12.50 00019.90", "0001234567895   -12.50 00200.00"}, false,
+         2,
+         "o preço de custo \"12.50\" continua na coluna 17, antes das colunas 18 a 22 do preço."},
+        {"sale price with its minus sign before its cell", colunas(3, "28+11"),
+         QStringList{"7891000100103 00000012.50 -0000019.90"}, false, 1,
+         "o preço de venda \"0000019.90\" continua na coluna 27, antes das colunas 28 a 37 do "
+         "preço."},
         {"code sharing its last digit with the cost", colunas(4, "1+16"), bons, true, 4,
          "a coluna do código (1 a 15) cobre a coluna do custo (15 a 25). Cada valor precisa de "
          "colunas só suas."},
