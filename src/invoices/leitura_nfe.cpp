@@ -385,8 +385,31 @@ std::optional<NfeLida> lerArquivoXml(const QString& arquivo, QString* erro) {
     return lerXmlNfe(xml, erro);
 }
 
-// What an answer with the key of `xml` lacks to be its whole invoice: the number of items and
-// the total, which the monitor writes last and first.
+// An item's values as the grid takes them, in the order the monitor writes them: numbers are
+// compared as numbers ("12.0000" is 12), codes as texts. The description is left out: a
+// monitor may spell it its own way, and the values after it show a cut in it.
+struct CampoConferido {
+    const char* nome;
+    QString ItemNfe::*campo;
+    bool numero;
+};
+const CampoConferido kCamposConferidos[] = {
+    {"nItem", &ItemNfe::nItem, true},     {"cProd", &ItemNfe::cProd, false},
+    {"cEAN", &ItemNfe::cEAN, false},      {"cEANTrib", &ItemNfe::cEANTrib, false},
+    {"uCom", &ItemNfe::uCom, false},      {"qCom", &ItemNfe::qCom, true},
+    {"qTrib", &ItemNfe::qTrib, true},     {"vProd", &ItemNfe::vProd, true},
+    {"vUnCom", &ItemNfe::vUnCom, true},   {"vDesc", &ItemNfe::vDesc, true},
+    {"vOutro", &ItemNfe::vOutro, true},   {"cfop", &ItemNfe::cfop, false},
+    {"NCM", &ItemNfe::NCM, false},        {"CEST", &ItemNfe::CEST, false},
+    {"CST", &ItemNfe::CST, false},        {"pICMS", &ItemNfe::pICMS, true},
+    {"vBC", &ItemNfe::vBC, true},         {"vICMS", &ItemNfe::vICMS, true},
+    {"vICMSST", &ItemNfe::vICMSST, true}, {"vFCPST", &ItemNfe::vFCPST, true},
+    {"vIPI", &ItemNfe::vIPI, true},       {"vPIS", &ItemNfe::vPIS, true},
+    {"vCOFINS", &ItemNfe::vCOFINS, true}};
+
+// What an answer with the key of `xml` lacks to be its whole invoice. The monitor writes the
+// total before the items and each item's values in turn, so an answer cut short has fewer items,
+// another total, or an item (the last one written) whose values are missing or cut.
 std::optional<QString> faltaNaResposta(const NfeLida& resposta, const NfeLida& xml) {
     if (resposta.itens.size() != xml.itens.size())
         return QStringLiteral("traz %1 dos %2 itens")
@@ -395,6 +418,18 @@ std::optional<QString> faltaNaResposta(const NfeLida& resposta, const NfeLida& x
     if (Money::readNumber(resposta.vNF) != Money::readNumber(xml.vNF))
         return QStringLiteral("traz o total \"%1\" e o arquivo, %2")
             .arg(resposta.vNF.trimmed(), Money::readNumber(xml.vNF).toString(2));
+    for (qsizetype i = 0; i < xml.itens.size(); ++i) {
+        for (const CampoConferido& c : kCamposConferidos) {
+            const QString& lido = resposta.itens.at(i).*c.campo;
+            const QString& doArquivo = xml.itens.at(i).*c.campo;
+            const bool iguais = c.numero ? valorNumerico(lido) == valorNumerico(doArquivo)
+                                         : lido.simplified() == doArquivo.simplified();
+            if (!iguais)
+                return QStringLiteral("o item %1 traz %2 \"%3\" e o arquivo, \"%4\"")
+                    .arg(i + 1)
+                    .arg(QLatin1String(c.nome), lido.trimmed(), doArquivo.trimmed());
+        }
+    }
     return std::nullopt;
 }
 

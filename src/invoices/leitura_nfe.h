@@ -98,11 +98,13 @@ std::optional<QString> notaRecusada(const NfeLida& nfe, const QString& arquivo);
 // Why the monitor's answer `resposta` is not taken as the NF-e of `arquivo`: an answer to an
 // earlier read (a monitor that finished it late, another machine sharing its folder) carries
 // another key than the file's, which is read from the file itself; a file whose key cannot be
-// read cannot be matched to any answer. An answer with the file's key but not all of its items
-// or another total is one the monitor had not finished writing. Nothing when they agree.
+// read cannot be matched to any answer. An answer with the file's key but not all of its items,
+// another total or an item whose values (as the grid takes them) are not the file's is one the
+// monitor had not finished writing. Nothing when they agree.
 std::optional<QString> respostaDeOutroArquivo(const NfeLida& resposta, const QString& arquivo);
 // The monitor's answer to the read of `arquivo` looks cut short (empty, not readable yet, or the
-// file's key with fewer items or another total): it is worth waiting for the rest of it.
+// file's key with fewer items, another total or an item's values not the file's): it is worth
+// waiting for the rest of it.
 bool respostaPorTerminar(const QByteArray& resposta, const QString& arquivo);
 
 // The items whose quantity "qCom" has more decimals than the quantity columns keep (three),

@@ -1311,6 +1311,104 @@ TEST_F(NfentrautoOperadorTest, AnAnswerWrittenInTwoPiecesIsTakenOnlyWhole) {
     }
 }
 
+// The monitor pauses inside the last item, the item count and the total written already: the
+// rest is awaited, and an answer never finished is refused, naming the first value it lacks.
+TEST_F(NfentrautoOperadorTest, AnAnswerCutInsideItsLastItemIsTakenOnlyWhole) {
+    fornecedorDaAmostra(31);
+    const int ultima = static_cast<int>(nfe_.itens.size());
+    const int colunas[] = {c::Quantidade, c::VUnitario, c::VTotal, c::BaseIcms, c::ValorIcms,
+                           c::Aliquota,   c::Pis,       c::Cofins, c::Cst,      c::Ncm};
+    const auto ultimaLinha = [&](NFENTRAUTO* w) {
+        QStringList l;
+        for (int coluna : colunas)
+            l << w->grid1->text(ultima, coluna);
+        return l;
+    };
+    // The last row as the whole answer fills it.
+    const QStringList linhaInteira = ultimaLinha(abrirComAmostra());
+    app().windows().unload(QStringLiteral("NFENTRAUTO"));
+    monitor_.reset();
+
+    const QByteArray inteira = respostaLeitura(nfe_);
+    const auto secao = [&](const char* nome) {
+        return inteira.indexOf("[" + secaoItem(QLatin1String(nome), ultima).toLatin1() + "]");
+    };
+    const qsizetype item = secao("Produto");
+    ASSERT_GT(item, 0);
+    const ItemNfe& ultimo = nfe_.itens.last();
+    ASSERT_TRUE(ultimo.vIPI.isEmpty()); // the IPI section holds nothing the grid takes
+    const struct Corte {
+        const char* nome;
+        qsizetype posicao;
+        const char* campo; // the first value the cut answer lacks, and as it reads there
+        QString lido;
+        QString doArquivo;
+    } cortes[] = {
+        {"antes de qCom", inteira.indexOf("qCom=", item), "qCom", {}, ultimo.qCom},
+        {"um caractere de vProd", inteira.indexOf("vProd=", item) + 7, "vProd",
+         ultimo.vProd.left(1), ultimo.vProd},
+        {"antes do ICMS", secao("ICMS"), "CST", {}, ultimo.CST},
+        {"antes do IPI", secao("IPI"), "vPIS", {}, ultimo.vPIS},
+    };
+    const QString entrada = QDir(pasta_).filePath(QStringLiteral("ENTNFE.TXT"));
+    const QString saida = QDir(pasta_).filePath(QStringLiteral("SAINFE.TXT"));
+    for (const Corte& corte : cortes) {
+        ASSERT_GT(corte.posicao, item) << corte.nome;
+        for (const bool completa : {false, true}) {
+            SCOPED_TRACE(std::string(corte.nome) + (completa ? ", completada" : ", parada"));
+            NFENTRAUTO* w = abrir();
+            EsperaMonitor espera = w->esperaMonitor();
+            espera.limite = std::chrono::milliseconds(800);
+            w->setEsperaMonitor(espera);
+            int escritas = 0;
+            QElapsedTimer desde;
+            QTimer monitor;
+            QObject::connect(&monitor, &QTimer::timeout, [&] {
+                if (escritas == 0 && QFile::exists(entrada) && !QFile::exists(saida)) {
+                    QFile s(saida);
+                    if (s.open(QIODevice::WriteOnly) &&
+                        s.write(inteira.left(corte.posicao)) == corte.posicao) {
+                        escritas = 1;
+                        desde.start();
+                    }
+                } else if (escritas == 1 && completa && desde.elapsed() > 250) {
+                    QFile s(saida);
+                    if (s.open(QIODevice::Append)) s.write(inteira.mid(corte.posicao));
+                    escritas = 2;
+                }
+            });
+            monitor.start(10);
+            dialogos().clear();
+            dialogos().file(amostra_);
+            clicar(w, QStringLiteral("Localizar XML"));
+            monitor.stop();
+            if (completa) {
+                EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+                EXPECT_EQ(w->nota().linhasItens(), ultima);
+                EXPECT_EQ(ultimaLinha(w), linhaInteira);
+            } else {
+                EXPECT_EQ(mensagens(),
+                          QStringLiteral("A resposta do monitor de NF-e para o arquivo %1 está "
+                                         "incompleta: o item %2 traz %3 \"%4\" e o arquivo, "
+                                         "\"%5\". A nota não foi lida: tente de novo.")
+                              .arg(QDir::toNativeSeparators(amostra_))
+                              .arg(ultima)
+                              .arg(QLatin1String(corte.campo), corte.lido, corte.doArquivo));
+                EXPECT_EQ(w->nota().linhasItens(), 0);
+                EXPECT_TRUE(w->Text5[3]->text().isEmpty());
+                EXPECT_FALSE(QFileInfo::exists(app().paths().resolve(monitor_nfe::kDevolucao)));
+                dialogos().clear();
+                clicar(w, QStringLiteral("&Gravar"));
+                EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM XML_ENTRADA")), 0);
+                EXPECT_EQ(notasGravadas(), 0);
+            }
+            app().windows().unload(QStringLiteral("NFENTRAUTO"));
+            QFile::remove(saida);
+            QFile::remove(entrada);
+        }
+    }
+}
+
 } // namespace
 } // namespace kv::test
 
