@@ -155,10 +155,12 @@ private:
         return documentos;
     }
 
-    static QString respostaEvento(const QString& motivo) {
+    // The event's outcome, then the key it was asked for.
+    static QString respostaEvento(const QString& motivo, const QString& chave) {
         return QStringLiteral("OK: Evento processado\r\n[EVENTO]\r\nidLote=1\r\n"
                               "[EVENTO001]\r\nXMotivo=") +
-               motivo + QStringLiteral("\r\n");
+               motivo + QStringLiteral("\r\nchNFe=") + kv::valorEmLinha(chave) +
+               QStringLiteral("\r\n");
     }
 
     QString manifestar(const QString& caminhoIni) {
@@ -170,23 +172,28 @@ private:
         const QString cnpj = kv::ler_ini(secao, QStringLiteral("CNPJ"), ini);
         if (!chaveValida(chave))
             return respostaEvento(
-                QStringLiteral("Rejeicao: Chave de Acesso com digito verificador invalido"));
+                QStringLiteral("Rejeicao: Chave de Acesso com digito verificador invalido"), chave);
         const QHash<QString, Documento> documentos = caixa();
         const auto d = documentos.constFind(chave);
         if (d == documentos.cend())
-            return respostaEvento(QStringLiteral("Rejeicao: NF-e inexistente"));
+            return respostaEvento(QStringLiteral("Rejeicao: NF-e inexistente"), chave);
         if (d->nfe.CNPJCPFDestinatario != cnpj)
             return respostaEvento(
-                QStringLiteral("Rejeicao: O autor do evento diverge do destinatario da NF-e"));
+                QStringLiteral("Rejeicao: O autor do evento diverge do destinatario da NF-e"),
+                chave);
         if (manifestadas_.contains(chave))
-            return respostaEvento(QStringLiteral("Rejeicao: Duplicidade de evento"));
+            return respostaEvento(QStringLiteral("Rejeicao: Duplicidade de evento"), chave);
         manifestadas_.insert(chave);
-        return respostaEvento(QStringLiteral("Evento registrado e vinculado a NF-e"));
+        return respostaEvento(QStringLiteral("Evento registrado e vinculado a NF-e"), chave);
     }
 
+    // The outcome, then the key asked for.
     QString baixar(const QString& cnpj, const QString& chave) {
-        const QString nenhum = QStringLiteral("OK: Consulta realizada\r\n"
-                                              "XMotivo=Nenhum documento localizado\r\n");
+        const auto resposta = [&chave](const char* motivo) {
+            return QStringLiteral("OK: Consulta realizada\r\nXMotivo=") + QLatin1String(motivo) +
+                   QStringLiteral("\r\nchNFe=") + kv::valorEmLinha(chave) + QStringLiteral("\r\n");
+        };
+        const QString nenhum = resposta("Nenhum documento localizado");
         if (!chaveValida(chave)) return nenhum;
         const QHash<QString, Documento> documentos = caixa();
         const auto d = documentos.constFind(chave);
@@ -199,7 +206,7 @@ private:
         QFile::remove(destino);
         if (!QFile::copy(d->caminho, destino))
             return erro(QStringLiteral("Não foi possível gravar ") + destino);
-        return QStringLiteral("OK: Consulta realizada\r\nXMotivo=Documento localizado\r\n");
+        return resposta("Documento localizado");
     }
 
     // A one-page summary of the invoice beside its XML, with the XML's name and ".pdf".

@@ -281,7 +281,7 @@ QString NFENTRAUTO::manifestarDfe(MonitorNfe& monitor, const QString& chave,
     status_manifesto.clear();
     const QString manifesto = app_.paths().resolve(monitor_nfe::kManifesta);
     if (!gravarManifesto(manifesto, cnpjLoja, chave, app_.clock().now())) return kFalhaManifesto;
-    const RespostaMonitor r = monitor.enviarEvento(manifesto);
+    const RespostaMonitor r = monitor.enviarEvento(manifesto, respostaDfeInteira);
     if (const QString falha = monitor.falha(r); !falha.isEmpty()) return falha;
     if (const auto outra = respostaDeOutraChave(r.linhas(), chave)) return *outra;
     const StatusManifesto status = lerStatusManifesto(r.linhas());
@@ -318,7 +318,8 @@ QString NFENTRAUTO::baixarDfe(MonitorNfe& monitor, const QString& chave, const Q
                                              "baixando de novo..."));
         }
         status_download.clear();
-        const RespostaMonitor r = monitor.distribuicaoPorChave(chave.left(2), cnpjLoja, chave);
+        const RespostaMonitor r =
+            monitor.distribuicaoPorChave(chave.left(2), cnpjLoja, chave, respostaDfeInteira);
         if (const QString falha = monitor.falha(r); !falha.isEmpty()) return falha;
         if (const auto outra = respostaDeOutraChave(r.linhas(), chave)) return *outra;
         switch (lerStatusDownload(r.linhas())) {

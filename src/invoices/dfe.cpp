@@ -267,16 +267,47 @@ StatusDownload lerStatusDownload(const QStringList& linhas) {
     return status;
 }
 
+namespace {
+
+// The key of a "chNFe=" line, trimmed; no value for another line.
+std::optional<QString> chaveDaLinha(const QString& linha) {
+    const QString t = linha.trimmed();
+    if (!t.startsWith(QLatin1String("chNFe="), Qt::CaseInsensitive)) return std::nullopt;
+    return t.mid(6).trimmed();
+}
+
+} // namespace
+
+bool respostaDfeInteira(const QByteArray& resposta) {
+    if (!resposta.startsWith("OK:")) return !QByteArrayLiteral("OK:").startsWith(resposta);
+    const QStringList linhas = fromCp1252(resposta).split(QLatin1Char('\n'));
+    bool chave = false;
+    bool motivo = false;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        // A line is whole once the line after it is begun, or when it holds a whole key.
+        const bool inteira = i + 1 < linhas.size();
+        if (const auto k = chaveDaLinha(linhas.at(i))) chave = chave || inteira || k->size() == 44;
+        if (linhas.at(i).trimmed().startsWith(QLatin1String("XMotivo="))) motivo = true;
+    }
+    return chave && motivo;
+}
+
 std::optional<QString> respostaDeOutraChave(const QStringList& linhas, const QString& chave) {
-    for (const QString& bruta : linhas) {
-        const QString linha = bruta.trimmed();
-        if (!linha.startsWith(QLatin1String("chNFe="), Qt::CaseInsensitive)) continue;
-        const QString nomeada = linha.mid(6).trimmed();
-        if (nomeada != chave)
+    if (linhas.isEmpty() || !linhas.first().startsWith(QLatin1String("OK:"))) return std::nullopt;
+    bool nomeada = false;
+    for (const QString& linha : linhas) {
+        const auto outra = chaveDaLinha(linha);
+        if (!outra) continue;
+        if (*outra != chave)
             return QStringLiteral("O monitor de NF-e respondeu pela chave %1, que não é a pedida "
                                   "(%2). Nada foi registrado: tente de novo.")
-                .arg(nomeada, chave);
+                .arg(*outra, chave);
+        nomeada = true;
     }
+    if (!nomeada)
+        return QStringLiteral("A resposta do monitor de NF-e não traz a chave pedida (%1). Nada "
+                              "foi registrado: tente de novo.")
+            .arg(chave);
     return std::nullopt;
 }
 

@@ -96,9 +96,14 @@ QString textoStatusManifesto(StatusManifesto status);
 
 enum class StatusDownload { Nenhum, Localizado, NaoLocalizado };
 StatusDownload lerStatusDownload(const QStringList& linhas);
-// An event or download answer that names another key ("chNFe=") than `chave`: the late answer
-// to an earlier request. The message the operator is told; nothing when it is `chave`'s or names
-// no key.
+// Whether an event or download answer is written whole: an "OK:" answer once a whole
+// "chNFe=" line names a key and an "XMotivo=" line is there (the monitor writes the key after
+// the outcome, so one without it may still be in writing); the monitor's failure as soon as its
+// first line is more than the start of "OK:".
+bool respostaDfeInteira(const QByteArray& resposta);
+// An "OK:" event or download answer that does not name `chave` ("chNFe="): the late answer to an
+// earlier request, which names another key or, cut short, none. The message the operator is
+// told; nothing when it names `chave` alone, or is the monitor's failure.
 std::optional<QString> respostaDeOutraChave(const QStringList& linhas, const QString& chave);
 
 // "c:\tvl\maifesta.ini" as the monitor's event request reads it, with `gravar_ini`. False when

@@ -344,15 +344,17 @@ RespostaMonitor MonitorNfe::lerNFe(const QString& caminhoXml, const RespostaInte
     return r;
 }
 
-RespostaMonitor MonitorNfe::enviarEvento(const QString& caminhoIni) {
+RespostaMonitor MonitorNfe::enviarEvento(const QString& caminhoIni,
+                                         const RespostaInteira& inteira) {
     return aguardar(monitor_nfe::comandoEnviarEvento(caminhoIni), {caminhoIni}, espera_.intervalo,
-                    espera_.intervalo, {});
+                    espera_.intervalo, inteira);
 }
 
 RespostaMonitor MonitorNfe::distribuicaoPorChave(const QString& uf, const QString& cnpjLoja,
-                                                 const QString& chave) {
+                                                 const QString& chave,
+                                                 const RespostaInteira& inteira) {
     return aguardar(monitor_nfe::comandoDistribuicaoPorChave(uf, cnpjLoja, chave),
-                    {uf, cnpjLoja, chave}, espera_.intervalo, espera_.intervalo, {});
+                    {uf, cnpjLoja, chave}, espera_.intervalo, espera_.intervalo, inteira);
 }
 
 bool MonitorNfe::imprimirDanfe(const QString& caminhoXml, QString* erro) {

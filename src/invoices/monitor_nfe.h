@@ -139,9 +139,9 @@ public:
     // command, waits, and writes the answer's bytes to "c:\tvl\nfe_devolucao.ini".
     RespostaMonitor lerNFe(const QString& caminhoXml, const RespostaInteira& inteira = {});
     // "NFe.EnviarEvento" and "NFe.DistribuicaoDFePorChaveNFe": the answer, awaited.
-    RespostaMonitor enviarEvento(const QString& caminhoIni);
+    RespostaMonitor enviarEvento(const QString& caminhoIni, const RespostaInteira& inteira = {});
     RespostaMonitor distribuicaoPorChave(const QString& uf, const QString& cnpjLoja,
-                                         const QString& chave);
+                                         const QString& chave, const RespostaInteira& inteira = {});
     // A path or value with a line break or a quote cannot be carried by the one-line command:
     // the request is refused as ComandoNaoEscrito with the reason.
     // "NFE.ImprimirDanfe": sent, not awaited. False with the reason when it cannot be written.

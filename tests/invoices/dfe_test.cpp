@@ -568,17 +568,21 @@ TEST_F(DfeJanelaTest, APrintRequestThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
-    const QByteArray registrado = "OK: Evento\r\nXMotivo=Evento registrado e vinculado a NF-e\r\n";
-    const QByteArray duplicidade = "OK: Evento\r\nXMotivo=Rejeicao: Duplicidade de evento\r\n";
-    const QByteArray diverge =
-        "OK:\r\nXMotivo=Rejeicao: O autor do evento diverge do destinatario da NF-e\r\n";
-    const QByteArray invalida =
-        "OK:\r\nXMotivo=Rejeicao: Chave de Acesso com digito verificador invalido\r\n";
+    // The monitor names the key asked for ("<chave>") after the outcome.
+    const QByteArray registrado =
+        "OK: Evento\r\nXMotivo=Evento registrado e vinculado a NF-e\r\nchNFe=<chave>\r\n";
+    const QByteArray duplicidade =
+        "OK: Evento\r\nXMotivo=Rejeicao: Duplicidade de evento\r\nchNFe=<chave>\r\n";
+    const QByteArray diverge = "OK:\r\nXMotivo=Rejeicao: O autor do evento diverge do "
+                               "destinatario da NF-e\r\nchNFe=<chave>\r\n";
+    const QByteArray invalida = "OK:\r\nXMotivo=Rejeicao: Chave de Acesso com digito verificador "
+                                "invalido\r\nchNFe=<chave>\r\n";
     const QByteArray erro = "ERRO: Falha na comunicacao\r\nXMotivo=Evento registrado e vinculado "
                             "a NF-e\r\n";
-    const QByteArray achado = "OK: Download\r\nXMotivo=Documento localizado\r\n";
-    const QByteArray nenhum = "OK: Download\r\nXMotivo=Nenhum documento localizado\r\n";
-    const QByteArray consumo = "OK:\r\nXMotivo=Rejeicao: Consumo Indevido\r\n";
+    const QByteArray achado = "OK: Download\r\nXMotivo=Documento localizado\r\nchNFe=<chave>\r\n";
+    const QByteArray nenhum =
+        "OK: Download\r\nXMotivo=Nenhum documento localizado\r\nchNFe=<chave>\r\n";
+    const QByteArray consumo = "OK:\r\nXMotivo=Rejeicao: Consumo Indevido\r\nchNFe=<chave>\r\n";
     // Late answers to a request for another key.
     const QString outra = chaveDe(99);
     const QByteArray registradoOutra = "OK: Evento\r\n[EVENTO001]\r\nchNFe=" + outra.toLatin1() +
@@ -757,7 +761,7 @@ TEST_F(DfeJanelaTest, DownloadTakesTheManifestAndDownloadOutcomes) {
         }
         MonitorRoteirizado monitor(pasta);
         for (const QByteArray& r : c.respostas)
-            monitor.responder(r);
+            monitor.responder(QByteArray(r).replace("<chave>", chave.toLatin1()));
         // The reading that follows a download gets an answer without an invoice.
         if (c.le) monitor.responder("ERRO: arquivo de teste\r\n");
         store.dialogs().clear();

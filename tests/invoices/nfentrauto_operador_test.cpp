@@ -1409,6 +1409,107 @@ TEST_F(NfentrautoOperadorTest, AnAnswerCutInsideItsLastItemIsTakenOnlyWhole) {
     }
 }
 
+// The monitor writes an event or download answer in pieces, the key last, as it names it after
+// the outcome: the answer is awaited until it names a key, and taken only for the key asked. A
+// late answer to another key's request, or one that never names its key, records nothing.
+TEST_F(NfentrautoOperadorTest, AManifestOrDownloadAnswerIsTakenOnlyForTheKeyAsked) {
+    monitor_.reset();
+    const QByteArray pedida = nfe_.chNFe.toLatin1();
+    const QByteArray outra = "35180834128745000152550010000474491454651420";
+    ASSERT_NE(outra, pedida);
+    const QByteArray registrado = "OK: Evento\r\n[EVENTO001]\r\ncStat=135\r\n"
+                                  "XMotivo=Evento registrado e vinculado a NF-e\r\n";
+    const QByteArray achado = "OK: Download\r\nXMotivo=Documento localizado\r\n";
+    const QByteArray nenhum = "OK: Download\r\nXMotivo=Nenhum documento localizado\r\n";
+    const auto chNFe = [](const QByteArray& chave) { return "chNFe=" + chave + "\r\n"; };
+    const QString deOutraChave =
+        QStringLiteral("O monitor de NF-e respondeu pela chave %1, que não é a pedida (%2). Nada "
+                       "foi registrado: tente de novo.")
+            .arg(QString::fromLatin1(outra), nfe_.chNFe);
+    const QString semChave = QStringLiteral("A resposta do monitor de NF-e não traz a chave pedida "
+                                            "(%1). Nada foi registrado: tente de novo.")
+                                 .arg(nfe_.chNFe);
+    const QString naoLiberado =
+        QStringLiteral("Nfe manifestada mas xml ainda não liberado pela SEFAZ, tente novamente "
+                       "mais tarde ou baixe manualmente pelo site.");
+    using Pecas = QList<QByteArray>;
+    const struct Caso {
+        const char* nome;
+        bool manifestada;       // before: only the download is asked
+        QList<Pecas> respostas; // one per command, in pieces
+        QString mensagem;
+        int manifestadas, baixadas;
+    } casos[] = {
+        {"manifesto de outra chave", false, {{registrado, chNFe(outra)}}, deOutraChave, 0, 0},
+        {"manifesto sem chave", false, {{registrado}}, semChave, 0, 0},
+        {"download de outra chave", true, {{achado, chNFe(outra)}}, deOutraChave, 1, 0},
+        {"download sem chave", true, {{achado}}, semChave, 1, 0},
+        {"respostas da chave pedida",
+         false,
+         {{registrado, chNFe(pedida)},
+          {nenhum, chNFe(pedida)},
+          {nenhum, chNFe(pedida)},
+          {nenhum, chNFe(pedida)},
+          {nenhum, chNFe(pedida)}},
+         naoLiberado,
+         1,
+         0},
+    };
+    const QString entrada = QDir(pasta_).filePath(QStringLiteral("ENTNFE.TXT"));
+    const QString saida = QDir(pasta_).filePath(QStringLiteral("SAINFE.TXT"));
+    const auto registradas = [&](const char* tabela) {
+        return contar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %1 = ?").arg(QLatin1String(tabela)),
+            {nfe_.chNFe});
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db().exec(QStringLiteral("DELETE FROM XML_MANIFESTADA"));
+        db().exec(QStringLiteral("DELETE FROM XML_BAIXADA"));
+        if (caso.manifestada) registrarChave(db(), RegistroChave::Manifestada, nfe_.chNFe);
+        NFENTRAUTO* w = abrir();
+        EsperaMonitor espera = w->esperaMonitor();
+        espera.limite = std::chrono::milliseconds(800);
+        w->setEsperaMonitor(espera);
+        w->setEsperaDownload(std::chrono::milliseconds(1));
+        // Each manifest's or download's answer: its first piece at once, the next ones 200 ms
+        // apart. The window's "NFe.LerIni" gets none.
+        QList<Pecas> respostas = caso.respostas;
+        Pecas pecas;
+        QElapsedTimer desde;
+        QTimer monitor;
+        QObject::connect(&monitor, &QTimer::timeout, [&] {
+            QFile comando(entrada);
+            if (comando.open(QIODevice::ReadOnly)) {
+                const bool responde = !comando.readAll().startsWith("NFe.LerIni");
+                comando.close();
+                comando.remove();
+                if (responde) {
+                    pecas = respostas.isEmpty() ? Pecas() : respostas.takeFirst();
+                    desde.invalidate();
+                }
+            }
+            if (pecas.isEmpty() || (desde.isValid() && desde.elapsed() < 200)) return;
+            QFile s(saida);
+            if (s.open(desde.isValid() ? QIODevice::Append : QIODevice::WriteOnly))
+                s.write(pecas.takeFirst());
+            desde.start();
+        });
+        monitor.start(10);
+        digitarNaCaixa(w->Text5[3], nfe_.chNFe);
+        dialogos().clear();
+        clicar(w, QStringLiteral("Baixar NFE"));
+        monitor.stop();
+        EXPECT_EQ(mensagens(), caso.mensagem) << mensagens().toStdString();
+        EXPECT_EQ(registradas("XML_MANIFESTADA"), caso.manifestadas);
+        EXPECT_EQ(registradas("XML_BAIXADA"), caso.baixadas);
+        EXPECT_TRUE(respostas.isEmpty());
+        app().windows().unload(QStringLiteral("NFENTRAUTO"));
+        QFile::remove(saida);
+        QFile::remove(entrada);
+    }
+}
+
 } // namespace
 } // namespace kv::test
 
