@@ -1,9 +1,10 @@
 // A month of 5,000,000 checkout events: its writing (time and peak memory at 1, 2.5 and 5 million
 // events), the tender totals per checkout for the month and for a day, both summaries without
-// coupons over the month, and the season tagging of 3,000 seasonal products out of 30,000. Each
-// against the same aggregate (or updates) as one plain statement run by the sqlite3 tool on the
-// same file in the same run: the counter "vs_sqlite3" is our time over the tool's. The last
-// benchmark gives each index's size. Run from a Release build: build/logs_bench.
+// coupons over the month, the season tagging of 3,000 seasonal products out of 30,000 and the
+// listing of one season's rows. Each against the same aggregate (or updates) as one plain
+// statement run by the sqlite3 tool on the same file in the same run: the counter "vs_sqlite3" is
+// our time over the tool's. The last benchmark gives each index's size. Run from a Release build:
+// build/logs_bench.
 
 #include "analysis/logs_mes.h"
 #include "analysis/resumo_sem_cupons.h"
@@ -180,6 +181,33 @@ void BM_Sazonalidades(benchmark::State& state) {
     state.counters["marcadas"] = double(marcadas);
 }
 
+// The season listing over the tagged month: NATAL ticked, the statement built (the texts of OK
+// read by the season list) and its rows read to the end, against the tool reading the same rows
+// by the texts that hold the name.
+void BM_ListagemSazonal(benchmark::State& state) {
+    kv::Database& m = mes();
+    kv::acertarSazonalidades(app().mercado(), m);
+    kv::FiltroLogs f = filtroMes();
+    f.sazonalidades = {QStringLiteral("NATAL")};
+    f.sazonalidadesConhecidas = {QStringLiteral("NATAL"), QStringLiteral("PASCOA"),
+                                 QStringLiteral("DIA D'AGUA")};
+    qint64 linhas = 0;
+    comparar(
+        state,
+        [&] {
+            const auto c = kv::consultaListagem(f, &m);
+            if (!c) qFatal("consultaListagem");
+            QSqlQuery q = m.stream(c->sql, c->valores);
+            linhas = 0;
+            while (q.next())
+                ++linhas;
+        },
+        QStringLiteral("SELECT * FROM LOGS WHERE %1 AND %2 AND OK IN ('NATAL-', 'PASCOA-NATAL-') "
+                       "ORDER BY DATA, HORA, MAQUINA, ID")
+            .arg(periodo(f.de, f.ate), kHoras));
+    state.counters["linhas"] = double(linhas);
+}
+
 // Each index's size in the month file, from the sqlite3 tool's dbstat.
 void BM_TamanhoIndices(benchmark::State& state) {
     mes();
@@ -209,6 +237,7 @@ BENCHMARK(BM_TotaisDia)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 BENCHMARK(BM_ResumoSemCupons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ResumoModalidades)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Sazonalidades)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ListagemSazonal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_TamanhoIndices)->Iterations(1);
 
 } // namespace

@@ -92,7 +92,7 @@ void BM_PesquisaLote(benchmark::State& state) {
 void BM_SelectSimples(benchmark::State& state) {
     kv::App& a = app();
     QVariantList params;
-    const QString sql = kv::consultaLote(criterios(), kv::listaSazonalidades(a.mercado()), params);
+    const QString sql = kv::consultaLote(a.mercado(), criterios(), params);
     std::size_t linhas = 0;
     for (auto _ : state) {
         QSqlQuery q = a.mercado().stream(sql, params);

@@ -225,8 +225,6 @@ void listLOG::listar(MembroListagem membro) {
         return;
     }
     if (membro != MembroListagem::Sazonal) filtro->sazonalidades.clear();
-    const auto consulta = consultaListagem(*filtro);
-    if (!consulta) return;
     QStringList modalidades;
     if (membro == MembroListagem::CuponsNovo) {
         // Without the modalities no tender row can be told by its code.
@@ -238,6 +236,15 @@ void listLOG::listar(MembroListagem membro) {
             modalidades << grid_pag_modalidades->text(0, c);
     }
     if (!ABRIRARQUIVO(db_mes, caminho)) return;
+    // The seasons are looked for in the month's own texts.
+    std::optional<ConsultaLogs> consulta;
+    try {
+        consulta = consultaListagem(*filtro, &db_mes);
+    } catch (const DbError& e) {
+        erro(e.message());
+        return;
+    }
+    if (!consulta) return;
     rs_listagem = *consulta;
 
     CriteriosListagem criterios;

@@ -110,7 +110,7 @@ std::optional<QString> horaFinal(const QString& digitada) {
                                  : hora->toString(QStringLiteral("HH:mm")) + QStringLiteral(":59");
 }
 
-std::optional<ConsultaLogs> consultaListagem(const FiltroLogs& filtro) {
+std::optional<ConsultaLogs> consultaListagem(const FiltroLogs& filtro, Database* mes) {
     const auto de = horaInicial(filtro.horaDe);
     const auto ate = horaFinal(filtro.horaAte);
     if (!de || !ate) return std::nullopt;
@@ -141,9 +141,12 @@ std::optional<ConsultaLogs> consultaListagem(const FiltroLogs& filtro) {
         }
         partes << QStringLiteral("COD_PRODUTO IN (%1)").arg(marcas.join(QStringLiteral(", ")));
     }
-    const QString sazonal = condicaoSazonalidades(
-        filtro.sazonalidades, filtro.sazonalidadesConhecidas, c.valores, QStringLiteral("OK"));
-    if (!sazonal.isEmpty()) partes << sazonal;
+    if (!filtro.sazonalidades.isEmpty()) {
+        if (!mes) throw DbError(QStringLiteral("Sazonalidades sem o arquivo do mês."));
+        partes << condicaoTemSazonalidades(*mes, QStringLiteral("LOGS"), filtro.sazonalidades,
+                                           filtro.sazonalidadesConhecidas, c.valores,
+                                           QStringLiteral("OK"));
+    }
     c.condicao = partes.join(QStringLiteral(" AND "));
     c.sql = QStringLiteral("SELECT ID, MAQUINA, DATA, HORA, COD_PRODUTO, DESCRICAO, UNIDADE, "
                            "FORNECEDOR, GRUPO, PRECOCOMPRA, PRECOVENDA, QUANTIDADE, TOTAL, "

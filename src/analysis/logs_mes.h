@@ -66,8 +66,10 @@ struct ConsultaLogs {
     QString condicao;
     QVariantList valores;
 };
-// Nothing when an hour is no hour.
-std::optional<ConsultaLogs> consultaListagem(const FiltroLogs& filtro);
+// Nothing when an hour is no hour. Ticked seasons are looked for in the texts of OK that the
+// month file `mes` holds (read once, by the season reader), so a search with seasons needs it.
+// Throws DbError.
+std::optional<ConsultaLogs> consultaListagem(const FiltroLogs& filtro, Database* mes = nullptr);
 
 // The per-machine work databases of a search, made afresh (`ABRIRARQUIVO`): SERVLOG1 and
 // SERVLOG2 with LOGS2, ESTAT1 to ESTAT4 with ESTATISTICA, under "C:\TVL" (made when missing).

@@ -441,24 +441,16 @@ std::vector<ItemLista> procurarPorDescricao(Database& db, const QString& texto, 
                                             const QStringList& sazonalidades) {
     const QString t = texto.trimmed();
     if (t.isEmpty() && sazonalidades.isEmpty()) return {};
-    // The season text follows the item's columns: the SQL only narrows the rows, and the reader
-    // keeps those that hold a season.
-    QString sql =
-        QStringLiteral("SELECT %1, SAZONALIDADE FROM PRODUTOS WHERE 1 = 1").arg(kColunasItem);
+    QString sql = QStringLiteral("SELECT %1 FROM PRODUTOS WHERE 1 = 1").arg(kColunasItem);
     QVariantList params;
     sql += condicaoDescricao(t, modo == BuscaDescricao::Inicio, params);
     if (!sazonalidades.isEmpty())
-        sql += QStringLiteral(" AND ") + condicaoContemSazonalidades(sazonalidades, params);
+        sql += QStringLiteral(" AND ") + condicaoTemSazonalidades(db, QStringLiteral("PRODUTOS"),
+                                                                  sazonalidades,
+                                                                  listaSazonalidades(db), params);
     sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO"));
-    const QStringList conhecidas = sazonalidades.isEmpty() ? QStringList() : listaSazonalidades(db);
-    std::vector<ItemLista> achados;
     QSqlQuery q = db.query(sql, params);
-    while (proximaLinha(q))
-        if (sazonalidades.isEmpty() ||
-            temAlgumaSazonalidade(q.value(3).toString(), sazonalidades, conhecidas))
-            achados.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
-                               q.value(2).toString().trimmed()});
-    return achados;
+    return itens(q);
 }
 
 std::vector<ItemLista> procurarPorGrupo(Database& db, const QString& grupo) {

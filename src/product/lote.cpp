@@ -33,11 +33,12 @@ QString colunaDescricao(bool abreviada) {
 // The last code point: every text that starts with t sorts between t and t + kFim.
 const QString kFim = QString::fromUcs4(U"\U0010FFFF");
 
-// The condition of the criteria and the seasons (read by the season list `conhecidas`), its
-// values appended to `params`; empty when there is neither.
-QString condicaoLote(const CriteriosLote& c, const QStringList& conhecidas, QVariantList& params) {
+// The condition of the criteria and the seasons (the texts of `db` the season reader finds them
+// in), its values appended to `params`; empty when there is neither.
+QString condicaoLote(Database& db, const CriteriosLote& c, QVariantList& params) {
     QStringList partes;
-    const QString sazonalidades = condicaoSazonalidades(c.sazonalidades, conhecidas, params);
+    const QString sazonalidades = condicaoTemSazonalidades(
+        db, QStringLiteral("PRODUTOS"), c.sazonalidades, listaSazonalidades(db), params);
     if (!sazonalidades.isEmpty()) partes << sazonalidades;
     const QString codigo = c.codigo.trimmed();
     if (!codigo.isEmpty()) {
@@ -216,9 +217,10 @@ QStringList textosLinhaLote(const LinhaLote& l, const QString& quantidade) {
             l.codigo};
 }
 
-QString consultaLote(const CriteriosLote& c, const QStringList& conhecidas, QVariantList& params) {
-    const QString condicao = condicaoLote(c, conhecidas, params);
-    if (condicao.isEmpty()) return {};
+namespace {
+
+// The search's statement for the condition of condicaoLote.
+QString sqlLote(const CriteriosLote& c, const QString& condicao) {
     const QString d = colunaDescricao(c.abreviada);
     QString sql = QStringLiteral("SELECT ") + colunasLote(d);
     // The latest purchase of every product found, in the same statement: one look-up of the
@@ -232,29 +234,34 @@ QString consultaLote(const CriteriosLote& c, const QStringList& conhecidas, QVar
     return sql;
 }
 
+} // namespace
+
+QString consultaLote(Database& db, const CriteriosLote& c, QVariantList& params) {
+    const QString condicao = condicaoLote(db, c, params);
+    if (condicao.isEmpty()) return {};
+    return sqlLote(c, condicao);
+}
+
 PesquisaLote pesquisarLote(Database& db, const CriteriosLote& c) {
     PesquisaLote r;
     if (!c.ativar.trimmed().isEmpty() && !ehNumero(c.ativar)) {
         r.mensagem = QString::fromUtf8(kAtivarNaoNumerico);
         return r;
     }
-    const QStringList conhecidas = listaSazonalidades(db);
+    // One condition for the update and the read: both touch the products the season reader
+    // keeps, and no other.
     QVariantList params;
-    const QString sql = consultaLote(c, conhecidas, params);
-    if (sql.isEmpty()) {
+    const QString condicao = condicaoLote(db, c, params);
+    if (condicao.isEmpty()) {
         r.mensagem = QString::fromUtf8(kSemCriterioLote);
         return r;
     }
-    {
-        QVariantList p;
-        const QString condicao = condicaoLote(c, conhecidas, p);
-        db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = COALESCE(PRECOPROMOCAO, 0), "
-                               "PROMOCAOATIVA = COALESCE(PROMOCAOATIVA, 0) "
-                               "WHERE (PRECOPROMOCAO IS NULL OR PROMOCAOATIVA IS NULL) AND ") +
-                    condicao,
-                p);
-    }
-    QSqlQuery q = db.stream(sql, params);
+    db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = COALESCE(PRECOPROMOCAO, 0), "
+                           "PROMOCAOATIVA = COALESCE(PROMOCAOATIVA, 0) "
+                           "WHERE (PRECOPROMOCAO IS NULL OR PROMOCAOATIVA IS NULL) AND ") +
+                condicao,
+            params);
+    QSqlQuery q = db.stream(sqlLote(c, condicao), params);
     while (proximaLinha(q)) {
         LinhaLote l = lerLinhaLote(q);
         if (c.data_compra) l.comprado_em = dataDoBanco(q.value(19));

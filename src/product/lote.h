@@ -69,9 +69,9 @@ inline constexpr char kAtivarNaoNumerico[] = "O campo \"Ativar\" precisa ser um 
 // promotion fields of those products are stored as 0 first. Throws DbError.
 PesquisaLote pesquisarLote(Database& db, const CriteriosLote& c);
 
-// The statement and values of the search, for the plan tests; none without criteria. Seasons are
-// read by the season list `conhecidas` (listaSazonalidades).
-QString consultaLote(const CriteriosLote& c, const QStringList& conhecidas, QVariantList& params);
+// The statement and values of the search, for the plan tests; none without criteria. The seasons
+// are looked for in the season texts `db` holds, read by its season list. Throws DbError.
+QString consultaLote(Database& db, const CriteriosLote& c, QVariantList& params);
 
 // One row of the result as the save sees it: what was loaded and what the grid holds now.
 struct LinhaGravacaoLote {

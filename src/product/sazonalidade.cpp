@@ -32,65 +32,6 @@ bool mesmoNome(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// Whether the last words of `antes` are the first words of `nome` ("PRE-NATAL" and
-// "NATAL-ESPECIAL"), neither whole: in a text reading "PRE-NATAL-ESPECIAL-" the reader takes
-// `antes` first, and `nome` is not there.
-bool sobrepoeInicio(const QString& antes, const QString& nome) {
-    const QStringList a = antes.toUpper().split(QLatin1Char('-'));
-    const QStringList n = nome.toUpper().split(QLatin1Char('-'));
-    for (qsizetype k = 1; k < a.size() && k < n.size(); ++k)
-        if (a.mid(a.size() - k) == n.mid(0, k)) return true;
-    return false;
-}
-
-// Whether `m` is a longer name that holds `nome` whole, or overlaps its start.
-bool esconde(const QString& m, const QString& nome) {
-    if (mesmoNome(m, nome)) return false;
-    const QString dentro = (QLatin1Char('-') + nome + QLatin1Char('-')).toUpper();
-    return (QLatin1Char('-') + m + QLatin1Char('-')).toUpper().contains(dentro) ||
-           sobrepoeInicio(m, nome);
-}
-
-// The names of the list that, standing in a text, hide `nome`'s letters from the search: the
-// longer names that hold it whole, the names that overlap its start, and in turn the names that
-// hide those. In the order they are taken out of a text: the farthest from `nome` first, as the
-// reader, going left to right, takes them before the names they hide; then the longest first.
-QStringList nomesQueEscondem(const QString& nome, const QStringList& conhecidas) {
-    std::vector<std::pair<int, QString>> achados; // (distance, name)
-    QStringList fila = {nome.trimmed()};
-    for (int distancia = 1; !fila.isEmpty(); ++distancia) {
-        QStringList proximos;
-        for (const QString& c : conhecidas) {
-            const QString m = c.trimmed();
-            if (mesmoNome(m, nome) ||
-                std::any_of(achados.begin(), achados.end(),
-                            [&m](const auto& a) { return mesmoNome(a.second, m); }))
-                continue;
-            if (std::any_of(fila.begin(), fila.end(),
-                            [&m](const QString& h) { return esconde(m, h); })) {
-                achados.emplace_back(distancia, m);
-                proximos << m;
-            }
-        }
-        fila = proximos;
-    }
-    std::stable_sort(achados.begin(), achados.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second.size() > b.second.size();
-    });
-    QStringList nomes;
-    for (const auto& a : achados)
-        nomes << a.second;
-    return nomes;
-}
-
-// A name as the SQL expression below holds it: every "-" doubled and one "-" at each side, so that
-// the names standing side by side in a text never share a separator.
-QString nomeDobrado(const QString& nome) {
-    QString n = nome.trimmed();
-    n.replace(QLatin1Char('-'), QStringLiteral("--"));
-    return QLatin1Char('-') + n + QLatin1Char('-');
-}
-
 } // namespace
 
 QStringList nomesSazonalidades(const QString& texto, const QStringList& conhecidas) {
@@ -175,30 +116,6 @@ std::optional<QString> textoEscolhido(const QString& lida, const QStringList& co
     return textoLegivel(nomes, conhecidas);
 }
 
-QString condicaoSazonalidades(const QStringList& nomes, const QStringList& conhecidas,
-                              QVariantList& params, const QString& coluna) {
-    QStringList ou;
-    for (const QString& n : nomes) {
-        // The text in capitals with its separators doubled; the names hiding this one are
-        // taken out of it before it is searched. Each is taken out in every form UPPER may
-        // have given it.
-        QString texto =
-            QStringLiteral("'-' || REPLACE(UPPER(TRIM(%1)), '-', '--') || '-'").arg(coluna);
-        QVariantList valores;
-        for (const QString& m : nomesQueEscondem(n, conhecidas))
-            for (const QString& forma : formasMaiusculas(nomeDobrado(m))) {
-                texto = QStringLiteral("REPLACE(%1, ?, '--')").arg(texto);
-                valores << forma;
-            }
-        for (const QString& forma : formasMaiusculas(nomeDobrado(n))) {
-            ou << texto + QStringLiteral(" LIKE ? ESCAPE '\\'");
-            params << valores << QStringLiteral("%") + literalLike(forma) + QStringLiteral("%");
-        }
-    }
-    if (ou.isEmpty()) return {};
-    return QStringLiteral("((") + ou.join(QStringLiteral(") OR (")) + QStringLiteral("))");
-}
-
 QString condicaoContemSazonalidades(const QStringList& nomes, QVariantList& params,
                                     const QString& coluna) {
     QStringList ou;
@@ -218,6 +135,28 @@ bool temAlgumaSazonalidade(const QString& texto, const QStringList& nomes,
                            const QStringList& conhecidas) {
     return std::any_of(nomes.begin(), nomes.end(),
                        [&](const QString& n) { return temSazonalidade(texto, n, conhecidas); });
+}
+
+QString condicaoTemSazonalidades(Database& db, const QString& tabela, const QStringList& nomes,
+                                 const QStringList& conhecidas, QVariantList& params,
+                                 const QString& coluna) {
+    QVariantList largos;
+    const QString largo = condicaoContemSazonalidades(nomes, largos, coluna);
+    if (largo.isEmpty()) return {};
+    // A store holds few season texts, however many rows carry them: the rows are then picked by
+    // the texts themselves, which the reader alone can read.
+    QStringList marcas;
+    QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 <> '' AND %3")
+                               .arg(coluna, tabela, largo),
+                           largos);
+    while (proximaLinha(q)) {
+        const QString texto = q.value(0).toString();
+        if (!temAlgumaSazonalidade(texto, nomes, conhecidas)) continue;
+        marcas << QStringLiteral("?");
+        params << texto;
+    }
+    if (marcas.isEmpty()) return QStringLiteral("1 = 0");
+    return QStringLiteral("%1 IN (%2)").arg(coluna, marcas.join(QStringLiteral(", ")));
 }
 
 void gravarSazonalidades(Database& db, const QString& codigo, const QString& texto) {

@@ -44,14 +44,6 @@ bool temSazonalidade(const QString& texto, const QString& nome, const QStringLis
 std::optional<QString> textoEscolhido(const QString& lida, const QStringList& conhecidas,
                                       const QStringList& escolhidas);
 
-// An SQL condition, for a WHERE clause, that holds for rows whose season text in `coluna` (a
-// column name of the code's own) holds at least one of the seasons (whole names, letter case
-// aside, read by the season list `conhecidas` as temSazonalidade reads them); its parameters are
-// appended to `params`. Empty for no season.
-QString condicaoSazonalidades(const QStringList& nomes, const QStringList& conhecidas,
-                              QVariantList& params,
-                              const QString& coluna = QStringLiteral("SAZONALIDADE"));
-
 // A wide SQL condition, for a WHERE clause, that holds for every row whose season text in
 // `coluna` (a column name of the code's own) contains one of the names' letters anywhere, letter
 // case aside; its parameters are appended to `params`. Empty for no season. The rows it lets
@@ -62,6 +54,16 @@ QString condicaoContemSazonalidades(const QStringList& nomes, QVariantList& para
 // The text holds at least one of these names, as temSazonalidade reads it.
 bool temAlgumaSazonalidade(const QString& texto, const QStringList& nomes,
                            const QStringList& conhecidas);
+
+// An SQL condition, for a WHERE clause over `tabela` of `db` (table and column names of the
+// code's own), that holds for exactly the rows whose season text in `coluna` holds at least one
+// of the names as temAlgumaSazonalidade reads it by the season list `conhecidas`: the distinct
+// texts condicaoContemSazonalidades lets through are read once, and the condition names those
+// the reader keeps (none: a condition no row meets). Its parameters are appended to `params`.
+// Empty for no season. Throws DbError.
+QString condicaoTemSazonalidades(Database& db, const QString& tabela, const QStringList& nomes,
+                                 const QStringList& conhecidas, QVariantList& params,
+                                 const QString& coluna = QStringLiteral("SAZONALIDADE"));
 
 // Stores the product's season text.
 void gravarSazonalidades(Database& db, const QString& codigo, const QString& texto);

@@ -119,8 +119,7 @@ FiltroQtdMprd qtdMprd::filtro() const {
 }
 
 Listagem::Consulta qtdMprd::consulta() {
-    const ConsultaQtdMprd c =
-        consultaQuantidadeMinima(filtro(), listaSazonalidades(app_.mercado()));
+    const ConsultaQtdMprd c = consultaQuantidadeMinima(app_.mercado(), filtro());
     return {c.sql, c.parametros};
 }
 

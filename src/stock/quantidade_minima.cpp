@@ -115,8 +115,7 @@ int gerar_agora(Database& db, const QString& grupo, int diasSeguranca, const QDa
     return int(gravacoes.size());
 }
 
-ConsultaQtdMprd consultaQuantidadeMinima(const FiltroQtdMprd& filtro,
-                                         const QStringList& conhecidas) {
+ConsultaQtdMprd consultaQuantidadeMinima(Database& db, const FiltroQtdMprd& filtro) {
     const QString comparada = filtro.comparacao == ComparacaoQtdMprd::Minima
                                   ? QStringLiteral("ESTOQUEMINIMO")
                                   : QStringLiteral("ESTOQUE_DE_SEGURANCA");
@@ -133,7 +132,8 @@ ConsultaQtdMprd consultaQuantidadeMinima(const FiltroQtdMprd& filtro,
     }
     if (filtro.sazonal != kTodosQtdMprd)
         c.sql += QStringLiteral(" AND ") +
-                 condicaoSazonalidades({filtro.sazonal}, conhecidas, c.parametros);
+                 condicaoTemSazonalidades(db, QStringLiteral("PRODUTOS"), {filtro.sazonal},
+                                          listaSazonalidades(db), c.parametros);
     c.sql += QStringLiteral(" ORDER BY ") + ordemTexto(QStringLiteral("DESCRICAO")) +
              QStringLiteral(", COD_PRODUTO");
     return c;
@@ -149,7 +149,7 @@ QStringList linhaQuantidadeMinima(const QSqlQuery& registro) {
 }
 
 std::vector<QStringList> listarQuantidadeMinima(Database& db, const FiltroQtdMprd& filtro) {
-    const ConsultaQtdMprd c = consultaQuantidadeMinima(filtro, listaSazonalidades(db));
+    const ConsultaQtdMprd c = consultaQuantidadeMinima(db, filtro);
     std::vector<QStringList> linhas;
     QSqlQuery q = db.stream(c.sql, c.parametros);
     while (proximaLinha(q))

@@ -68,11 +68,10 @@ struct FiltroQtdMprd {
 };
 
 // `ler`: the products of the group and season (a season whole in the product's season text,
-// letter case aside, its names read by the season list `conhecidas`, listaSazonalidades) whose
-// stock is below the compared quantity, an empty value counting as 0; with `excluirZerados` also
-// both above 0. By description.
-ConsultaQtdMprd consultaQuantidadeMinima(const FiltroQtdMprd& filtro,
-                                         const QStringList& conhecidas);
+// letter case aside, its names read by the season list of `db`, listaSazonalidades) whose stock
+// is below the compared quantity, an empty value counting as 0; with `excluirZerados` also both
+// above 0. By description. Throws DbError.
+ConsultaQtdMprd consultaQuantidadeMinima(Database& db, const FiltroQtdMprd& filtro);
 // The listing's cells of a row of that statement: code + "-" + check digit, description,
 // purchase price, stock, minimum, safety quantity.
 QStringList linhaQuantidadeMinima(const QSqlQuery& registro);

@@ -571,6 +571,56 @@ TEST_F(ListLogTest, ByKeysAHyphenatedSeasonListsExactlyItsRows) {
     }
 }
 
+// Older texts hold names that overlap one another ("NATAL-ANO NOVO" ends where "ANO NOVO-NATAL"
+// begins) and a name that begins another: a ticked season lists exactly the rows whose text holds
+// it as the season list reads it.
+TEST_F(ListLogTest, ByKeysAnOverlappingSeasonListsExactlyItsRows) {
+    // NATAL is on the list already.
+    int sequencia = 10;
+    for (const char* nome :
+         {"NATAL-ANO NOVO", "ANO NOVO-NATAL", "ANO NOVO", "FESTA", "FESTA-JUNINA"})
+        mercado().exec(QStringLiteral("INSERT INTO SAZONALIDADE (SEQUENCIA, "
+                                      "DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)"),
+                       {++sequencia, QString::fromLatin1(nome)});
+    const char* const textos[] = {"NATAL-ANO NOVO-NATAL-", "ANO NOVO-NATAL-", "NATAL-", "ANO NOVO-",
+                                  "FESTA-JUNINA-",         "FESTA-ANO NOVO-"};
+    QList<LinhaLog> linhas;
+    for (int i = 0; i < 6; ++i) {
+        linhas << eventoListlog(1, qPrintable(QStringLiteral("10:0%1:00").arg(i)), 62, 1.00,
+                                QStringLiteral("00000000000%1").arg(i));
+        linhas.last().ok = QString::fromLatin1(textos[i]);
+    }
+    gravarMes(linhas);
+    listLOG* w = abrir();
+    ASSERT_TRUE(w);
+    kv::test::abrirJanela(w);
+    const struct {
+        const char* estacao;
+        QStringList produtos;
+    } casos[] = {
+        {"NATAL-ANO NOVO", {"000000000000"}},
+        {"ANO NOVO-NATAL", {"000000000001"}},
+        {"NATAL", {"000000000000", "000000000002"}},
+        {"ANO NOVO", {"000000000003", "000000000005"}},
+        {"FESTA", {"000000000005"}},
+        {"FESTA-JUNINA", {"000000000004"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estacao);
+        const auto itens = w->List5->findItems(QString::fromLatin1(c.estacao), Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1);
+        w->List5->setFocus();
+        w->List5->setCurrentItem(itens[0]);
+        kv::test::tecla(Qt::Key_Space);
+        ASSERT_EQ(itens[0]->checkState(), Qt::Checked);
+        kv::test::clicar(w, QStringLiteral("&Pesquisar agora"));
+        EXPECT_EQ(colunaDaGrade(*w->grid1, 4), c.produtos);
+        w->List5->setFocus();
+        kv::test::tecla(Qt::Key_Space);
+        ASSERT_EQ(itens[0]->checkState(), Qt::Unchecked);
+    }
+}
+
 TEST_F(ListLogTest, ProductsMoveBetweenTheListsOnlyWhenOneIsSelected) {
     listLOG* w = abrir();
     ASSERT_TRUE(w);

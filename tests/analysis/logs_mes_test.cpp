@@ -104,7 +104,7 @@ protected:
     }
 
     QList<int> ids(const FiltroLogs& f) {
-        const auto c = consultaListagem(f);
+        const auto c = consultaListagem(f, &mes);
         EXPECT_TRUE(c.has_value());
         QList<int> r;
         if (!c) return r;

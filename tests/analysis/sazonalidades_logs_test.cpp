@@ -79,7 +79,7 @@ TEST_F(SazonalidadesLogs, MesInteiroMarcado) {
     f.de = QDate(2026, 3, 1);
     f.ate = QDate(2026, 3, 31);
     f.sazonalidades = {QStringLiteral("PASCOA")};
-    const auto c = consultaListagem(f);
+    const auto c = consultaListagem(f, &mes);
     ASSERT_TRUE(c.has_value());
     QSqlQuery q = mes.query(c->sql, c->valores);
     QList<int> ids;

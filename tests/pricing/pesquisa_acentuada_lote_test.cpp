@@ -58,8 +58,9 @@ TEST_F(PesquisaAcentuadaLoteTest, AnAccentedTextIsFoundInAnyCase) {
         }
 
         QVariantList valores;
-        const QString condicao = condicaoSazonalidades({QString::fromUtf8(c.estacao)},
-                                                       listaSazonalidades(db()), valores);
+        const QString condicao = condicaoTemSazonalidades(db(), QStringLiteral("PRODUTOS"),
+                                                          {QString::fromUtf8(c.estacao)},
+                                                          listaSazonalidades(db()), valores);
         EXPECT_EQ(
             db().scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ") + condicao, valores)
                 .toInt(),
@@ -75,7 +76,8 @@ TEST_F(PesquisaAcentuadaLoteTest, AnAccentedTextIsFoundInAnyCase) {
     // A season is matched whole.
     QVariantList valores;
     const QString condicao =
-        condicaoSazonalidades({QStringLiteral("PÁS")}, listaSazonalidades(db()), valores);
+        condicaoTemSazonalidades(db(), QStringLiteral("PRODUTOS"), {QStringLiteral("PÁS")},
+                                 listaSazonalidades(db()), valores);
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE ") + condicao, valores)
             .toInt(),

@@ -258,7 +258,7 @@ TEST_F(LoteTest, SearchAndLatestPurchaseReadIndexes) {
     };
     for (const Caso& c : casos) {
         QVariantList params;
-        const QString sql = consultaLote(c.criterios, listaSazonalidades(db()), params);
+        const QString sql = consultaLote(db(), c.criterios, params);
         const PlanoConsulta p = db().plano(sql, params);
         for (const QString& i : c.indices)
             EXPECT_TRUE(p.indices.contains(i)) << c.nome << "\n" << p.texto.toStdString();

@@ -149,6 +149,66 @@ TEST_F(PprodutoLoteTest, AHyphenatedSeasonFindsExactlyItsProducts) {
     }
 }
 
+// Older texts hold names that overlap one another ("NATAL-ANO NOVO" ends where "ANO NOVO-NATAL"
+// begins) and a name that begins another: a ticked season finds exactly the products whose text
+// holds it as the season list reads it, and the search stores empty promotion fields as 0 on
+// those products only.
+TEST_F(PprodutoLoteTest, AnOverlappingSeasonFindsAndZeroesExactlyItsProducts) {
+    app().windows().unload(QStringLiteral("pproduto"));
+    db().exec("DELETE FROM SAZONALIDADE");
+    int sequencia = 0;
+    for (const char* nome :
+         {"NATAL-ANO NOVO", "ANO NOVO-NATAL", "NATAL", "ANO NOVO", "FESTA", "FESTA-JUNINA"})
+        db().exec("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)",
+                  {++sequencia, QString::fromLatin1(nome)});
+    db().exec("UPDATE PRODUTOS SET SAZONALIDADE = ''");
+    const char* const textos[] = {"NATAL-ANO NOVO-NATAL-", "ANO NOVO-NATAL-", "NATAL-", "ANO NOVO-",
+                                  "FESTA-JUNINA-",         "FESTA-ANO NOVO-"};
+    QStringList codigos;
+    for (int i = 0; i < 6; ++i) {
+        codigos << produto(i).codigo;
+        gravarSazonalidades(db(), codigos.last(), QString::fromLatin1(textos[i]));
+    }
+    abrir();
+    filho<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    grid4 = grade(QStringLiteral("grid4"));
+    Grid* estacoes = grade(QStringLiteral("grid_sazon2"));
+    const struct {
+        const char* estacao;
+        QList<int> produtos;
+    } casos[] = {
+        {"NATAL-ANO NOVO", {0}}, {"ANO NOVO-NATAL", {1}}, {"NATAL", {0, 2}},
+        {"ANO NOVO", {3, 5}},    {"FESTA", {5}},          {"FESTA-JUNINA", {4}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estacao);
+        db().exec("UPDATE PRODUTOS SET PRECOPROMOCAO = NULL, PROMOCAOATIVA = NULL");
+        int coluna = 0;
+        for (int col = 1; col <= estacoes->maxCols(); ++col)
+            if (estacoes->text(0, col) == QString::fromLatin1(c.estacao)) coluna = col;
+        ASSERT_GT(coluna, 0);
+        clicarCelula(estacoes, 1, coluna);
+        ASSERT_TRUE(estacoes->isChecked(1, coluna));
+        clicar(0);
+        QStringList achados, esperados;
+        for (int linha = 1; linha <= grid4->maxRows(); ++linha)
+            achados << codigo(linha);
+        for (int i : c.produtos)
+            esperados << codigos.at(i);
+        achados.sort();
+        esperados.sort();
+        EXPECT_EQ(achados, esperados);
+        QStringList zerados = db().textos("SELECT COD_PRODUTO FROM PRODUTOS WHERE PRECOPROMOCAO "
+                                          "IS NOT NULL OR PROMOCAOATIVA IS NOT NULL");
+        for (QString& z : zerados)
+            z = z.trimmed();
+        zerados.sort();
+        EXPECT_EQ(zerados, esperados);
+        clicarCelula(estacoes, 1, coluna);
+        ASSERT_FALSE(estacoes->isChecked(1, coluna));
+    }
+}
+
 // "P/Excel" writes the workbook and opens it through the program's runner, as every window
 // does, never through one of its own.
 TEST_F(PprodutoLoteTest, TheWorkbookIsOpenedByTheProgramsRunner) {

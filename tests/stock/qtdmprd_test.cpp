@@ -332,6 +332,49 @@ TEST_F(QtdMprdTest, AHyphenatedSeasonListsExactlyItsProducts) {
     }
 }
 
+// Older texts hold names that overlap one another ("NATAL-ANO NOVO" ends where "ANO NOVO-NATAL"
+// begins) and a name that begins another: the season chosen by keys lists exactly the products
+// whose text holds it as the season list reads it.
+TEST_F(QtdMprdTest, AnOverlappingSeasonListsExactlyItsProducts) {
+    int sequencia = 0;
+    for (const char* nome :
+         {"NATAL-ANO NOVO", "ANO NOVO-NATAL", "NATAL", "ANO NOVO", "FESTA", "FESTA-JUNINA"})
+        db().exec("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) VALUES (?, ?)",
+                  {++sequencia, QString::fromLatin1(nome)});
+    produto({"000000000001", "A CESTA", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0,
+             "NATAL-ANO NOVO-NATAL-"});
+    produto({"000000000002", "B ESPUMANTE", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0,
+             "ANO NOVO-NATAL-"});
+    produto({"000000000003", "C PANETONE", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0, "NATAL-"});
+    produto(
+        {"000000000004", "D LENTILHA", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0, "ANO NOVO-"});
+    produto(
+        {"000000000005", "E PACOCA", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0, "FESTA-JUNINA-"});
+    produto(
+        {"000000000006", "F BALAO", "UN", "NESTLE", "MERCEARIA", 1.0, 3.0, 3.0, "FESTA-ANO NOVO-"});
+    qtdMprd* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const struct {
+        const char* estacao;
+        QStringList produtos;
+    } casos[] = {
+        {"NATAL-ANO NOVO", {"A CESTA"}},
+        {"ANO NOVO-NATAL", {"B ESPUMANTE"}},
+        {"NATAL", {"A CESTA", "C PANETONE"}},
+        {"ANO NOVO", {"D LENTILHA", "F BALAO"}},
+        {"FESTA", {"F BALAO"}},
+        {"FESTA-JUNINA", {"E PACOCA"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estacao);
+        escolherNaCaixa(w->Combo2, QString::fromLatin1(c.estacao));
+        ASSERT_EQ(w->Combo2->currentText(), QString::fromLatin1(c.estacao));
+        clicar(w, QStringLiteral("&Listar"));
+        EXPECT_EQ(colunaDaGrade(*w->grade(), 2), c.produtos);
+    }
+}
+
 TEST_F(QtdMprdTest, OpensWithItsListsAndTheComputationOnlyWhereItem11Allows) {
     db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA'), (2, 'BEBIDAS')");
     db().exec("INSERT INTO SAZONALIDADE (SEQUENCIA, DESCRICAO_DA_SAZONALIDADE) "
