@@ -283,4 +283,20 @@ TEST_F(ImportacaoPrecosTest, TheLargestPriceForTheCheckoutsAndPaddingDecimalsAre
     EXPECT_EQ(e.at(1), "789100010010|1.2345|99999999.9900|1|1|0");
 }
 
+// A product kept from an old store with its cliente+ price above the promotion's: the import
+// may not also lower the sale price below the cliente+ price.
+TEST_F(ImportacaoPrecosTest, ASalePriceBelowClienteMaisIsRefusedBesideAnOldPromotionBreak) {
+    db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 10000, PRECOVENDA = 60000, CLIENTE_MAIS = 30000, "
+              "PROMOCAOATIVA = 1, PRECOPROMOCAO = 25000 WHERE COD_PRODUTO = '789100010011'");
+    const QStringList antes = estado();
+    escrever(arquivoColunas(), kColunasLargas);
+    escrever(arquivoPrecos(), QStringList{linhaLarga("7891000100103", "12.50", "19.90"),
+                                          linhaLarga("7891000100110", "1.00", "2.00")});
+    const ResultadoImportacao r = importarPrecos(app());
+    EXPECT_EQ(r.erro, QStringLiteral("Ocorreu o erro: 789100010011 PRODUTO: O preço do cliente+ "
+                                     "não pode ser maior que o preço de venda\nNenhum preço foi "
+                                     "alterado."));
+    EXPECT_EQ(estado(), antes);
+}
+
 } // namespace
