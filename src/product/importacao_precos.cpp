@@ -8,6 +8,7 @@
 #include "product/regras_produto.h"
 #include "startup/app.h"
 #include "startup/audit.h"
+#include "startup/utilities.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,14 +76,12 @@ bool parteDeNumero(QChar c) {
 
 // Why a price field cuts a number that goes on beyond either end of its columns, which would
 // store another price; empty when it does not. A field of the set-up may begin right after it,
-// and a column before it may belong to another cell (a code's check digit, say).
+// and the column before it may belong to another field (`deOutroCampo`).
 QString numeroCortado(const QString& linha, const CampoImportacao& campo,
-                      const QList<CampoImportacao>& campos) {
+                      const QList<CampoImportacao>& campos,
+                      const std::function<bool(int coluna)>& deOutroCampo) {
     const int antes = campo.inicio - 1; // counted from 1
-    if (antes >= 1 && parteDeNumero(linha.at(antes - 1)) &&
-        std::none_of(campos.cbegin(), campos.cend(), [antes](const CampoImportacao& o) {
-            return o.inicio <= antes && antes <= o.inicio + o.tamanho - 1;
-        }))
+    if (antes >= 1 && parteDeNumero(linha.at(antes - 1)) && !deOutroCampo(antes))
         return QStringLiteral("continua na coluna %1, antes das colunas %2 do preço")
             .arg(antes)
             .arg(colunasDoCampo(campo));
@@ -204,7 +203,8 @@ bool linhaDeProduto(const QString& linha) {
 }
 
 bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& colunas,
-                         std::vector<PrecoImportado>& precos, QString& erro) {
+                         std::vector<PrecoImportado>& precos, QString& erro,
+                         const DigitoDoProduto& digitoGuardado) {
     precos.clear();
     erro = arquivoGrandeDemais(arquivo, kMegabytesImportacao);
     if (!erro.isEmpty()) return false;
@@ -253,9 +253,21 @@ bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& coluna
             Money& preco;
             const char* nome;
         } campos[] = {{colunas.custo, p.custo, "de custo"}, {colunas.venda, p.venda, "de venda"}};
+        // The code's field takes 12 digits; a 13-digit code's check digit may touch the price
+        // after it, but only the product's own digit: any other is the price's first digit.
+        const auto deOutroCampo = [&](int coluna) {
+            if (std::any_of(doArranjo.cbegin(), doArranjo.cend(), [coluna](const auto& o) {
+                    return o.inicio <= coluna && coluna <= o.fim();
+                }))
+                return true;
+            if (coluna != colunas.codigo.fim() + 1) return false;
+            const QString digito = linha.mid(coluna - 1, 1);
+            return digito == digito_ean13(p.codigo) ||
+                   (digitoGuardado && digito == digitoGuardado(p.codigo));
+        };
         for (const auto& c : campos) {
             const QString texto = c.campo.de(linha);
-            QString porque = numeroCortado(linha, c.campo, doArranjo);
+            QString porque = numeroCortado(linha, c.campo, doArranjo, deOutroCampo);
             if (porque.isEmpty()) porque = lerPrecoImportacao(texto, c.preco);
             if (!porque.isEmpty())
                 return recusar(QStringLiteral("o preço %1 \"%2\" %3.")
@@ -358,11 +370,22 @@ ResultadoImportacao importarPrecos(App& app) {
         return r;
     }
     std::vector<PrecoImportado> precos;
-    if (!lerPrecosImportacao(arquivoPrecosImportacao(app.paths()), colunas, precos, r.erro)) {
-        r.erro += kNada;
-        return r;
-    }
     try {
+        QSqlQuery digito = app.mercado().prepare(
+            QStringLiteral("SELECT DIGITO FROM PRODUTOS WHERE COD_PRODUTO = ?"));
+        const auto digitoGuardado = [&digito](const QString& codigo) {
+            digito.addBindValue(codigo);
+            runPrepared(digito);
+            const QString d =
+                proximaLinha(digito) ? digito.value(0).toString().trimmed() : QString();
+            digito.finish();
+            return d;
+        };
+        if (!lerPrecosImportacao(arquivoPrecosImportacao(app.paths()), colunas, precos, r.erro,
+                                 digitoGuardado)) {
+            r.erro += kNada;
+            return r;
+        }
         const std::optional<int> alterados = aplicarPrecosImportados(app, precos, r.erro);
         if (alterados)
             r.produtos = *alterados;

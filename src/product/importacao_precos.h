@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,10 +64,15 @@ bool linhaDeProduto(const QString& linha);
 // prices of its last line, as the file's last word on that product. False, with a message naming
 // the file and its line, when the file cannot be read or is larger than kMegabytesImportacao, a
 // product line ends before one of the columns, its code is not of 1 to 12 digits, or a price is
-// not a number of reais written with "." that precoDeArquivoRecusado accepts.
+// not a number of reais written with "." that precoDeArquivoRecusado accepts, or goes on beyond
+// its field into a column no other field reads. The column right after the code's field counts
+// as the code's only when it holds the code's check digit: its EAN-13 digit or the one
+// `digitoGuardado` gives for it (the product's DIGITO; blank when there is no such product).
 inline constexpr int kMegabytesImportacao = 128;
+using DigitoDoProduto = std::function<QString(const QString& codigo)>;
 bool lerPrecosImportacao(const QString& arquivo, const ColunasImportacao& colunas,
-                         std::vector<PrecoImportado>& precos, QString& erro);
+                         std::vector<PrecoImportado>& precos, QString& erro,
+                         const DigitoDoProduto& digitoGuardado = {});
 
 // What the readers of other programs' price files (EXPORTA.TXT, the collector's file, the
 // flyer) check of a price once it is a number: why it cannot be stored, empty when it can, to

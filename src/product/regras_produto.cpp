@@ -73,9 +73,10 @@ bool simplesNacional(const RunState& s) {
 
 namespace {
 
-// A broken rule with what it is about: the price rules by their name alone (an old row keeps
-// breaking them until the operator mends it in the record), every other rule by its column and
-// value, so that a column written with another bad value is a new break.
+// A broken rule with what it is about: each price rule by its own name (an old row keeps
+// breaking it until the operator mends it in the record, but breaks no other rule by it), every
+// other rule by its column and value, so that a column written with another bad value is a new
+// break.
 struct Quebra {
     QString chave;
     QString mensagem;
@@ -124,10 +125,11 @@ std::vector<Quebra> quebras(const LinhaRegras& l, bool simples, unsigned regras)
     if (regras & kRegraClienteMais) {
         const Money mais = l.clienteMais.value_or(Money());
         if (l.promocaoAtiva && mais > Money() && mais > promocao)
-            quebra(QStringLiteral("cliente+"), QStringLiteral("O preço do cliente+ não pode ser "
-                                                              "maior que o preço de promoção"));
-        else if (mais > l.precoVenda)
-            quebra(QStringLiteral("cliente+"),
+            quebra(QStringLiteral("cliente+:promocao"),
+                   QStringLiteral("O preço do cliente+ não pode ser maior que o preço de "
+                                  "promoção"));
+        if (mais > l.precoVenda)
+            quebra(QStringLiteral("cliente+:venda"),
                    QStringLiteral("O preço do cliente+ não pode ser maior que o preço de venda"));
     }
     if (regras & kRegraCadastro) {

@@ -159,6 +159,18 @@ TEST_F(ImportacaoPrecosTest, ABadPriceOrLayoutRefusesTheWholeFileNamingItsLine) 
          QStringList{"7891000100103 00000012.50 -0000019.90"}, false, 1,
          "o preço de venda \"0000019.90\" continua na coluna 27, antes das colunas 28 a 37 do "
          "preço."},
+        // A 12-digit code followed directly by a price: the column after the code's field is
+        // the price's first digit unless it is the product's check digit.
+        {"cost cell a column late after a 12-digit code",
+         QStringList{"1+1", "14+8", "22+9", "1+13", "40+2"},
+         QStringList{"00012345678912345.50 00019.90"}, false, 1,
+         "o preço de custo \"2345.50\" continua na coluna 13, antes das colunas 14 a 20 do "
+         "preço."},
+        {"sale price cell a column late after a 12-digit code",
+         QStringList{"1+1", "22+9", "14+8", "1+13", "40+2"},
+         QStringList{"78910001001030019.90 00012.50", "78910001001011234.50 00012.50"}, false, 2,
+         "o preço de venda \"1234.50\" continua na coluna 13, antes das colunas 14 a 20 do "
+         "preço."},
         {"code sharing its last digit with the cost", colunas(4, "1+16"), bons, true, 4,
          "a coluna do código (1 a 15) cobre a coluna do custo (15 a 25). Cada valor precisa de "
          "colunas só suas."},
@@ -217,11 +229,14 @@ TEST_F(ImportacaoPrecosTest, EmptyPricesAByteOrderMarkAndTouchingCellsAreImporte
     EXPECT_EQ(e.at(0), "000123456789|3.0000|4.0000|1|1|0");
     EXPECT_EQ(e.at(1), "789100010010|12.5000|19.9000|1|1|0");
 
-    // Cost in 14-21 and sale price in 22-29, with no blank between them.
+    // Cost in 14-21 and sale price in 22-29, with no blank between them; the code's check digit
+    // in column 13 touches the cost: the EAN-13 digit, or the one the product holds.
     escrever(arquivoColunas(), QStringList{"1+1", "14+9", "22+9", "1+13", "40+2"});
-    escrever(arquivoPrecos(), QStringList{"789100010011000001.2500002.50"});
+    escrever(arquivoPrecos(),
+             QStringList{"789100010011000001.2500002.50", "000123456789000003.5000004.50"});
     const ResultadoImportacao juntas = importarPrecos(app());
     ASSERT_TRUE(juntas.ok()) << juntas.erro.toStdString();
+    EXPECT_EQ(estado().at(0), "000123456789|3.5000|4.5000|1|1|0");
     EXPECT_EQ(estado().at(2), "789100010011|1.2500|2.5000|1|1|0");
 }
 
@@ -266,6 +281,22 @@ TEST_F(ImportacaoPrecosTest, TheLargestPriceForTheCheckoutsAndPaddingDecimalsAre
     const QStringList e = estado();
     EXPECT_EQ(e.at(0), "000123456789|0.0001|4.0000|1|1|0");
     EXPECT_EQ(e.at(1), "789100010010|1.2345|99999999.9900|1|1|0");
+}
+
+// A product kept from an old store with its cliente+ price above the promotion's: the import
+// may not also lower the sale price below the cliente+ price.
+TEST_F(ImportacaoPrecosTest, ASalePriceBelowClienteMaisIsRefusedBesideAnOldPromotionBreak) {
+    db().exec("UPDATE PRODUTOS SET PRECOCOMPRA = 10000, PRECOVENDA = 60000, CLIENTE_MAIS = 30000, "
+              "PROMOCAOATIVA = 1, PRECOPROMOCAO = 25000 WHERE COD_PRODUTO = '789100010011'");
+    const QStringList antes = estado();
+    escrever(arquivoColunas(), kColunasLargas);
+    escrever(arquivoPrecos(), QStringList{linhaLarga("7891000100103", "12.50", "19.90"),
+                                          linhaLarga("7891000100110", "1.00", "2.00")});
+    const ResultadoImportacao r = importarPrecos(app());
+    EXPECT_EQ(r.erro, QStringLiteral("Ocorreu o erro: 789100010011 PRODUTO: O preço do cliente+ "
+                                     "não pode ser maior que o preço de venda\nNenhum preço foi "
+                                     "alterado."));
+    EXPECT_EQ(estado(), antes);
 }
 
 } // namespace
