@@ -999,8 +999,8 @@ TEST_F(LancamentoTest, NumberAndSeriesAreComparedByValue) {
 }
 
 // An invoice stored before numbers were read as numbers keeps its text as typed then, in NFISCAL
-// and in its mark ("7.201", "07201"); typed plainly, it is the same invoice in every window, and
-// the posting is refused with nothing written.
+// and in its mark ("7.201", "07201", older versions also "7,201" and "7201.0"); typed plainly, it
+// is the same invoice in every window, and the posting is refused with nothing written.
 TEST_F(LancamentoTest, AnInvoiceStoredWithPointsOrZerosIsTheInvoiceTypedPlainly) {
     const struct {
         JanelaEntrada janela;
@@ -1008,7 +1008,8 @@ TEST_F(LancamentoTest, AnInvoiceStoredWithPointsOrZerosIsTheInvoiceTypedPlainly)
     } janelas[] = {{JanelaEntrada::Xml, kNotaXmlJaLancada},
                    {JanelaEntrada::Digitada, kNotaDigitadaJaLancada},
                    {JanelaEntrada::Simplificada, kNotaDigitadaJaLancada}};
-    for (const char* antigo : {"7.201", "07201", "000.007.201"}) {
+    for (const char* antigo :
+         {"7.201", "07201", "000.007.201", "7201.0", "7,201", "7.201,0", "7201,00"}) {
         for (const auto& j : janelas) {
             SCOPED_TRACE(std::string(antigo) + " " + std::to_string(static_cast<int>(j.janela)));
             for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
@@ -1034,6 +1035,24 @@ TEST_F(LancamentoTest, AnInvoiceStoredWithPointsOrZerosIsTheInvoiceTypedPlainly)
             EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(j.mensagem)});
             EXPECT_EQ(retrato(), antes);
         }
+    }
+}
+
+// A stored number is read by value only where its decimals are zeros and its groups are
+// thousands: these rows are other invoices, and 7201 posts.
+TEST_F(LancamentoTest, AStoredNumberWithOtherDecimalsOrGroupsIsAnotherInvoice) {
+    NotaLancada ali = nota(JanelaEntrada::Digitada);
+    ali.cabecalho.numero = QStringLiteral("7201");
+    for (const char* outro : {"720,1", "7201.5", "72.010", "72010,0", "0,7201"}) {
+        SCOPED_TRACE(outro);
+        for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        ASSERT_TRUE(lancarNota(app(), ali, QString()).ok);
+        for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("UPDATE %1 SET NNOTA = ?").arg(QString::fromLatin1(t)),
+                      {QString::fromLatin1(outro)});
+        EXPECT_FALSE(notaJaLancada(db(), kCnpj, ali.cabecalho.numero, QStringLiteral("1")));
+        EXPECT_TRUE(lancarNota(app(), ali, QString()).ok);
     }
 }
 
