@@ -44,6 +44,7 @@ protected:
         NotasFixture::SetUp();
         if (HasFatalFailure()) return;
         db().exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA')"));
+        cadastrarFornecedor(7, kCnpj, QStringLiteral("FORNECEDOR TESTE"));
         produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
         produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
         produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
@@ -708,6 +709,36 @@ TEST_F(LancamentoTest, APriceLeftAsTheGridShowsItKeepsTheStoredPriceAndCostWhole
         }
 }
 
+// The supplier deleted on another machine since the window read the invoice: the posting is
+// refused with nothing written, whether the window took the supplier by its code or by its CNPJ
+// alone; registered again, the invoice posts.
+TEST_F(LancamentoTest, AnInvoiceOfASupplierDeletedOnAnotherMachineIsRefusedWithNothingWritten) {
+    {
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        outra.app.mercado().exec(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = 7"));
+    }
+    const QStringList antes = retrato();
+    for (const JanelaEntrada janela :
+         {JanelaEntrada::Xml, JanelaEntrada::Digitada, JanelaEntrada::Simplificada}) {
+        for (const qint64 codigo : {7, 0}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(janela)) + " " + std::to_string(codigo));
+            NotaLancada n = nota(janela);
+            n.cabecalho.fornecedor = codigo;
+            dialogos().clear();
+            const ResultadoLancamento r = lancarNota(app(), n, QString());
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.recusada);
+            EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kFornecedorExcluido)});
+            EXPECT_EQ(retrato(), antes);
+        }
+    }
+    cadastrarFornecedor(8, kCnpj, QStringLiteral("FORNECEDOR TESTE"));
+    NotaLancada n = nota(JanelaEntrada::Simplificada);
+    n.cabecalho.fornecedor = 0;
+    EXPECT_TRUE(lancarNota(app(), n, QString()).ok);
+}
+
 TEST_F(LancamentoTest, AnInvoicePostedTwiceIsRefusedWithNothingWritten) {
     // The XML window by its access key; the typed windows by the supplier, number and series,
     // whatever punctuation the CNPJ is typed with.
@@ -904,12 +935,14 @@ TEST_F(LancamentoTest, ASalePriceAnotherMachineChangedSinceTheGridShowedItIsNotW
 // its number, any code without its separators, letters kept apart), and the product it was last
 // posted as: a corrected link is the one proposed next, and one row stays per code.
 TEST_F(LancamentoTest, ASuppliersItemCodeIsOneLinkToTheProductItWasLastPostedAs) {
+    const QString cnpj31 = QStringLiteral("11.222.333/0001-81");
+    cadastrarFornecedor(31, cnpj31, QStringLiteral("DISTRIBUIDORA"));
     const auto postar = [&](const char* numero, const char* codigoItem, const QString& produto,
                             double venda) {
         NotaLancada n;
         n.janela = JanelaEntrada::Digitada;
-        n.cabecalho.cnpj = kCnpj;
-        n.cabecalho.nome = QStringLiteral("FORNECEDOR TESTE");
+        n.cabecalho.cnpj = cnpj31;
+        n.cabecalho.nome = QStringLiteral("DISTRIBUIDORA");
         n.cabecalho.numero = QString::fromLatin1(numero);
         n.cabecalho.serie = QStringLiteral("1");
         n.cabecalho.emissao = QStringLiteral("01/03/2026");
