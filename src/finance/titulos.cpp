@@ -1,5 +1,6 @@
 #include "finance/titulos.h"
 
+#include "invoices/registros_nota.h"
 #include "platform/db.h"
 #include "startup/utilities.h"
 
@@ -514,11 +515,16 @@ ExclusaoNota excluirTituloDaNota(Database& db, const QString& cnpj, const QStrin
     };
     const QString digitos = somenteDigitos(cnpj);
     Transaction tr(db);
+    // The number by value: an invoice an older version stored "000.007.201" has its title
+    // "7201", and the other way round.
+    QVariantList valores;
+    const QString condicao = condicaoNumeroGuardado(QStringLiteral("TITULO"), numero, valores);
     QSqlQuery q =
-        db.query(em("SELECT INDICE, FORNECEDOR_ID FROM %T WHERE TITULO = ?"), {numero.trimmed()});
+        db.query(em("SELECT INDICE, FORNECEDOR_ID, TITULO FROM %T WHERE ") + condicao, valores);
     std::vector<qint64> achados;
     while (proximaLinha(q))
-        if (somenteDigitos(q.value(1).toString()) == digitos)
+        if (somenteDigitos(q.value(1).toString()) == digitos &&
+            numeroPorValor(q.value(2).toString()) == numeroPorValor(numero))
             achados.push_back(q.value(0).toLongLong());
     q.finish();
     ExclusaoNota r;

@@ -166,11 +166,12 @@ struct LinhaPesquisa {
 // the one statement.
 std::vector<LinhaPesquisa> pesquisar(Database& db, Familia f, const Filtro& filtro);
 
-// The payable of a deleted incoming invoice: the title numbered `numero` of the supplier whose
-// CNPJ has the digits of `cnpj`, deleted with its instalments. Nothing is deleted when no title
-// matches, when several do, or when the one found has payments; the result says which. With
-// `esquema`, the alias under which the finance database is attached to `db` (AnexoBanco), it
-// runs inside the caller's transaction on that connection.
+// The payable of a deleted incoming invoice: the title numbered `numero` (compared by value, as
+// invoice numbers are: "000.007.201" is title "7201") of the supplier whose CNPJ has the digits
+// of `cnpj`, deleted with its instalments. Nothing is deleted when no title matches, when
+// several do, or when the one found has payments; the result says which. With `esquema`, the
+// alias under which the finance database is attached to `db` (AnexoBanco), it runs inside the
+// caller's transaction on that connection.
 struct ExclusaoNota {
     enum class Estado { Excluido, Nenhum, Varios, ComPagamentos };
     Estado estado = Estado::Nenhum;

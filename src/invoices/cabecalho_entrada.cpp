@@ -41,6 +41,8 @@ QString titulo() {
 
 // "Nota já lançada." for the number, series and supplier of the header: the window starts over.
 void verificarNotaLancada(App& app, std::span<QLineEdit* const> Text1, Rotinas& rotinas) {
+    // A number that does not read ("7201.0") is refused by its own box, not looked up.
+    if (!lerNumeroNota(Text1[2]->text()).ok()) return;
     const bool lancada =
         notaJaLancada(app.mercado(), Text1[0]->text(), Text1[2]->text(), Text1[3]->text());
     if (lancada) {

@@ -254,13 +254,21 @@ ResultadoExclusaoNota excluirNaTransacao(App& app, const ChaveNotaEntrada& chave
     }
 
     // The access keys, through the bin rows posting left: the CNPJ's digits and the number find
-    // them however the CNPJ was punctuated. A key carries its series: only the keys of the
-    // series deleted go, or the first row's when no key names one of them.
-    const QStringList chaves =
-        db.textos(QStringLiteral("SELECT chave FROM %1 WHERE cnpj = ? AND numeracao = ?%2")
-                      .arg(anexoDfe.tabela(QStringLiteral("LIXEIRA")),
-                           lixeiraNumerada ? QStringLiteral(" ORDER BY ID") : QString()),
-                  {somenteDigitos(chave.cnpj), numero});
+    // them however the CNPJ was punctuated, the number compared by value, as the bin holds it
+    // plainly where an older version stored the invoice "000.007.201". A key carries its series:
+    // only the keys of the series deleted go, or the first row's when no key names one of them.
+    QVariantList onde{somenteDigitos(chave.cnpj)};
+    const QString numeracao = condicaoNumeroGuardado(QStringLiteral("numeracao"), numero, onde);
+    QSqlQuery bin =
+        db.query(QStringLiteral("SELECT chave, numeracao FROM %1 WHERE cnpj = ? AND %2%3")
+                     .arg(anexoDfe.tabela(QStringLiteral("LIXEIRA")), numeracao,
+                          lixeiraNumerada ? QStringLiteral(" ORDER BY ID") : QString()),
+                 onde);
+    QStringList chaves;
+    while (proximaLinha(bin))
+        if (numeroPorValor(bin.value(1).toString()) == numeroPorValor(numero))
+            chaves << bin.value(0).toString();
+    bin.finish();
     QStringList apagar;
     for (const QString& c : chaves)
         if (c.size() == 44 && series.contains(c.mid(22, 3).toInt())) apagar << c;

@@ -16,6 +16,7 @@
 #include "product/flags.h"
 #include "product/ncm.h"
 #include "product/regras_produto.h"
+#include "registers/fornecedores.h"
 #include "startup/app.h"
 #include "startup/audit.h"
 #include "startup/journal.h"
@@ -172,6 +173,15 @@ QString motivoJaLancada(Database& db, const NotaLancada& nota, const QString& nu
     if (notaJaLancada(db, c.cnpj, numero, c.serie))
         return QString::fromUtf8(xml ? kNotaXmlJaLancada : kNotaDigitadaJaLancada);
     return {};
+}
+
+// The invoice's supplier is registered still: the one picked by its code, or else by its CNPJ.
+bool fornecedorCadastrado(Database& db, const CabecalhoLancado& c) {
+    if (c.fornecedor > 0)
+        return db
+            .scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE CODIGO = ?"), {c.fornecedor})
+            .isValid();
+    return fornecedorDoCnpj(db, c.cnpj).has_value();
 }
 
 // A refusal of the posting, in the window's title.
@@ -722,6 +732,8 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             if (const QString motivo = motivoJaLancada(db, nota, lancamento.numero());
                 !motivo.isEmpty())
                 return recusar(motivo);
+            if (!fornecedorCadastrado(db, c))
+                return recusar(QString::fromUtf8(kFornecedorExcluido));
             QStringList mudados;
             r.precos_relidos = lancamento.precosMudados(mudados);
             if (!mudados.isEmpty())

@@ -160,6 +160,11 @@ inline constexpr char kNotaXmlJaLancada[] =
     "Esta nota já foi lançada: já existe uma entrada com o mesmo CNPJ do fornecedor, número e "
     "série.";
 
+// The refusal of an invoice whose supplier another machine deleted since the window read it.
+inline constexpr char kFornecedorExcluido[] =
+    "O fornecedor desta nota não está mais cadastrado (foi excluído em outra máquina): cadastre-o "
+    "novamente e lance a nota.";
+
 // The refusal of an invoice without its supplier's CNPJ or its number.
 inline constexpr char kNotaSemIdentificacao[] =
     "Para lançar a nota, preencha o CNPJ do fornecedor e o número.";

@@ -7,6 +7,7 @@
 #include "product/ficha_interno.h"
 #include "startup/utilities.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -205,13 +206,41 @@ NumeroNota lerNumeroNota(const QString& texto) {
     return {digitos.mid(zeros), {}};
 }
 
+namespace {
+
+// A number as older versions also stored it: commas grouping thousands as points do ("7,201"),
+// and a decimal part of zeros after a point or a comma ("7201.0", "7.201,0", "7201,00"). Nothing
+// for any other text.
+std::optional<QString> numeroEmFormaAntiga(const QString& t) {
+    static const QRegularExpression decimaisZerados(QStringLiteral("[.,]0{1,2}$"));
+    QString inteiro = t;
+    inteiro.remove(decimaisZerados);
+    if (!inteiro.contains(QLatin1Char('.'))) inteiro.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (inteiro.isEmpty()) return std::nullopt;
+    const NumeroNota n = lerNumeroNota(inteiro);
+    if (!n.ok()) return std::nullopt;
+    return n.numero;
+}
+
+} // namespace
+
 QString numeroPorValor(const QString& texto) {
     if (const NumeroNota n = lerNumeroNota(texto); n.ok()) return n.numero;
     QString t = texto.trimmed();
+    if (const std::optional<QString> antigo = numeroEmFormaAntiga(t)) return *antigo;
     qsizetype zeros = 0;
     while (zeros + 1 < t.size() && t.at(zeros) == QLatin1Char('0') && t.at(zeros + 1).isDigit())
         ++zeros;
     return t.mid(zeros);
+}
+
+QString condicaoNumeroGuardado(const QString& coluna, const QString& numero,
+                               QVariantList& valores) {
+    // Every form the number may be stored in ("000.007.201", " 07201", "7,201", "7201.0") holds
+    // its value once its points and commas are dropped.
+    const QString n = numeroPorValor(numero).remove(QLatin1Char('.')).remove(QLatin1Char(','));
+    valores << QLatin1Char('%') + literalLike(n) + QLatin1Char('%');
+    return QStringLiteral("REPLACE(REPLACE(%1, '.', ''), ',', '') LIKE ? ESCAPE '\\'").arg(coluna);
 }
 
 std::vector<NotaGuardada> notasGuardadas(Database& db, TabelaNotas tabela, const QString& cnpj,
@@ -221,14 +250,12 @@ std::vector<NotaGuardada> notasGuardadas(Database& db, TabelaNotas tabela, const
     const QString n = numeroPorValor(numero);
     if (n.isEmpty() || digitos.isEmpty()) return {};
     const QString s = serie ? numeroPorValor(*serie) : QString();
-    // Every form the number may be stored in ("000.007.201", " 07201") holds its value once its
-    // points are dropped: the engine hands over those rows only, and they are compared here.
-    QString sql = QStringLiteral("SELECT DISTINCT NNOTA, SERIE, CGCFORNECEDOR FROM %1 WHERE "
-                                 "REPLACE(NNOTA, '.', '') LIKE ? ESCAPE '\\'")
+    // The engine hands over the rows that may hold the number; they are compared here.
+    QVariantList valores;
+    QString sql = QStringLiteral("SELECT DISTINCT NNOTA, SERIE, CGCFORNECEDOR FROM %1 WHERE %2")
                       .arg(tabela == TabelaNotas::Nfiscal ? QStringLiteral("NFISCAL")
-                                                          : QStringLiteral("NOTA_LANCADA"));
-    QVariantList valores{QLatin1Char('%') + literalLike(QString(n).remove(QLatin1Char('.'))) +
-                         QLatin1Char('%')};
+                                                          : QStringLiteral("NOTA_LANCADA"),
+                           condicaoNumeroGuardado(QStringLiteral("NNOTA"), n, valores));
     // The marks hold the CNPJ's digits, under their index; NFISCAL as each window wrote it.
     if (tabela == TabelaNotas::Marcas) {
         sql += QStringLiteral(" AND CGCFORNECEDOR = ?");

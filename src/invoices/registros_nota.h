@@ -156,9 +156,16 @@ struct NumeroNota {
 NumeroNota lerNumeroNota(const QString& texto);
 
 // An invoice number or series as compared: a number that reads (lerNumeroNota) in its stored
-// form, so that "001", "1" and "0.001" name the same invoice; any other text with blanks around
-// it and leading zeros dropped ("0012(BONIF)" is "12(BONIF)").
+// form, so that "001", "1" and "0.001" name the same invoice; so is a number as older versions
+// stored it, with commas grouping thousands or a decimal part of zeros ("7,201", "7201.0",
+// "7.201,0" and "7201,00" are "7201"), which a typed number may not have; any other text with
+// blanks around it and leading zeros dropped ("0012(BONIF)" is "12(BONIF)").
 QString numeroPorValor(const QString& texto);
+
+// The condition on the text column `coluna` that lets through every row that may hold the
+// number `numero` in any stored form; the caller compares the rows handed over by value
+// (numeroPorValor). Its value is appended to `valores`.
+QString condicaoNumeroGuardado(const QString& coluna, const QString& numero, QVariantList& valores);
 
 // An invoice as a row writes its number and series.
 struct NotaGuardada {

@@ -214,6 +214,37 @@ TEST_F(FormNfeEntradasTecladoTest, AnInvoiceStoredWithPointsOrZerosIsRefusedWhen
     }
 }
 
+// Older versions also stored the number with a decimal part of zeros or with commas, and left
+// no mark of the posting: typed plainly, the invoice is refused all the same and the stock moves
+// once.
+TEST_F(FormNfeEntradasTecladoTest, AnInvoiceStoredWithDecimalsOrCommasIsRefusedWhenTypedPlainly) {
+    Form_NfeEntradas* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    cabecalhoTeclado(w, QStringLiteral("7220"), QStringLiteral("37,50"));
+    arrozTeclado(w);
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    const double estoque = estoqueArroz();
+    app().windows().unload(QStringLiteral("Form_NfeEntradas"));
+    for (const char* antigo : {"7220.0", "7,220", "7.220,0", "7220,00", "007.220,00"}) {
+        SCOPED_TRACE(antigo);
+        db().exec(QStringLiteral("UPDATE NFISCAL SET NNOTA = ?"), {QString::fromLatin1(antigo)});
+        db().exec(QStringLiteral("DELETE FROM NOTA_LANCADA"));
+        w = abrirPeloMenu();
+        ASSERT_NE(w, nullptr);
+        cabecalhoTeclado(w, QStringLiteral("7220"), QStringLiteral("37,50"));
+        arrozTeclado(w);
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        tirarPerguntaPrecos(dialogos());
+        EXPECT_EQ(dialogos().texts(), QStringList{QStringLiteral("Nota já lançada.")});
+        app().windows().unload(QStringLiteral("Form_NfeEntradas"));
+        EXPECT_EQ(db().textos(QStringLiteral("SELECT DISTINCT NNOTA FROM NFISCAL")),
+                  QStringList{QString::fromLatin1(antigo)});
+        EXPECT_DOUBLE_EQ(estoqueArroz(), estoque);
+    }
+}
+
 // A copy held keeps the invoice total typed from the paper: taken back, the window shows it,
 // and posting still asks about items that differ from it.
 TEST_F(FormNfeEntradasTecladoTest, AHeldCopyKeepsTheTotalTypedAndThePostingStillChecksIt) {

@@ -44,6 +44,7 @@ protected:
         NotasFixture::SetUp();
         if (HasFatalFailure()) return;
         db().exec(QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA')"));
+        cadastrarFornecedor(7, kCnpj, QStringLiteral("FORNECEDOR TESTE"));
         produto(kP1, "ARROZ 5KG", 10, 200, 300, 1, 250);
         produto(kP2, "FEIJAO 1KG", 5, 400, 600, 0, 0);
         produto(kP3, "ACUCAR 1KG", 0, 100, 200, 0, 0);
@@ -708,6 +709,36 @@ TEST_F(LancamentoTest, APriceLeftAsTheGridShowsItKeepsTheStoredPriceAndCostWhole
         }
 }
 
+// The supplier deleted on another machine since the window read the invoice: the posting is
+// refused with nothing written, whether the window took the supplier by its code or by its CNPJ
+// alone; registered again, the invoice posts.
+TEST_F(LancamentoTest, AnInvoiceOfASupplierDeletedOnAnotherMachineIsRefusedWithNothingWritten) {
+    {
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        outra.app.mercado().exec(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = 7"));
+    }
+    const QStringList antes = retrato();
+    for (const JanelaEntrada janela :
+         {JanelaEntrada::Xml, JanelaEntrada::Digitada, JanelaEntrada::Simplificada}) {
+        for (const qint64 codigo : {7, 0}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(janela)) + " " + std::to_string(codigo));
+            NotaLancada n = nota(janela);
+            n.cabecalho.fornecedor = codigo;
+            dialogos().clear();
+            const ResultadoLancamento r = lancarNota(app(), n, QString());
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.recusada);
+            EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kFornecedorExcluido)});
+            EXPECT_EQ(retrato(), antes);
+        }
+    }
+    cadastrarFornecedor(8, kCnpj, QStringLiteral("FORNECEDOR TESTE"));
+    NotaLancada n = nota(JanelaEntrada::Simplificada);
+    n.cabecalho.fornecedor = 0;
+    EXPECT_TRUE(lancarNota(app(), n, QString()).ok);
+}
+
 TEST_F(LancamentoTest, AnInvoicePostedTwiceIsRefusedWithNothingWritten) {
     // The XML window by its access key; the typed windows by the supplier, number and series,
     // whatever punctuation the CNPJ is typed with.
@@ -904,12 +935,14 @@ TEST_F(LancamentoTest, ASalePriceAnotherMachineChangedSinceTheGridShowedItIsNotW
 // its number, any code without its separators, letters kept apart), and the product it was last
 // posted as: a corrected link is the one proposed next, and one row stays per code.
 TEST_F(LancamentoTest, ASuppliersItemCodeIsOneLinkToTheProductItWasLastPostedAs) {
+    const QString cnpj31 = QStringLiteral("11.222.333/0001-81");
+    cadastrarFornecedor(31, cnpj31, QStringLiteral("DISTRIBUIDORA"));
     const auto postar = [&](const char* numero, const char* codigoItem, const QString& produto,
                             double venda) {
         NotaLancada n;
         n.janela = JanelaEntrada::Digitada;
-        n.cabecalho.cnpj = kCnpj;
-        n.cabecalho.nome = QStringLiteral("FORNECEDOR TESTE");
+        n.cabecalho.cnpj = cnpj31;
+        n.cabecalho.nome = QStringLiteral("DISTRIBUIDORA");
         n.cabecalho.numero = QString::fromLatin1(numero);
         n.cabecalho.serie = QStringLiteral("1");
         n.cabecalho.emissao = QStringLiteral("01/03/2026");
@@ -999,8 +1032,8 @@ TEST_F(LancamentoTest, NumberAndSeriesAreComparedByValue) {
 }
 
 // An invoice stored before numbers were read as numbers keeps its text as typed then, in NFISCAL
-// and in its mark ("7.201", "07201"); typed plainly, it is the same invoice in every window, and
-// the posting is refused with nothing written.
+// and in its mark ("7.201", "07201", older versions also "7,201" and "7201.0"); typed plainly, it
+// is the same invoice in every window, and the posting is refused with nothing written.
 TEST_F(LancamentoTest, AnInvoiceStoredWithPointsOrZerosIsTheInvoiceTypedPlainly) {
     const struct {
         JanelaEntrada janela;
@@ -1008,7 +1041,8 @@ TEST_F(LancamentoTest, AnInvoiceStoredWithPointsOrZerosIsTheInvoiceTypedPlainly)
     } janelas[] = {{JanelaEntrada::Xml, kNotaXmlJaLancada},
                    {JanelaEntrada::Digitada, kNotaDigitadaJaLancada},
                    {JanelaEntrada::Simplificada, kNotaDigitadaJaLancada}};
-    for (const char* antigo : {"7.201", "07201", "000.007.201"}) {
+    for (const char* antigo :
+         {"7.201", "07201", "000.007.201", "7201.0", "7,201", "7.201,0", "7201,00"}) {
         for (const auto& j : janelas) {
             SCOPED_TRACE(std::string(antigo) + " " + std::to_string(static_cast<int>(j.janela)));
             for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
@@ -1034,6 +1068,24 @@ TEST_F(LancamentoTest, AnInvoiceStoredWithPointsOrZerosIsTheInvoiceTypedPlainly)
             EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(j.mensagem)});
             EXPECT_EQ(retrato(), antes);
         }
+    }
+}
+
+// A stored number is read by value only where its decimals are zeros and its groups are
+// thousands: these rows are other invoices, and 7201 posts.
+TEST_F(LancamentoTest, AStoredNumberWithOtherDecimalsOrGroupsIsAnotherInvoice) {
+    NotaLancada ali = nota(JanelaEntrada::Digitada);
+    ali.cabecalho.numero = QStringLiteral("7201");
+    for (const char* outro : {"720,1", "7201.5", "72.010", "72010,0", "0,7201"}) {
+        SCOPED_TRACE(outro);
+        for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        ASSERT_TRUE(lancarNota(app(), ali, QString()).ok);
+        for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
+            db().exec(QStringLiteral("UPDATE %1 SET NNOTA = ?").arg(QString::fromLatin1(t)),
+                      {QString::fromLatin1(outro)});
+        EXPECT_FALSE(notaJaLancada(db(), kCnpj, ali.cabecalho.numero, QStringLiteral("1")));
+        EXPECT_TRUE(lancarNota(app(), ali, QString()).ok);
     }
 }
 

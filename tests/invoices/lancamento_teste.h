@@ -49,9 +49,12 @@ inline NotaLancada notaDeCarga(int itens, const QString& chave) {
     return n;
 }
 
-// The products notaDeCarga posts: stock 0, cost 1.00, sale 2.00.
+// The supplier and products notaDeCarga posts: products at stock 0, cost 1.00, sale 2.00.
 inline void produtosDeCarga(Database& db, int itens) {
     Transaction t(db);
+    db.exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) VALUES "
+                           "(7, 'FORNECEDOR DE CARGA LTDA', 'FORNECEDOR DE CARGA', ?)"),
+            {QStringLiteral("12.345.678/0001-95")});
     QSqlQuery q = db.prepare(QStringLiteral(
         "INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, GRUPO, UNIDADE, ESTOQUEATUAL, "
         "SALAO, DEPOSITO, PRECOCOMPRA, PRECOVENDA, METODO, ETIQUETAS, IMPRESSO, PROMOCAOATIVA) "

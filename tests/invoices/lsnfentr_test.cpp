@@ -1,5 +1,6 @@
 #include "common/ver_nota.h"
 #include "invoices/exclusao_nota.h"
+#include "invoices/leitura_nfe.h"
 #include "invoices/lsnfentr_fixture.h"
 #include "platform/grid.h"
 #include "registers/cfornec.h"
@@ -505,33 +506,51 @@ TEST_F(LsnfentrTest, NumberAndSeriesTypedOtherwiseFindTheInvoiceOfThoseNumbers) 
 }
 
 // An invoice stored before numbers were read as numbers keeps the text typed then; the number
-// typed plainly shows it and deletes it whole, with its mark.
+// typed plainly shows it and deletes it whole: its mark, its access key (the XML window may post
+// it again) and its payable, which name it plainly.
 TEST_F(LsnfentrTest, AnInvoiceStoredWithPointsOrZerosIsFoundByTheNumberTypedPlainly) {
-    const char* const formas[][2] = {{"7201", "7.201"}, {"7202", "07202"}};
-    for (const auto& [numero, antigo] : formas) {
-        SCOPED_TRACE(antigo);
-        lancar(nota(QString::fromLatin1(numero), QStringLiteral("1"), {{kP3, 4}}));
+    const struct {
+        const char* numero;
+        const char* antigo;
+        const char* serie;
+    } formas[] = {{"7201", "7.201", "1"},
+                  {"7202", "07202", "1"},
+                  {"7203", "000.007.203", "001"},
+                  {"7204", "7204.0", "1"},
+                  {"7205", "7,205", "1"}};
+    for (const auto& f : formas) {
+        SCOPED_TRACE(f.antigo);
+        const QString numero = QString::fromLatin1(f.numero);
+        const QString antigo = QString::fromLatin1(f.antigo);
+        lancar(nota(numero, QStringLiteral("1"), {{kP3, 4}}));
+        const qint64 pagar = titulo(numero);
         for (const char* t : {"NFISCAL", "NOTA_LANCADA"})
-            db().exec(QStringLiteral("UPDATE %1 SET NNOTA = ? WHERE NNOTA = ?")
+            db().exec(QStringLiteral("UPDATE %1 SET NNOTA = ?, SERIE = ? WHERE NNOTA = ?")
                           .arg(QString::fromLatin1(t)),
-                      {QString::fromLatin1(antigo), QString::fromLatin1(numero)});
+                      {antigo, QString::fromLatin1(f.serie), numero});
         menu(kMenu);
         LSNFENTR* w = janela();
         ASSERT_TRUE(w);
         abrirJanela(w);
         digitarNaCaixa(w->Text1[0], kCnpj);
-        digitarNaCaixa(w->Text1[2], QString::fromLatin1(numero));
+        digitarNaCaixa(w->Text1[2], numero);
         digitarNaCaixa(w->Text1[3], QStringLiteral("1"));
         ASSERT_EQ(w->grid1->maxRows(), 1);
         EXPECT_EQ(w->grid1->text(1, 1).left(12), kP3.left(12));
         store.dialogs().clear();
         store.dialogs().answer(Dialogs::Answer::Yes);
         clicar(w, QStringLiteral("&Excluir esta nota fiscal"));
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = ?"),
-                         {QString::fromLatin1(antigo)}),
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL WHERE NNOTA = ?"), {antigo}),
                   0);
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NOTA_LANCADA WHERE NNOTA = ?"),
-                         {QString::fromLatin1(antigo)}),
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT COUNT(*) FROM NOTA_LANCADA WHERE NNOTA = ?"), {antigo}),
+            0);
+        EXPECT_FALSE(leitura_nfe::nfeLancada(db(), chave(numero, QStringLiteral("1"))));
+        EXPECT_EQ(app()
+                      .financeiro()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM N_CONTA_PAGAR WHERE INDICE = ?"),
+                              {pagar})
+                      .toInt(),
                   0);
         app().windows().unload(QStringLiteral("LSNFENTR"));
     }

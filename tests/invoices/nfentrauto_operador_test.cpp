@@ -899,6 +899,33 @@ TEST_F(NfentrautoOperadorTest, ANewProductsAverageCostIsItsUnitCost) {
     EXPECT_EQ(Money::fromDb(db().scalar(custo, {excluido.left(12)})).toString(2), custo2);
 }
 
+// The supplier deleted on another machine after the invoice was read: "&Gravar" refuses it and
+// writes nothing; once the supplier is registered again, the same window posts it.
+TEST_F(NfentrautoOperadorTest, AnInvoiceOfASupplierDeletedOnAnotherMachineIsNotPosted) {
+    fornecedorDaAmostra(31);
+    NFENTRAUTO* w = abrirComAmostra();
+    completarItens(w);
+    {
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        outra.app.mercado().exec(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = 31"));
+    }
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(kFornecedorExcluido)});
+    for (const char* t :
+         {"NFISCAL", "XML_ENTRADA", "NOTA_LANCADA", "CODIGODOFORNECEDOR", "DFORNEC"})
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(t)), 0) << t;
+
+    fornecedorDaAmostra(31);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    tirarPerguntaPrecos(dialogos());
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+}
+
 // Every stored NF-e read through the window as the operator reads one, its issuer a supplier:
 // one row per item, the key and number in the header, each line worth its product value with its
 // IPI and ICMS ST (the boxes ticked at loading), the totals row their sum.

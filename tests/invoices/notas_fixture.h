@@ -59,6 +59,14 @@ protected:
         return qobject_cast<W*>(app().windows().loaded(nome));
     }
 
+    // The supplier an invoice is posted for: posting refuses one whose supplier is not
+    // registered.
+    void cadastrarFornecedor(qint64 codigo, const QString& cnpj, const QString& fantasia) {
+        db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, CGC) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  {codigo, fantasia + QStringLiteral(" LTDA"), fantasia, cnpj});
+    }
+
     int contar(const QString& sql, const QVariantList& params = {}) {
         return db().scalar(sql, params).toInt();
     }
