@@ -179,6 +179,13 @@ void Form_NfeEntradas::guardar() {
         const copias_nota::Guarda guarda = copias_nota::salvar(
             app_.mercado(), JanelaEntrada::Simplificada, cabecalho,
             copias_nota::linhasDaGrade(grid_itens->cells(), grid_itens->maxRows()), carregada_);
+        // Another copy under this supplier and number: this invoice stays on screen, that copy
+        // in the list.
+        if (guarda == copias_nota::Guarda::OutraCopia) {
+            app_.dialogs().warning(QString::fromUtf8(copias_nota::kOutraCopiaGuardada),
+                                   tituloGravar());
+            return;
+        }
         if (guarda == copias_nota::Guarda::OutraMaquina) {
             app_.dialogs().warning(mensagemOutraMaquina(), tituloGravar());
             const copias_nota::ChaveCopia lida = carregada_->chave;
