@@ -241,8 +241,9 @@ void Form_NfeEntradas::Command4_Click() {
 
 void Form_NfeEntradas::MontarNota(int linha) {
     if (linha < 1 || linha > grid3->maxRows()) return;
-    if (!copias_nota::carregarSobreOsItens(app_.dialogs(), tituloNfeEntradas(), grid_itens->cells(),
-                                           grid_itens->maxRows()))
+    if (!copias_nota::carregarSobreOsItens(
+            app_.dialogs(), tituloNfeEntradas(), grid_itens->cells(), grid_itens->maxRows(),
+            copias_nota::CopiaEscolhida{grid3->text(linha, 3), grid3->text(linha, 2)}))
         return;
     montarCopia({grid3->text(linha, 1).trimmed(), grid3->text(linha, 3).trimmed()});
 }

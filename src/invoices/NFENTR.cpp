@@ -540,8 +540,9 @@ void NFENTR::Command4_Click() {
 
 void NFENTR::grid3_DblClick(int linha) {
     // The invoice being typed is thrown away only when the operator says so.
-    if (!copias_nota::carregarSobreOsItens(app_.dialogs(), tituloNfentr(), grid1->cells(),
-                                           grid1->maxRows()))
+    if (!copias_nota::carregarSobreOsItens(
+            app_.dialogs(), tituloNfentr(), grid1->cells(), grid1->maxRows(),
+            copias_nota::CopiaEscolhida{grid3->text(linha, 3), grid3->text(linha, 2)}))
         return;
     abrirCopia(grid3->text(linha, 1), grid3->text(linha, 2), grid3->text(linha, 3));
 }

@@ -269,13 +269,16 @@ bool excluirCopiaTomada(Database& db, const CopiaLida& tomada) {
 }
 
 bool carregarSobreOsItens(Dialogs& dialogos, const QString& titulo, const GridModel& grade,
-                          int ultima) {
+                          int ultima, const std::optional<CopiaEscolhida>& listada) {
     for (int linha = 1; linha <= ultima; ++linha)
         for (int col = 1; col <= grade.maxCols(); ++col)
             if (!grade.text(linha, col).trimmed().isEmpty())
                 return dialogos.ask(
-                    QStringLiteral("Há uma nota guardada com este fornecedor e número. "
-                                   "Deseja carregá-la no lugar dos itens digitados?"),
+                    listada ? QStringLiteral("Deseja carregar a nota guardada %1 de %2 no lugar "
+                                             "dos itens digitados?")
+                                  .arg(listada->numero.trimmed(), listada->fornecedor.trimmed())
+                            : QStringLiteral("Há uma nota guardada com este fornecedor e número. "
+                                             "Deseja carregá-la no lugar dos itens digitados?"),
                     titulo, Dialogs::Icon::Question, Dialogs::Answer::No);
     return true;
 }

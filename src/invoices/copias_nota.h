@@ -93,10 +93,16 @@ Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalh
 // True when it deleted rows. Throws DbError.
 bool excluirCopiaTomada(Database& db, const CopiaLida& tomada);
 
-// A copy found under the number left, over rows 1 to `ultima` of the item grid `grade`: true when
-// no item is typed there, or when the operator answers Yes to loading the copy in their place.
+// A copy found under the number left, or picked in the list (`listada`: its number and
+// supplier, which the question names, for it may be another invoice than the one on screen),
+// over rows 1 to `ultima` of the item grid `grade`: true when no item is typed there, or when the
+// operator answers Yes to loading the copy in their place.
+struct CopiaEscolhida {
+    QString numero;
+    QString fornecedor;
+};
 bool carregarSobreOsItens(Dialogs& dialogos, const QString& titulo, const GridModel& grade,
-                          int ultima);
+                          int ultima, const std::optional<CopiaEscolhida>& listada = std::nullopt);
 
 // Whether two keys name the same held copy (the CNPJ's digits, the number trimmed).
 bool mesmaCopia(const ChaveCopia& a, const ChaveCopia& b);

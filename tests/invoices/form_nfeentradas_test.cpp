@@ -947,8 +947,8 @@ TEST_F(FormNfeEntradasOperadorTest, SairAndNovoAskBeforeThrowingAwayTypedItems) 
 }
 
 // A held copy does not replace the invoice being typed without the question: the held list leaves
-// it postable and holdable, a double click on a copy asks, No keeps it and "G&uardar" then holds
-// it.
+// it postable and holdable, a double click on a copy asks, naming that copy, No keeps it and
+// "G&uardar" then holds it.
 TEST_F(FormNfeEntradasOperadorTest, AHeldCopyAsksBeforeReplacingTheInvoiceBeingTyped) {
     const auto digitarArroz = [this](Form_NfeEntradas* w) {
         const std::pair<int, const char*> celulas[] = {
@@ -975,8 +975,8 @@ TEST_F(FormNfeEntradasOperadorTest, AHeldCopyAsksBeforeReplacingTheInvoiceBeingT
     dialogos().answer(Dialogs::Answer::No);
     duploCliqueCelula(w->grid3, 1, 3);
     ASSERT_EQ(dialogos().texts(),
-              QStringList{QStringLiteral("Há uma nota guardada com este fornecedor e número. "
-                                         "Deseja carregá-la no lugar dos itens digitados?")});
+              QStringList{QStringLiteral("Deseja carregar a nota guardada 9101 de Atacado "
+                                         "Central Ltda no lugar dos itens digitados?")});
     EXPECT_EQ(dialogos().messages.at(0).defaultButton, Dialogs::Answer::No);
     EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("9102"));
     EXPECT_EQ(w->grid_itens->text(1, cs::Qtd), QStringLiteral("10"));

@@ -737,7 +737,7 @@ TEST_F(NfentrOperadorTest, GuardarDoesNotReplaceACopyTheOperatorChoseNotToLoad) 
 }
 
 // A held copy double-clicked in the list while an invoice is being typed replaces it only when
-// the operator says so.
+// the operator says so; the question names that copy, another invoice than the one typed.
 TEST_F(NfentrOperadorTest, AHeldCopyDoubleClickedAsksBeforeReplacingTheInvoiceTyped) {
     NFENTR* w = abrirNaTela();
     ASSERT_NE(w, nullptr);
@@ -747,8 +747,8 @@ TEST_F(NfentrOperadorTest, AHeldCopyDoubleClickedAsksBeforeReplacingTheInvoiceTy
     cabecalho(w, kCnpj, QStringLiteral("4041"));
     arroz(w);
     digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("5"));
-    const QString pergunta = QStringLiteral("Há uma nota guardada com este fornecedor e número. "
-                                            "Deseja carregá-la no lugar dos itens digitados?");
+    const QString pergunta = QStringLiteral(
+        "Deseja carregar a nota guardada 4040 de ALFA no lugar dos itens digitados?");
     for (const Dialogs::Answer resposta : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {
         clicarAba(w, QStringLiteral("Notas sal&vas sem gravar"));
         ASSERT_EQ(w->grid3->maxRows(), 1);
