@@ -179,6 +179,13 @@ void Form_NfeEntradas::guardar() {
         const copias_nota::Guarda guarda = copias_nota::salvar(
             app_.mercado(), JanelaEntrada::Simplificada, cabecalho,
             copias_nota::linhasDaGrade(grid_itens->cells(), grid_itens->maxRows()), carregada_);
+        // Another copy under this supplier and number: this invoice stays on screen, that copy
+        // in the list.
+        if (guarda == copias_nota::Guarda::OutraCopia) {
+            app_.dialogs().warning(QString::fromUtf8(copias_nota::kOutraCopiaGuardada),
+                                   tituloGravar());
+            return;
+        }
         if (guarda == copias_nota::Guarda::OutraMaquina) {
             app_.dialogs().warning(mensagemOutraMaquina(), tituloGravar());
             const copias_nota::ChaveCopia lida = carregada_->chave;
@@ -234,8 +241,9 @@ void Form_NfeEntradas::Command4_Click() {
 
 void Form_NfeEntradas::MontarNota(int linha) {
     if (linha < 1 || linha > grid3->maxRows()) return;
-    if (!copias_nota::carregarSobreOsItens(app_.dialogs(), tituloNfeEntradas(), grid_itens->cells(),
-                                           grid_itens->maxRows()))
+    if (!copias_nota::carregarSobreOsItens(
+            app_.dialogs(), tituloNfeEntradas(), grid_itens->cells(), grid_itens->maxRows(),
+            copias_nota::CopiaEscolhida{grid3->text(linha, 3), grid3->text(linha, 2)}))
         return;
     montarCopia({grid3->text(linha, 1).trimmed(), grid3->text(linha, 3).trimmed()});
 }

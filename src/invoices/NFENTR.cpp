@@ -290,7 +290,6 @@ void NFENTR::LIMPAR() {
     linhaMarcada_ = colunaMarcada_ = 0;
     codigo_fornecedor = 0;
     copiaCarregada_.reset();
-    semCopia_.reset();
 }
 
 void NFENTR::PESQUISARNOTA() {
@@ -298,18 +297,12 @@ void NFENTR::PESQUISARNOTA() {
     // The copy on screen already: the number box left again keeps what was typed since.
     if (copiaCarregada_ && copias_nota::mesmaCopia(copiaCarregada_->chave, chave)) return;
     const auto copia = copias_nota::PESQUISARNOTA(app_.mercado(), JanelaEntrada::Digitada, chave);
-    if (!copia) {
-        semCopia_ = chave;
-        return;
-    }
-    // Items typed are replaced only when the operator says so.
+    if (!copia) return;
+    // Items typed are replaced only when the operator says so; declined, that copy stays another
+    // invoice, which "Guardar" does not replace.
     if (!copias_nota::carregarSobreOsItens(app_.dialogs(), tituloNfentr(), grid1->cells(),
-                                           grid1->maxRows())) {
-        // Declined, that copy stays another invoice: "Guardar" does not replace it.
-        semCopia_ = chave;
+                                           grid1->maxRows()))
         return;
-    }
-    semCopia_.reset();
     Ampulheta ampulheta;
     carregando = 1;
     cabecalho_entrada::mostrarCabecalhoCopia(app_, caixasCabecalho(), copia->cabecalho, *this);
@@ -494,20 +487,21 @@ void NFENTR::salvar() {
     try {
         guarda = copias_nota::salvar(app_.mercado(), JanelaEntrada::Digitada, cabecalho,
                                      copias_nota::linhasDaGrade(grid1->cells(), grid1->maxRows()),
-                                     copiaCarregada_, semCopia_);
+                                     copiaCarregada_);
     } catch (const DbError& e) {
         carregando = 0;
         mostrarErro(app_, e);
         return;
     }
     carregando = 0;
+    // Another copy under this supplier and number: this invoice stays on screen, that copy in
+    // the list.
+    if (guarda == copias_nota::Guarda::OutraCopia) {
+        app_.dialogs().warning(QString::fromUtf8(copias_nota::kOutraCopiaGuardada), tituloNfentr());
+        return;
+    }
     if (guarda == copias_nota::Guarda::OutraMaquina) {
         app_.dialogs().warning(mensagemOutraMaquina(), tituloNfentr());
-        // A copy held on another machine where this window found none: this invoice stays on
-        // screen, that copy in the list.
-        if (!copiaCarregada_ ||
-            (semCopia_ && copias_nota::mesmaCopia(*semCopia_, {cabecalho.cnpj, cabecalho.numero})))
-            return;
         const copias_nota::ChaveCopia lida = copiaCarregada_->chave;
         abrirCopia(lida.cnpj, Text1[1]->text(), lida.numero);
         return;
@@ -546,8 +540,9 @@ void NFENTR::Command4_Click() {
 
 void NFENTR::grid3_DblClick(int linha) {
     // The invoice being typed is thrown away only when the operator says so.
-    if (!copias_nota::carregarSobreOsItens(app_.dialogs(), tituloNfentr(), grid1->cells(),
-                                           grid1->maxRows()))
+    if (!copias_nota::carregarSobreOsItens(
+            app_.dialogs(), tituloNfentr(), grid1->cells(), grid1->maxRows(),
+            copias_nota::CopiaEscolhida{grid3->text(linha, 3), grid3->text(linha, 2)}))
         return;
     abrirCopia(grid3->text(linha, 1), grid3->text(linha, 2), grid3->text(linha, 3));
 }

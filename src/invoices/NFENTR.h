@@ -162,9 +162,6 @@ private:
     int produtosList1_ = 0;
     // The held copy the window took back last, which "Guardar" replaces.
     std::optional<copias_nota::CopiaLida> copiaCarregada_;
-    // The key the window last looked up and found no copy under, or a copy the operator chose
-    // not to load: "Guardar" does not overwrite a copy held there.
-    std::optional<copias_nota::ChaveCopia> semCopia_;
     // The held copies grid3 shows, as read then: "Excluir notas marcadas" deletes only those.
     QList<copias_nota::CopiaListada> copiasListadas_;
     // The cell the check list marked last.

@@ -269,13 +269,16 @@ bool excluirCopiaTomada(Database& db, const CopiaLida& tomada) {
 }
 
 bool carregarSobreOsItens(Dialogs& dialogos, const QString& titulo, const GridModel& grade,
-                          int ultima) {
+                          int ultima, const std::optional<CopiaEscolhida>& listada) {
     for (int linha = 1; linha <= ultima; ++linha)
         for (int col = 1; col <= grade.maxCols(); ++col)
             if (!grade.text(linha, col).trimmed().isEmpty())
                 return dialogos.ask(
-                    QStringLiteral("Há uma nota guardada com este fornecedor e número. "
-                                   "Deseja carregá-la no lugar dos itens digitados?"),
+                    listada ? QStringLiteral("Deseja carregar a nota guardada %1 de %2 no lugar "
+                                             "dos itens digitados?")
+                                  .arg(listada->numero.trimmed(), listada->fornecedor.trimmed())
+                            : QStringLiteral("Há uma nota guardada com este fornecedor e número. "
+                                             "Deseja carregá-la no lugar dos itens digitados?"),
                     titulo, Dialogs::Icon::Question, Dialogs::Answer::No);
     return true;
 }
@@ -285,8 +288,7 @@ bool mesmaCopia(const ChaveCopia& a, const ChaveCopia& b) {
 }
 
 Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalho,
-              const QList<QStringList>& linhas, const std::optional<CopiaLida>& carregada,
-              const std::optional<ChaveCopia>& semCopia) {
+              const QList<QStringList>& linhas, const std::optional<CopiaLida>& carregada) {
     const ChaveCopia chave{cnpjGuardado(cabecalho.cnpj), cabecalho.numero.trimmed()};
     if (chave.cnpj.isEmpty() || chave.numero.isEmpty()) return Guarda::SemIdentificacao;
     if (janela == JanelaEntrada::Simplificada &&
@@ -320,15 +322,12 @@ Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalh
 
     Transaction t(db);
     // Under the write lock: a copy held again or posted on another machine since the window
-    // loaded it is not overwritten.
+    // loaded it is not overwritten, nor is a copy it never loaded.
     if (carregada && marcaAtual(db, carregada->chave) != carregada->marca)
         return Guarda::OutraMaquina;
-    if (semCopia && mesmaCopia(*semCopia, chave) && !marcaAtual(db, chave).isEmpty())
-        return Guarda::OutraMaquina;
-    excluirCopia(db, chave);
-    if (carregada && (cnpjGuardado(carregada->chave.cnpj) != chave.cnpj ||
-                      carregada->chave.numero.trimmed() != chave.numero))
-        excluirCopia(db, carregada->chave);
+    if (!(carregada && mesmaCopia(carregada->chave, chave)) && !marcaAtual(db, chave).isEmpty())
+        return Guarda::OutraCopia;
+    if (carregada) excluirCopia(db, carregada->chave);
     const bool simplificada = janela == JanelaEntrada::Simplificada;
     db.exec(QStringLiteral("INSERT INTO COPIANF (CGCFORNECEDOR, RAZAOSOCIAL, NNOTA, SEQUENCIA, "
                            "SERIE, DEMISSA, VALLIQ, VALICMS, VALIPI, VALTOTAL) "

@@ -62,36 +62,47 @@ inline constexpr char kSemPermissaoGuardarNota[] =
 
 // How a hold ended.
 enum class Guarda {
-    Guardada,         // the copy replaced any copy held before under its key
+    Guardada,         // held; it replaced the copy the window loaded, if any
     SemIdentificacao, // no CNPJ or number (the simplified window: or no series or date)
     SemItens,         // the first row has no code: nothing was written, nothing deleted
     // The copy the window loaded was held again or taken away (posted) on another machine
     // since: nothing was written, nothing deleted.
     OutraMaquina,
+    // Another copy, which the window did not load, is held under the hold's key (held on another
+    // machine, or one the operator chose not to load): nothing was written, nothing deleted.
+    OutraCopia,
 };
+
+// The refusal of Guarda::OutraCopia.
+inline constexpr char kOutraCopiaGuardada[] =
+    "Já há outra nota guardada deste fornecedor com este número. Nada foi guardado.";
 
 // `salvar`, "Guardar" / "G&uardar": the header and the grid rows `linhas` (each row's cells from
 // column 1, in the layout of `janela`), up to the first row without a code, become the copy of
-// the invoice, replacing in one transaction the copy held under the same key (by another
-// machine too) and the copy `carregada` that the window loaded before, when its key differs.
-// Nothing is touched unless there is a key and a first item, nor when the copy `carregada` no
-// longer holds, inside that transaction, what the window loaded, nor when `semCopia`, a key the
-// window looked up and found no copy under (or whose copy the operator chose not to load), is the
-// hold's key and a copy is held there now.
+// the invoice, replacing in one transaction the copy `carregada` that the window loaded before
+// (under its key, whether or not the hold's key is the same). Nothing is touched unless there is
+// a key and a first item, nor when the copy `carregada` no longer holds, inside that
+// transaction, what the window loaded, nor when a copy other than `carregada` is held under the
+// hold's key: a copy the window did not load is never replaced.
 Guarda salvar(Database& db, JanelaEntrada janela, const CabecalhoCopia& cabecalho,
               const QList<QStringList>& linhas,
-              const std::optional<CopiaLida>& carregada = std::nullopt,
-              const std::optional<ChaveCopia>& semCopia = std::nullopt);
+              const std::optional<CopiaLida>& carregada = std::nullopt);
 
 // Posting a copy taken back: deletes it under the key it was taken back by (its supplier or number
 // may have been corrected since), unless another machine held it again or took it away since.
 // True when it deleted rows. Throws DbError.
 bool excluirCopiaTomada(Database& db, const CopiaLida& tomada);
 
-// A copy found under the number left, over rows 1 to `ultima` of the item grid `grade`: true when
-// no item is typed there, or when the operator answers Yes to loading the copy in their place.
+// A copy found under the number left, or picked in the list (`listada`: its number and
+// supplier, which the question names, for it may be another invoice than the one on screen),
+// over rows 1 to `ultima` of the item grid `grade`: true when no item is typed there, or when the
+// operator answers Yes to loading the copy in their place.
+struct CopiaEscolhida {
+    QString numero;
+    QString fornecedor;
+};
 bool carregarSobreOsItens(Dialogs& dialogos, const QString& titulo, const GridModel& grade,
-                          int ultima);
+                          int ultima, const std::optional<CopiaEscolhida>& listada = std::nullopt);
 
 // Whether two keys name the same held copy (the CNPJ's digits, the number trimmed).
 bool mesmaCopia(const ChaveCopia& a, const ChaveCopia& b);

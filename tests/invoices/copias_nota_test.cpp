@@ -260,16 +260,26 @@ TEST_F(CopiasNotaTest, ListedOnePerCopyByDateNotByDateText) {
     EXPECT_TRUE(copiasMarcadas(grid3, lista).isEmpty());
 }
 
-// Two machines holding one invoice, with the CNPJ punctuated or not, leave one copy: the last.
-TEST_F(CopiasNotaTest, HoldingAgainReplacesTheCopyByItsKey) {
+// A copy is replaced only by holding the invoice it was loaded into, the CNPJ punctuated or
+// not: held afresh under its supplier and number, by this machine or another, it stays.
+TEST_F(CopiasNotaTest, HoldingAgainReplacesOnlyTheCopyLoaded) {
     ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
                      cabecalhoDaCopia("12.345.678/0001-90", "550", "05/03/2026"), linhasDigitada()),
               Guarda::Guardada);
     QList<QStringList> uma = linhasDigitada();
     uma.removeAt(1);
     uma[0][2] = "ARROZ PARBOILIZADO";
-    ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
+    const auto marca = [this](const char* numero) {
+        return PESQUISARNOTA(db, JanelaEntrada::Digitada, {"12345678000190", numero})->marca;
+    };
+    const QString primeira = marca("550");
+    EXPECT_EQ(salvar(db, JanelaEntrada::Digitada,
                      cabecalhoDaCopia("12345678000190", "550 ", "05/03/2026"), uma),
+              Guarda::OutraCopia);
+    EXPECT_EQ(marca("550"), primeira);
+    ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
+                     cabecalhoDaCopia("12345678000190", "550 ", "05/03/2026"), uma,
+                     CopiaLida{{"12.345.678/0001-90", "550"}, primeira}),
               Guarda::Guardada);
     EXPECT_EQ(linhasDaCopia("12345678000190", "550"), 2);
     EXPECT_EQ(listar_notas_salvas(db).size(), 1);
@@ -284,6 +294,18 @@ TEST_F(CopiasNotaTest, HoldingAgainReplacesTheCopyByItsKey) {
                      CopiaLida{lida, PESQUISARNOTA(db, JanelaEntrada::Digitada, lida)->marca}),
               Guarda::Guardada);
     EXPECT_EQ(linhasDaCopia("12345678000190", "550"), 0);
+    EXPECT_EQ(linhasDaCopia("12345678000190", "5500"), 2);
+
+    // Held under the number of another copy, it is refused and both stay.
+    ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
+                     cabecalhoDaCopia("12345678000190", "551", "05/03/2026"), linhasDigitada()),
+              Guarda::Guardada);
+    const QString outra = marca("551");
+    EXPECT_EQ(salvar(db, JanelaEntrada::Digitada,
+                     cabecalhoDaCopia("12345678000190", "551", "05/03/2026"), uma,
+                     CopiaLida{{"12345678000190", "5500"}, marca("5500")}),
+              Guarda::OutraCopia);
+    EXPECT_EQ(marca("551"), outra);
     EXPECT_EQ(linhasDaCopia("12345678000190", "5500"), 2);
 
     // The key is the table's: a second header of one copy is refused.
@@ -324,6 +346,7 @@ TEST_F(CopiasNotaTest, ACopyChangedOnAnotherMachineSinceItWasLoadedIsNotOverwrit
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        db.exec(QStringLiteral("DELETE FROM COPIANF"));
         ASSERT_EQ(salvar(db, JanelaEntrada::Digitada,
                          cabecalhoDaCopia(chave.cnpj, chave.numero, "05/03/2026"),
                          linhasDigitada()),
@@ -407,8 +430,10 @@ TEST_F(CopiasNotaTest, FailedReplaceKeepsTheOldCopy) {
                   QStringLiteral("disco cheio"), QStringLiteral("NEW.SEQUENCIA = 1"));
     QList<QStringList> outra = linhasDigitada();
     outra[0][2] = "OUTRA DESCRICAO";
+    const ChaveCopia chave{"12345678000190", "550"};
     EXPECT_THROW(salvar(db, JanelaEntrada::Digitada,
-                        cabecalhoDaCopia("12345678000190", "550", "07/03/2026"), outra),
+                        cabecalhoDaCopia("12345678000190", "550", "07/03/2026"), outra,
+                        CopiaLida{chave, PESQUISARNOTA(db, JanelaEntrada::Digitada, chave)->marca}),
                  DbError);
     test::permitir(db, QStringLiteral("COPIANF"));
     EXPECT_EQ(linhasDaCopia("12345678000190", "550"), 3);
@@ -510,6 +535,7 @@ TEST_F(CopiasNotaTest, APercentComesBackWithTheDecimalsItWasHeldWith) {
                       ->linhas.at(0)
                       .at(14),
                   QString::fromLatin1(c.digitada));
+        db.exec(QStringLiteral("DELETE FROM COPIANF"));
     }
 }
 

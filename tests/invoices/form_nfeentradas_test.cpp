@@ -947,8 +947,8 @@ TEST_F(FormNfeEntradasOperadorTest, SairAndNovoAskBeforeThrowingAwayTypedItems) 
 }
 
 // A held copy does not replace the invoice being typed without the question: the held list leaves
-// it postable and holdable, a double click on a copy asks, No keeps it and "G&uardar" then holds
-// it.
+// it postable and holdable, a double click on a copy asks, naming that copy, No keeps it and
+// "G&uardar" then holds it.
 TEST_F(FormNfeEntradasOperadorTest, AHeldCopyAsksBeforeReplacingTheInvoiceBeingTyped) {
     const auto digitarArroz = [this](Form_NfeEntradas* w) {
         const std::pair<int, const char*> celulas[] = {
@@ -975,8 +975,8 @@ TEST_F(FormNfeEntradasOperadorTest, AHeldCopyAsksBeforeReplacingTheInvoiceBeingT
     dialogos().answer(Dialogs::Answer::No);
     duploCliqueCelula(w->grid3, 1, 3);
     ASSERT_EQ(dialogos().texts(),
-              QStringList{QStringLiteral("Há uma nota guardada com este fornecedor e número. "
-                                         "Deseja carregá-la no lugar dos itens digitados?")});
+              QStringList{QStringLiteral("Deseja carregar a nota guardada 9101 de Atacado "
+                                         "Central Ltda no lugar dos itens digitados?")});
     EXPECT_EQ(dialogos().messages.at(0).defaultButton, Dialogs::Answer::No);
     EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("9102"));
     EXPECT_EQ(w->grid_itens->text(1, cs::Qtd), QStringLiteral("10"));
@@ -988,6 +988,87 @@ TEST_F(FormNfeEntradasOperadorTest, AHeldCopyAsksBeforeReplacingTheInvoiceBeingT
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COPIANF WHERE NNOTA = '9102'")), 2);
     EXPECT_FALSE(w->Frame7->isVisibleTo(w));
     EXPECT_EQ(w->width(), Form_NfeEntradas::kLarguraEntrada);
+}
+
+// "G&uardar" replaces only the copy the window took back: a copy another machine held under the
+// supplier and number on screen, typed afresh or taken back from the list and renumbered onto it,
+// stays as that machine held it; the window says so and keeps its invoice.
+TEST_F(FormNfeEntradasOperadorTest, GuardarNeverReplacesACopyTheWindowDidNotTakeBack) {
+    const struct {
+        const char* nome;
+        const char* digitado; // the number typed first
+        const char* numero;   // the number "G&uardar" holds under, where the other copy is
+    } casos[] = {{"typed afresh", "6060", "6060"}, {"taken back and renumbered", "7070", "8080"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString numero = QString::fromLatin1(c.numero);
+        const bool tomada = qstrcmp(c.digitado, c.numero) != 0;
+        Form_NfeEntradas* w = abrirComCabecalho(QString::fromLatin1(c.digitado));
+        ASSERT_NE(w, nullptr);
+        const std::pair<int, const char*> celulas[] = {
+            {cs::Codigo, "123"}, {cs::UndEmb, "1"}, {cs::Qtd, "10"}, {cs::ValorEmb, "3,00"}};
+        for (const auto& [col, texto] : celulas)
+            digitarNaCelula(w->grid_itens, 1, col, QString::fromLatin1(texto));
+        if (tomada) {
+            clicar(w, QStringLiteral("G&uardar"));
+            clicar(w, QStringLiteral("&Notas guardadas"));
+            ASSERT_EQ(w->grid3->maxRows(), 1);
+            duploCliqueCelula(w->grid3, 1, 3);
+            ASSERT_EQ(w->grid_itens->text(1, cs::Qtd), QStringLiteral("10"));
+            digitarNaCaixa(w->Text5[0], numero);
+        }
+
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        QList<QStringList> linhas;
+        for (const char* descricao : {"FEIJAO DA OUTRA", "OLEO DA OUTRA", "SAL DA OUTRA"}) {
+            QStringList l(27);
+            l[0] = kFeijao;
+            l[2] = QString::fromLatin1(descricao);
+            l[4] = l[5] = QStringLiteral("2");
+            l[6] = QStringLiteral("10.00");
+            linhas << l;
+        }
+        ASSERT_EQ(copias_nota::salvar(outra.app.mercado(), JanelaEntrada::Digitada,
+                                      {kCnpjAtacado,
+                                       QStringLiteral("Atacado Central Ltda"),
+                                       numero,
+                                       QStringLiteral("1"),
+                                       QStringLiteral("05/03/2026"),
+                                       {},
+                                       {},
+                                       {},
+                                       QStringLiteral("99.00")},
+                                      linhas),
+                  copias_nota::Guarda::Guardada);
+        const auto marca = [&](const QString& n) {
+            const auto copia =
+                copias_nota::PESQUISARNOTA(db(), JanelaEntrada::Digitada, {kCnpjAtacado, n});
+            return copia ? copia->marca : QString();
+        };
+        const QString daOutra = marca(numero);
+        const QString nossa = marca(QString::fromLatin1(c.digitado));
+
+        dialogos().clear();
+        clicar(w, QStringLiteral("G&uardar"));
+        EXPECT_EQ(dialogos().texts(),
+                  QStringList{QStringLiteral("Já há outra nota guardada deste fornecedor com este "
+                                             "número. Nada foi guardado.")});
+        EXPECT_EQ(marca(numero), daOutra);
+        EXPECT_EQ(db().textos(QStringLiteral("SELECT DESCRICAO FROM COPIANF WHERE NNOTA = ? AND "
+                                             "SEQUENCIA > 0 ORDER BY SEQUENCIA"),
+                              {numero}),
+                  (QStringList{"FEIJAO DA OUTRA", "OLEO DA OUTRA", "SAL DA OUTRA"}));
+        // The copy taken back stays held as it was.
+        if (tomada) {
+            EXPECT_EQ(marca(QString::fromLatin1(c.digitado)), nossa);
+        }
+        EXPECT_EQ(w->Text5[0]->text(), numero);
+        EXPECT_EQ(w->grid_itens->text(1, cs::Codigo), kArroz);
+        db().exec(QStringLiteral("DELETE FROM COPIANF"));
+        dialogos().clear();
+        dialogos().answer(Dialogs::Answer::Yes);
+    }
 }
 
 // The same product on two rows: the second row's "Custo Médio" takes the first row as received,

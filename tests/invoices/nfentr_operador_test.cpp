@@ -18,6 +18,10 @@
 namespace kv::test {
 namespace {
 
+// "Guardar" refused for a copy the window did not load under the supplier and number on screen.
+const QString kOutraCopia = QStringLiteral(
+    "Já há outra nota guardada deste fornecedor com este número. Nada foi guardado.");
+
 // The full typed window walked at the keyboard: the header boxes and the grid's cells typed
 // key by key, the cursor moved by Tab as the window moves it.
 class NfentrOperadorTest : public NfentrTest {
@@ -634,7 +638,7 @@ TEST_F(NfentrOperadorTest, GuardarDoesNotOverwriteACopyAnotherMachineHeldSinceTh
               copias_nota::Guarda::Guardada);
     dialogos().clear();
     clicar(w, QStringLiteral("Guardar"));
-    EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
+    EXPECT_EQ(dialogos().texts(), QStringList{kOutraCopia});
     EXPECT_EQ(db().textos(QStringLiteral("SELECT DESCRICAO FROM COPIANF WHERE NNOTA = '6060' AND "
                                          "SEQUENCIA > 0 ORDER BY SEQUENCIA")),
               (QStringList{"FEIJAO DA OUTRA", "OLEO DA OUTRA", "SAL DA OUTRA"}));
@@ -680,36 +684,52 @@ TEST_F(NfentrOperadorTest, ACopyPostedUnderACorrectedNumberIsNoLongerHeld) {
 }
 
 // A copy found under the number typed and not loaded (the operator answered No) is another
-// invoice: "Guardar" refuses to replace it, unchanged or changed since on another machine.
+// invoice: "Guardar" refuses to replace it, unchanged or changed since on another machine, and
+// with the invoice typed afresh or a copy taken back and renumbered onto it; that copy stays too.
 TEST_F(NfentrOperadorTest, GuardarDoesNotReplaceACopyTheOperatorChoseNotToLoad) {
-    for (const bool mudadaDepois : {false, true}) {
-        SCOPED_TRACE(mudadaDepois);
+    const auto marca = [this](const char* numero) {
+        const auto copia = copias_nota::PESQUISARNOTA(db(), JanelaEntrada::Digitada,
+                                                      {kCnpj, QString::fromLatin1(numero)});
+        return copia ? copia->marca : QString();
+    };
+    const struct {
+        bool mudadaDepois;
+        bool tomada; // 4041 held and taken back before the number is retyped
+    } casos[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.mudadaDepois << c.tomada);
         NFENTR* w = abrirNaTela();
         ASSERT_NE(w, nullptr);
         cabecalho(w, kCnpj, QStringLiteral("4040"));
         arroz(w);
         clicar(w, QStringLiteral("Guardar"));
+        if (c.tomada) {
+            cabecalho(w, kCnpj, QStringLiteral("4041"));
+            arroz(w);
+            clicar(w, QStringLiteral("Guardar"));
+        }
         cabecalho(w, kCnpj, QStringLiteral("4041"));
-        arroz(w);
+        if (c.tomada)
+            ASSERT_EQ(w->grid1->text(1, cd::Quantidade), QStringLiteral("10"));
+        else
+            arroz(w);
+        const QString tomada = marca("4041");
         digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("5"));
         dialogos().clear();
         dialogos().answer(Dialogs::Answer::No);
         digitarNaCaixa(w->Text1[2], QStringLiteral("4040"));
         ASSERT_EQ(dialogos().messages.size(), 1);
-        if (mudadaDepois)
+        if (c.mudadaDepois)
             OutraMaquina(store).app.mercado().exec(QStringLiteral(
                 "UPDATE COPIANF SET DESCRICAO = 'MUDADA NA OUTRA' WHERE NNOTA = '4040' AND "
                 "SEQUENCIA = 1"));
-        const auto copia = [&] {
-            return copias_nota::PESQUISARNOTA(db(), JanelaEntrada::Digitada,
-                                              {kCnpj, QStringLiteral("4040")})
-                ->marca;
-        };
-        const QString antes = copia();
+        const QString antes = marca("4040");
         dialogos().clear();
         clicar(w, QStringLiteral("Guardar"));
-        EXPECT_EQ(dialogos().texts(), QStringList{mensagemOutraMaquina()});
-        EXPECT_EQ(copia(), antes);
+        EXPECT_EQ(dialogos().texts(), QStringList{kOutraCopia});
+        EXPECT_EQ(marca("4040"), antes);
+        EXPECT_EQ(marca("4041"), tomada);
+        EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("4040"));
         EXPECT_EQ(w->grid1->text(1, cd::Quantidade), QStringLiteral("5"));
         db().exec(QStringLiteral("DELETE FROM COPIANF"));
         app().windows().unload(QStringLiteral("NFENTR"));
@@ -717,7 +737,7 @@ TEST_F(NfentrOperadorTest, GuardarDoesNotReplaceACopyTheOperatorChoseNotToLoad) 
 }
 
 // A held copy double-clicked in the list while an invoice is being typed replaces it only when
-// the operator says so.
+// the operator says so; the question names that copy, another invoice than the one typed.
 TEST_F(NfentrOperadorTest, AHeldCopyDoubleClickedAsksBeforeReplacingTheInvoiceTyped) {
     NFENTR* w = abrirNaTela();
     ASSERT_NE(w, nullptr);
@@ -727,8 +747,8 @@ TEST_F(NfentrOperadorTest, AHeldCopyDoubleClickedAsksBeforeReplacingTheInvoiceTy
     cabecalho(w, kCnpj, QStringLiteral("4041"));
     arroz(w);
     digitarNaCelula(w->grid1, 1, cd::Quantidade, QStringLiteral("5"));
-    const QString pergunta = QStringLiteral("Há uma nota guardada com este fornecedor e número. "
-                                            "Deseja carregá-la no lugar dos itens digitados?");
+    const QString pergunta = QStringLiteral(
+        "Deseja carregar a nota guardada 4040 de ALFA no lugar dos itens digitados?");
     for (const Dialogs::Answer resposta : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {
         clicarAba(w, QStringLiteral("Notas sal&vas sem gravar"));
         ASSERT_EQ(w->grid3->maxRows(), 1);
