@@ -354,11 +354,8 @@ QStringList alterar(App& app, const ProdutoSimplificado& p, const QString& codig
 QStringList incluir(App& app, AnexoMovimentacao* journal, const ProdutoSimplificado& p,
                     const QString& codigo) {
     Database& db = app.mercado();
-    const QVariantList dono =
-        db.linha(QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo});
-    if (!dono.isEmpty())
-        throw Recusada{recusaTorvale(QStringLiteral("Este código já esta em uso no produto: ") +
-                                     dono.at(0).toString().trimmed())};
+    if (const std::optional<DonoDoCodigo> dono = donoDoCodigo(db, codigo))
+        throw Recusada{recusaTorvale(mensagemCodigoOcupado(*dono))};
 
     // A code a deleted product held starts clean: its histories are not the new product's.
     limparRestosDoCodigo(db, codigo);
@@ -395,6 +392,12 @@ QStringList incluir(App& app, AnexoMovimentacao* journal, const ProdutoSimplific
 }
 
 } // namespace
+
+QString mensagemCodigoOcupado(const DonoDoCodigo& dono) {
+    return dono.desativado
+               ? mensagemCodigoDesativado(dono.descricao)
+               : QStringLiteral("Este código já esta em uso no produto: ") + dono.descricao;
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "form_produtos_fixture.h"
 #include "product/ficha_produto.h"
+#include "registers/troca_codigo.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
@@ -121,9 +122,9 @@ TEST_F(ProdutoSimplificadoTest, NewProductWithOpeningStockIsOneChange) {
     EXPECT_EQ(flags(codigo), QStringLiteral("1|1|0"));
 }
 
-// A code a deleted product held, proposed again: the new product starts without the old one's
-// daily sales, prices, costs and supplier links (in either spelling of the code); another
-// product's rows stay.
+// A code a deleted product held, proposed again (no product, live or deactivated, keeps it): the
+// new product starts without the old one's daily sales, prices, costs and supplier links (in
+// either spelling of the code); another product's rows stay.
 TEST_F(ProdutoSimplificadoTest, ANewProductOnADeletedProductsCodeStartsWithoutItsHistory) {
     const QString codigo = QStringLiteral("000000000123");
     for (const QString& c : {codigo, QStringLiteral("123"), kArrozSimplificado}) {
@@ -175,6 +176,65 @@ TEST_F(ProdutoSimplificadoTest, TakenCodeRefusesAndWritesNothing) {
     EXPECT_EQ(custos(), 0);
     EXPECT_EQ(vendas(), 0);
     EXPECT_TRUE(auditoria().isEmpty());
+}
+
+// A code a deactivated product keeps, or a product stored without the zero fill: the new
+// product is refused inside the save and the product that keeps the code loses nothing, so that
+// the deactivated one can still be reactivated with its history.
+TEST_F(ProdutoSimplificadoTest, ACodeAnotherProductKeepsIsRefusedAndItsRowsStay) {
+    const struct {
+        const char* tabela;
+        const char* guardado;
+        const char* digitado;
+        const char* mensagem;
+    } casos[] = {
+        {"PRODUTOS_INATIVOS", "000000000050", "50",
+         "Este código é do produto DESATIVADO: PRODUTO ANTIGO. Reative-o para usar o código."},
+        {"PRODUTOS", "123", "123", "Este código já esta em uso no produto: PRODUTO ANTIGO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        const QString guardado = QString::fromLatin1(c.guardado);
+        db().exec(QStringLiteral("INSERT INTO %1 (COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA) "
+                                 "VALUES (?, '0', 'PRODUTO ANTIGO', 50000)")
+                      .arg(QLatin1String(c.tabela)),
+                  {guardado});
+        db().exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, PRECO) "
+                                 "VALUES (?, '2025-01-05', 30000)"),
+                  {guardado});
+        db().exec(QStringLiteral("INSERT INTO MEDIAVENDA (COD_PRODUTO, DATA, PRECO) "
+                                 "VALUES (?, '2025-01-05', 50000)"),
+                  {guardado});
+        db().exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
+                                 "QUANTIDADES, SEQUENCIA) VALUES (?, 'FARDO', 40000, 6, 1)"),
+                  {guardado});
+        const QString codigo = codigoFormatado(QString::fromLatin1(c.digitado));
+        const ResultadoFicha r = gravarProdutoSimplificado(
+            app(), novo(QString::fromLatin1(c.digitado), QStringLiteral("5")), true);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r.titulo, QStringLiteral("TorvaleQX"));
+        EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT count(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo}),
+            0);
+        EXPECT_EQ(linhas(QStringLiteral("SELECT COD_PRODUTO FROM MEDIACUSTO")),
+                  QStringList{guardado});
+        EXPECT_EQ(linhas(QStringLiteral("SELECT COD_PRODUTO FROM MEDIAVENDA")),
+                  QStringList{guardado});
+        EXPECT_EQ(linhas(QStringLiteral("SELECT CODIGO FROM PRECOS_ESPECIAIS WHERE "
+                                        "VENDIDO_COMO = 'FARDO'")),
+                  QStringList{guardado});
+        EXPECT_TRUE(journal().isEmpty());
+        EXPECT_TRUE(auditoria().isEmpty());
+        // The left-overs' clean-up itself never takes a kept code's rows.
+        EXPECT_THROW(limparRestosDoCodigo(db(), codigo), DbError);
+        EXPECT_EQ(custos(), 1);
+        for (const char* t : {"PRODUTOS_INATIVOS", "PRODUTOS", "MEDIACUSTO", "MEDIAVENDA"})
+            db().exec(QStringLiteral("DELETE FROM %1 WHERE COD_PRODUTO = ?").arg(QLatin1String(t)),
+                      {guardado});
+        db().exec(QStringLiteral("DELETE FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"), {guardado});
+    }
 }
 
 TEST_F(ProdutoSimplificadoTest, LoadShowsTheBoxes) {
