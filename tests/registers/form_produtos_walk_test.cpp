@@ -561,6 +561,46 @@ TEST_F(FormProdutosWalk, APriceChangeFlagsTheProductAndIsAudited) {
     EXPECT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
 }
 
+// A product stored without price or cost gets its first ones typed: a change like any other,
+// flagged for labels and checkouts, recorded in both histories and audited from 0.
+TEST_F(FormProdutosWalk, AFirstPriceTypedWhereNoneWasStoredIsFlaggedAndRecorded) {
+    const QString codigo = QStringLiteral("000000000060");
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                             "FORNECEDOR, PRECOCOMPRA, PRECOVENDA, ESTOQUEATUAL, METODO, "
+                             "ETIQUETAS, IMPRESSO) VALUES (?, '0', 'SEM PRECO', 'UN', "
+                             "'ZETA DIST', NULL, NULL, 0, 2, 0, 1)"),
+              {codigo});
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicar(w, QStringLiteral("Por Código"));
+    digitarNaCaixa(w->Text2, QStringLiteral("60"), Qt::Key_unknown);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
+    digitarNaCaixa(w->Text1[3], QStringLiteral("4"));
+    digitarNaCaixa(w->Text1[5], QStringLiteral("7,90"));
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(test::linhasDaConsulta(db(),
+                                     "SELECT PRECOCOMPRA, PRECOVENDA, METODO, ETIQUETAS, IMPRESSO "
+                                     "FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                                     {codigo}),
+              QStringList{QStringLiteral("40000|79000|1|1|0")});
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT PRECO FROM MEDIAVENDA WHERE COD_PRODUTO = ?",
+                                     {codigo}),
+              QStringList{QStringLiteral("79000")});
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT PRECO FROM MEDIACUSTO WHERE COD_PRODUTO = ?",
+                                     {codigo}),
+              QStringList{QStringLiteral("40000")});
+    EXPECT_TRUE(
+        auditoria().contains(QStringLiteral("Alterado: SEM PRECO -> Custo: 0 -> 4.00 Venda: 0 -> "
+                                            "7.90")))
+        << auditoria().join('|').toStdString();
+}
+
 // A product whose unit, supplier and group are not in the window's lists, opened after one whose
 // are: the lists show what the product stores, and a price edit keeps it.
 TEST_F(FormProdutosWalk, APriceEditKeepsAUnitSupplierAndGroupTheListsLack) {

@@ -400,27 +400,63 @@ TEST_F(ProdutoSimplificadoTest, AnNcmThatIsNoNumberIsRefused) {
               antes);
 }
 
+// A product stored without prices, group or short description, saved with nothing typed or with
+// only texts typed where the stored ones were empty: nothing flagged and nothing recorded.
 TEST_F(ProdutoSimplificadoTest, StoredEmptyValuesNeverCountAsChanged) {
+    const std::pair<const char*, std::function<void(ProdutoSimplificado&)>> casos[] = {
+        {"nothing typed", [](ProdutoSimplificado&) {}},
+        {"texts typed",
+         [](ProdutoSimplificado& p) {
+             p.grupo = QStringLiteral("BEBIDAS");
+             p.descricao_abreviada = QStringLiteral("ARROZ");
+         }},
+    };
+    // As the window saves it (with the record as read) and as if every box were typed.
+    for (const bool comoLido : {true, false})
+        for (const auto& [nome, mudar] : casos) {
+            SCOPED_TRACE(std::string(nome) + (comoLido ? " as read" : " all typed"));
+            db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = NULL, PRECOCOMPRA = NULL, "
+                                     "GRUPO = NULL, DESCRICAOABREVIADA = '', CLIENTE_MAIS = NULL, "
+                                     "PROMOCAOATIVA = NULL, PRECOPROMOCAO = NULL "
+                                     "WHERE COD_PRODUTO = ?"),
+                      {kArrozSimplificado});
+            QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
+            const ProdutoSimplificado lido = carregar();
+            ProdutoSimplificado p = lido;
+            mudar(p);
+            ASSERT_TRUE(gravarProdutoSimplificado(app(), p, false,
+                                                  comoLido ? std::optional(lido) : std::nullopt));
+            EXPECT_EQ(flags(), QStringLiteral("0|0|1"));
+            EXPECT_EQ(vendas(), 0);
+            EXPECT_EQ(custos(), 0);
+            EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Alterado: ARROZ ->")});
+        }
+}
+
+// A first price, cost and cliente+ price typed where none was stored: a change like any other,
+// flagged for labels and checkouts, recorded in the histories and audited from 0.
+TEST_F(ProdutoSimplificadoTest, AFirstPriceTypedWhereNoneWasStoredIsAChange) {
     db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = NULL, PRECOCOMPRA = NULL, "
-                             "GRUPO = NULL, DESCRICAOABREVIADA = '', CLIENTE_MAIS = NULL, "
-                             "PROMOCAOATIVA = NULL, PRECOPROMOCAO = NULL WHERE COD_PRODUTO = ?"),
+                             "CLIENTE_MAIS = NULL WHERE COD_PRODUTO = ?"),
               {kArrozSimplificado});
-    ProdutoSimplificado p = carregar();
+    const ProdutoSimplificado lido = carregar();
+    ProdutoSimplificado p = lido;
     p.preco_venda = QStringLiteral("12.00");
     p.preco_compra = QStringLiteral("7.00");
-    p.grupo = QStringLiteral("BEBIDAS");
-    p.descricao_abreviada = QStringLiteral("ARROZ");
     p.cliente_mais = QStringLiteral("3.00");
-    ASSERT_TRUE(gravarProdutoSimplificado(app(), p, false));
-    EXPECT_EQ(flags(), QStringLiteral("0|0|1"));
-    EXPECT_EQ(vendas(), 0);
-    EXPECT_EQ(custos(), 0);
-    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Alterado: ARROZ ->")});
-    // The values themselves are stored, the promotion price too, first time.
-    EXPECT_EQ(linhas(QStringLiteral("SELECT PRECOVENDA, PRECOCOMPRA, GRUPO, CLIENTE_MAIS, "
-                                    "PRECOPROMOCAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+    ASSERT_TRUE(gravarProdutoSimplificado(app(), p, false, lido));
+    EXPECT_EQ(flags(), QStringLiteral("1|1|0"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PRECO FROM MEDIAVENDA")),
+              QStringList{QStringLiteral("120000")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PRECO, FORNECEDOR FROM MEDIACUSTO")),
+              QStringList{QStringLiteral("70000|ZETA DIST")});
+    EXPECT_EQ(auditoria(),
+              (QStringList{QStringLiteral("Alterado: ARROZ -> Custo: 0 -> 7.00 Venda: 0 -> 12.00"),
+                           QStringLiteral("Alterado:ARROZ -> Mais: 0 -> 3.00")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PRECOVENDA, PRECOCOMPRA, CLIENTE_MAIS FROM PRODUTOS "
+                                    "WHERE COD_PRODUTO = ?"),
                      {kArrozSimplificado}),
-              QStringList{QStringLiteral("120000|70000|BEBIDAS|30000|0")});
+              QStringList{QStringLiteral("120000|70000|30000")});
 }
 
 TEST_F(ProdutoSimplificadoTest, SpecialPricesKeptUnlessEdited) {
