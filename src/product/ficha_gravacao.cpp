@@ -49,6 +49,12 @@ ResultadoFicha jaCadastrado() {
                   Dialogs::Icon::Critical, CampoFicha::Codigo);
 }
 
+// A deactivated product keeps its code, and its history, until it is reactivated.
+ResultadoFicha codigoDesativado() {
+    return recusa(QStringLiteral("Este produto está DESATIVADO! Reative-o para usar o código."),
+                  kTituloPellaro, Dialogs::Icon::Critical, CampoFicha::Codigo);
+}
+
 // Another machine saved the product after the record read it: the record reads it again.
 ResultadoFicha alteradoPorOutraMaquina() {
     ResultadoFicha r = recusa(mensagemOutraMaquina(), kTituloPellaro, Dialogs::Icon::Warning);
@@ -399,6 +405,7 @@ QStringList incluir(App& app, const GravacaoFicha& g) {
     // The code checked free again under the transaction's write lock: another machine may
     // have registered it since the window checked.
     if (procurarPorCodigo(db, codigo)) throw Recusada{jaCadastrado()};
+    if (desativado(db, codigo)) throw Recusada{codigoDesativado()};
     db.exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, ESTOQUEATUAL, SALAO, DEPOSITO, "
                            "METODO, ETIQUETAS, IMPRESSO, PROMOCAO) "
                            "VALUES (?, 0, 0, 0, 0, 0, 0, 0)"),
@@ -461,6 +468,7 @@ ResultadoFicha verificarGravacao(App& app, const GravacaoFicha& g) {
         const bool existe = procurarPorCodigo(app.mercado(), codigo).has_value();
         if (g.carregada && !existe) return naoCadastrado();
         if (!g.carregada && existe) return jaCadastrado();
+        if (!g.carregada && desativado(app.mercado(), codigo)) return codigoDesativado();
     } catch (const DbError& e) {
         return erroBanco(e);
     }

@@ -17,6 +17,7 @@
 #include "product/lote.h"
 #include "product/sazonalidade.h"
 #include "registers/cadastros.h"
+#include "registers/troca_codigo.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
 
@@ -643,16 +644,17 @@ bool Form_Produtos::sairCampo(int indice) {
             QTimer::singleShot(0, Text1[0], [caixa = Text1[0]] { caixa->selectAll(); });
             return false;
         }
-        std::optional<ItemLista> dono;
+        // A product under either spelling of the code, or a deactivated one, keeps it.
+        std::optional<DonoDoCodigo> dono;
         try {
-            if (!codigo.isEmpty()) dono = procurarPorCodigo(app_.mercado(), codigo);
+            if (!codigo.isEmpty()) dono = donoDoCodigo(app_.mercado(), codigo);
         } catch (const DbError& e) {
             dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
                               kTituloFormProdutos);
             return false;
         }
         if (dono) {
-            aviso(QStringLiteral("Este código já esta em uso no produto: ") + dono->descricao);
+            aviso(mensagemCodigoOcupado(*dono));
             codigos_vazios();
         } else {
             Text1[0]->setText(codigo);

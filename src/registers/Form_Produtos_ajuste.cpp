@@ -58,6 +58,8 @@ void Form_Produtos::preencherMotivos() {
 
 void Form_Produtos::Command5_Click() {
     if (Text1[0]->text().isEmpty()) return;
+    // A quantity left in the frame when it closed was for the product shown then.
+    if (Frame6->isHidden()) Text3->clear();
     Frame6->move(pixels(kEsquerdaFrame), pixels(kTopoFrame));
     Shape3->setGeometry(Frame6->geometry().adjusted(-2, -2, 2, 2));
     Shape3->show();

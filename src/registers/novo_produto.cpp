@@ -428,6 +428,14 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
             r.campo = CampoFicha::Codigo;
             return r;
         }
+        // A deactivated product keeps its code and history until it is reactivated.
+        if (const std::optional<DonoDoCodigo> dono = donoDoCodigo(db, codigo);
+            dono && dono->desativado) {
+            ResultadoFicha r =
+                recusaFicha(mensagemCodigoDesativado(dono->descricao), Dialogs::Icon::Warning);
+            r.campo = CampoFicha::Codigo;
+            return r;
+        }
 
         // Rows an earlier product left under the code, in any form of its number.
         QString em;

@@ -130,13 +130,15 @@ QString codigoFormatado(const QString& caixa) {
 namespace {
 
 // What the change rules compare the record with: the row as stored before this save. A stored
-// value that is empty (null or blank) never counts as different.
+// text that is empty (null or blank) never counts as different. A price or cost stored empty is
+// none: the first one typed is a change like any other (its flags, history row and audit), while
+// the box left at 0 changes nothing.
 struct Guardado {
     QVariant venda, custo, promocao, mais, promocaoAtiva, grupo, fornecedor, descricao, abreviada;
 
     static bool vazio(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
     static bool mudou(const QVariant& guardado, Money novo) {
-        return !vazio(guardado) && Money::fromDb(guardado) != novo;
+        return Money::fromDb(guardado) != novo;
     }
     static bool mudou(const QVariant& guardado, const QString& novo) {
         return !vazio(guardado) && guardado.toString().trimmed() != novo.trimmed();
@@ -290,8 +292,8 @@ QStringList alterar(App& app, const ProdutoSimplificado& p, const QString& codig
         caixa(&P::descricao_abreviada) && Guardado::mudou(g->abreviada, abreviada);
 
     escreverColunas(app, p, codigo, lido);
-    // The promotion price is written when the promotion changed, or first stored when the row
-    // had none and one is typed, so that a promotion switched on never runs without its price.
+    // The promotion price is written when the promotion changed, or stored as typed (0) when the
+    // row had none, so that a promotion switched on never runs without its price.
     if (promocaoMudou)
         db.exec(QStringLiteral("UPDATE PRODUTOS SET PRECOPROMOCAO = ?, INICIOPROMOCAO = ? "
                                "WHERE COD_PRODUTO = ?"),
@@ -312,9 +314,7 @@ QStringList alterar(App& app, const ProdutoSimplificado& p, const QString& codig
     const auto seta = [](const QString& rotulo, const QVariant& antes, const QString& depois) {
         return rotulo + comoGuardado(antes) + QStringLiteral(" -> ") + depois;
     };
-    const auto moeda = [](const QVariant& v) {
-        return v.isNull() ? QString() : Money::fromDb(v).toPlainString();
-    };
+    const auto moeda = [](const QVariant& v) { return Money::fromDb(v).toPlainString(); };
     const auto setaMoeda = [&](const QString& rotulo, const QVariant& antes, const QString& caixa) {
         return rotulo + moeda(antes) + QStringLiteral(" -> ") + caixa;
     };
@@ -354,11 +354,8 @@ QStringList alterar(App& app, const ProdutoSimplificado& p, const QString& codig
 QStringList incluir(App& app, AnexoMovimentacao* journal, const ProdutoSimplificado& p,
                     const QString& codigo) {
     Database& db = app.mercado();
-    const QVariantList dono =
-        db.linha(QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo});
-    if (!dono.isEmpty())
-        throw Recusada{recusaTorvale(QStringLiteral("Este código já esta em uso no produto: ") +
-                                     dono.at(0).toString().trimmed())};
+    if (const std::optional<DonoDoCodigo> dono = donoDoCodigo(db, codigo))
+        throw Recusada{recusaTorvale(mensagemCodigoOcupado(*dono))};
 
     // A code a deleted product held starts clean: its histories are not the new product's.
     limparRestosDoCodigo(db, codigo);
@@ -395,6 +392,12 @@ QStringList incluir(App& app, AnexoMovimentacao* journal, const ProdutoSimplific
 }
 
 } // namespace
+
+QString mensagemCodigoOcupado(const DonoDoCodigo& dono) {
+    return dono.desativado
+               ? mensagemCodigoDesativado(dono.descricao)
+               : QStringLiteral("Este código já esta em uso no produto: ") + dono.descricao;
+}
 
 namespace {
 

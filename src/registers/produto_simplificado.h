@@ -53,6 +53,12 @@ struct ProdutoSimplificado {
 // "000000000123"); empty when it holds no code above 0.
 QString codigoFormatado(const QString& caixa);
 
+struct DonoDoCodigo;
+
+// The refusal of a new product under a code another product keeps: "Este código já esta em uso
+// no produto: " and its description, or the deactivated product's refusal.
+QString mensagemCodigoOcupado(const DonoDoCodigo& dono);
+
 // The product with this code (formatted to 12 digits first), with its special prices; none when
 // no product has it.
 std::optional<ProdutoSimplificado> carregarProdutoSimplificado(Database& db, const QString& codigo);
@@ -68,9 +74,9 @@ ProdutoSimplificado manterNaoDigitados(ProdutoSimplificado tela,
 // formatted code with its check digit and receives its opening stock (the stock box) as an
 // increase logged "PRODUTO NOVO"; editing updates the product. Either way the change flags,
 // the special prices, the season text, the tax situation, the cost and sale-price histories and
-// the audit records, as the register writes them. A code already taken when creating refuses the
-// save with "Este código já esta em uso no produto: " and that product's description, having
-// written nothing; any failure rolls everything back and says "Ocorreu o erro: ". An edit of
+// the audit records, as the register writes them. A code a product keeps when creating, in
+// either spelling or deactivated (donoDoCodigo), refuses the save with mensagemCodigoOcupado(),
+// having written nothing; any failure rolls everything back and says "Ocorreu o erro: ". An edit of
 // the product as `lido` showed it is refused with mensagemOutraMaquina() (and `recarregar`)
 // when another machine changed the product since.
 ResultadoFicha gravarProdutoSimplificado(App& app, const ProdutoSimplificado& p, bool criando,

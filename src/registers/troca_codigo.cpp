@@ -149,7 +149,33 @@ bool codigoTrocaValido(const QString& codigo) {
     return doze.match(codigo).hasMatch();
 }
 
+std::optional<DonoDoCodigo> donoDoCodigo(Database& db, const QString& codigo12) {
+    const QVariantList formas = ficha::formasDoCodigo(codigo12);
+    for (const char* tabela : {"PRODUTOS", "PRODUTOS_INATIVOS"}) {
+        const QVariantList l = db.linha(QStringLiteral("SELECT COD_PRODUTO, DESCRICAO FROM %1 "
+                                                       "WHERE COD_PRODUTO IN (?, ?) "
+                                                       "ORDER BY COD_PRODUTO LIMIT 1")
+                                            .arg(QLatin1String(tabela)),
+                                        formas);
+        if (!l.isEmpty())
+            return DonoDoCodigo{qstrcmp(tabela, "PRODUTOS_INATIVOS") == 0,
+                                l.at(0).toString().trimmed(), l.at(1).toString().trimmed()};
+    }
+    return std::nullopt;
+}
+
+QString mensagemCodigoDesativado(const QString& descricao) {
+    return QStringLiteral("Este código é do produto DESATIVADO: ") + descricao +
+           QStringLiteral(". Reative-o para usar o código.");
+}
+
 void limparRestosDoCodigo(Database& db, const QString& codigo12) {
+    if (const std::optional<DonoDoCodigo> dono = donoDoCodigo(db, codigo12))
+        throw DbError(
+            QStringLiteral("o código %1 é do produto %2 %3: seus registros ficam")
+                .arg(codigo12,
+                     dono->desativado ? QStringLiteral("desativado") : QStringLiteral("cadastrado"),
+                     dono->cod_produto));
     const QStringList formas = grafias(codigo12);
     for (const ColunaCodigo& c : kColunasTrocaCodigo) {
         const QString tabela = QString::fromLatin1(c.tabela);
@@ -167,10 +193,7 @@ bool mantemCodigo(const Troca& t) {
 }
 
 bool codigoEmUso(Database& db, const QString& codigo12) {
-    const QVariantList formas = ficha::formasDoCodigo(codigo12);
-    return db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO IN (?, ?)"), formas)
-               .isValid() ||
-           ficha::desativado(db, codigo12);
+    return donoDoCodigo(db, codigo12).has_value();
 }
 
 ResultadoFicha trocarCodigos(App& app, const std::vector<Troca>& trocas) {

@@ -3,6 +3,7 @@
 #include "product/ficha_produto.h"
 
 #include <QString>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -46,10 +47,24 @@ struct ColunaExcluida {
 std::span<const ColunaCodigo> colunasCodigo();
 std::span<const ColunaExcluida> colunasExcluidas();
 
+// The product that keeps a code a new product would take: one in PRODUTOS under either spelling
+// of the code, or a deactivated one, which may come back with its code and its history. A new
+// product is never created over either.
+struct DonoDoCodigo {
+    bool desativado = false;
+    QString cod_produto; // as stored
+    QString descricao;   // trimmed
+};
+std::optional<DonoDoCodigo> donoDoCodigo(Database& db, const QString& codigo12);
+
+// The refusal of a new product under a deactivated product's code, with its description.
+QString mensagemCodigoDesativado(const QString& descricao);
+
 // Removes, inside the caller's transaction, the rows a product deleted long ago left under the
 // 12-digit code (in either spelling) in the product's own history tables (limparNovo), so that a
 // new product given the code starts without the old one's purchases, prices, links and daily
-// sales. Throws DbError.
+// sales. A code a product or a deactivated product keeps (donoDoCodigo) has no left-overs: its
+// rows are that product's, and the clean-up throws DbError without touching them.
 void limparRestosDoCodigo(Database& db, const QString& codigo12);
 
 // "ATENÇÃO, ESTE CÓDIGO JÁ EXISTE."

@@ -148,6 +148,26 @@ TEST_F(FichaGravacaoTest, CreatingAProductStoresEveryFieldWithItsHistories) {
     EXPECT_EQ(denovo.mensagem, QStringLiteral("Este produto já está cadastrado!"));
 }
 
+// A deactivated product keeps its code for its reactivation: a new product under it is refused
+// before the save and inside it, and nothing is written.
+TEST_F(FichaGravacaoTest, ANewProductUnderADeactivatedCodeIsRefused) {
+    db().exec("INSERT INTO PRODUTOS_INATIVOS (COD_PRODUTO, DIGITO, DESCRICAO) "
+              "VALUES (?, '0', 'CAFE ANTIGO')",
+              {kCodigo});
+    db().exec("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, PRECO) VALUES (?, '2025-01-05', 30000)",
+              {kCodigo});
+    const Contagens antes = contagens();
+    const GravacaoFicha g{produto(kCodigo, QStringLiteral("CAFE NOVO")), std::nullopt, {}};
+    for (const ResultadoFicha& r : {verificarGravacao(app(), g), gravarFicha(app(), g)}) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.mensagem,
+                  QStringLiteral("Este produto está DESATIVADO! Reative-o para usar o código."));
+        EXPECT_EQ(r.campo, CampoFicha::Codigo);
+    }
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?", {kCodigo}), 0);
+    EXPECT_EQ(contagens(), antes);
+}
+
 TEST_F(FichaGravacaoTest, UnchangedSaveWritesOnlyItsAuditRecord) {
     // With and without a running promotion: loading a product whose promotion is on is no
     // change of the promotion.

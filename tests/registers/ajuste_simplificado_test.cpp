@@ -132,6 +132,36 @@ TEST_F(AjusteSimplificadoTest, TheOperatorAdjustsTheStockByKeysAndClicks) {
     EXPECT_EQ(journal().join('/'), kLeiteAjuste + QStringLiteral("|3|4|7"));
 }
 
+// A quantity typed in the frame and left there, the frame closed by a change of mode or by
+// "&Cancelar": the frame opens for the next product with an empty quantity box.
+TEST_F(AjusteSimplificadoTest, TheFrameOpensWithAnEmptyQuantityForTheNextProduct) {
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const auto abrirPorCodigo = [&](const QString& codigo) {
+        if (w->modo() != Form_Produtos::Modo::Pesquisa) clicar(w, QStringLiteral("&Listar"));
+        clicar(w, QStringLiteral("Por Código"));
+        digitarNaCaixa(w->Text2, codigo, Qt::Key_unknown);
+        clicar(w, QStringLiteral("&Pesquisar"));
+        duploCliqueCelula(w->grid_pesquisa, 1, 1);
+        ASSERT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
+    };
+    for (const char* fechar : {"&Listar", "&Cancelar"}) {
+        SCOPED_TRACE(fechar);
+        abrirPorCodigo(QStringLiteral("123"));
+        clicar(w, QStringLiteral("&Ajustar Estoque"));
+        clicar(w, QStringLiteral("A&créscimo"));
+        digitarNaCaixa(w->Text3, QStringLiteral("5"), Qt::Key_unknown);
+        clicar(w, QString::fromUtf8(fechar));
+        ASSERT_FALSE(w->Frame6->isVisible());
+        abrirPorCodigo(QStringLiteral("1"));
+        clicar(w, QStringLiteral("&Ajustar Estoque"));
+        ASSERT_TRUE(w->Frame6->isVisible());
+        EXPECT_EQ(w->Text3->text(), QString());
+    }
+    nadaGravado();
+}
+
 // A reduction that would leave the stock below zero is asked first, as in the product record;
 // "Não" writes nothing and leaves the frame open with the quantity typed.
 TEST_F(AjusteSimplificadoTest, AReductionBelowZeroIsAskedFirst) {

@@ -317,6 +317,48 @@ TEST_F(CprodutTest, ACodeTypedAndSavedByItsShortcutIsCheckedFirst) {
         << dialogos().texts().join('|').toStdString();
 }
 
+// A code free when typed that another machine's deactivated product keeps by the save: the save
+// refuses it and the deactivated product keeps its history, to come back with it.
+TEST_F(CprodutTest, ACodeDeactivatedMeanwhileIsRefusedByTheSave) {
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const QString codigo = QStringLiteral("000000000007");
+    digitarNaCaixa(w->Text1[0], codigo + digito_ean13(codigo));
+    digitarNaCaixa(w->Text1[2], QStringLiteral("SUCO NOVO"));
+    digitarNaCaixa(w->Text1[6], QStringLiteral("1"));
+    digitarNaCaixa(w->Text1[9], QStringLiteral("2.00"));
+    digitarNaCaixa(w->Text1[10], QStringLiteral("3.50"));
+    escolherNaCaixa(w->Combo1[0], w->Combo1[0]->itemText(0));
+    escolherNaCaixa(w->Combo1[1], w->Combo1[1]->itemText(0));
+    {
+        OutraMaquina outra(store);
+        Database& o = outra.app.mercado();
+        o.exec(QStringLiteral("INSERT INTO PRODUTOS_INATIVOS (COD_PRODUTO, DIGITO, DESCRICAO) "
+                              "VALUES (?, '0', 'SUCO ANTIGO')"),
+               {codigo});
+        o.exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, PRECO) "
+                              "VALUES (?, '2025-01-05', 30000)"),
+               {codigo});
+        o.exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
+                              "QUANTIDADES, SEQUENCIA) VALUES (?, 'FARDO', 40000, 6, 1)"),
+               {codigo});
+    }
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Este código é do produto DESATIVADO: SUCO ANTIGO. "
+                                         "Reative-o para usar o código.")});
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo}), 0);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM MEDIACUSTO WHERE COD_PRODUTO = ?"), {codigo}),
+        1);
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"), {codigo}),
+        1);
+}
+
 TEST_F(CprodutTest, DescriptionAndTaxSituationAreCheckedAsTheyAreLeft) {
     const struct {
         int caixa;

@@ -1,5 +1,6 @@
 #include "registers/form_produtos_fixture.h"
 
+#include "registers/reativacao.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
 #include "support/linhas_teste.h"
@@ -185,6 +186,83 @@ TEST_F(FormProdutosWalk, ACodeTypedAndSavedByItsShortcutIsCheckedFirst) {
                                          {descricao}),
                   QStringList{doze + QLatin1Char('|') + digito_ean13(doze)});
     }
+}
+
+// A code typed while creating that a deactivated product keeps, or a product stored without the
+// zero fill: refused as the box is left and a free code proposed; the product saved then takes
+// the free code, and the one that keeps the typed code loses no row (the deactivated one can
+// still be reactivated).
+TEST_F(FormProdutosWalk, ACodeAnotherProductKeepsIsRefusedInItsBox) {
+    const struct {
+        const char* tabela;
+        const char* guardado;
+        const char* digitado;
+        const char* mensagem;
+    } casos[] = {
+        {"PRODUTOS_INATIVOS", "000000000050", "50",
+         "Este código é do produto DESATIVADO: PRODUTO GUARDADO. Reative-o para usar o código."},
+        {"PRODUTOS", "123", "123", "Este código já esta em uso no produto: PRODUTO GUARDADO"},
+    };
+    Form_Produtos* w = abrir(kCadastro);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        const QString guardado = QString::fromLatin1(c.guardado);
+        db().exec(QStringLiteral("INSERT INTO %1 (COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA) "
+                                 "VALUES (?, '0', 'PRODUTO GUARDADO', 50000)")
+                      .arg(QLatin1String(c.tabela)),
+                  {guardado});
+        db().exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, PRECO) "
+                                 "VALUES (?, '2025-01-05', 30000)"),
+                  {guardado});
+        db().exec(QStringLiteral("INSERT INTO MEDIAVENDA (COD_PRODUTO, DATA, PRECO) "
+                                 "VALUES (?, '2025-01-05', 50000)"),
+                  {guardado});
+        db().exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
+                                 "QUANTIDADES, SEQUENCIA) VALUES (?, 'FARDO', 40000, 6, 1)"),
+                  {guardado});
+        if (w->modo() != Form_Produtos::Modo::Novo) clicar(w, QStringLiteral("&Novo"));
+        ASSERT_EQ(w->modo(), Form_Produtos::Modo::Novo);
+        store.dialogs().clear();
+        digitarNaCaixa(w->Text1[0], QString::fromLatin1(c.digitado));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        const QString proposto = w->Text1[0]->text();
+        const QString digitado = codigoFormatado(QString::fromLatin1(c.digitado));
+        EXPECT_NE(proposto, digitado);
+        const QString descricao = QStringLiteral("NOVO ") + QString::fromLatin1(c.digitado);
+        digitarNaCaixa(w->Text1[1], descricao);
+        digitarNaCaixa(w->Text1[3], QStringLiteral("4"));
+        digitarNaCaixa(w->Text1[5], QStringLiteral("6"));
+        store.dialogs().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('|').toStdString();
+        EXPECT_EQ(test::linhasDaConsulta(db(),
+                                         "SELECT COD_PRODUTO FROM PRODUTOS WHERE "
+                                         "DESCRICAO = ?",
+                                         {descricao}),
+                  QStringList{proposto});
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                         {digitado}),
+                  0);
+        for (const char* t : {"MEDIACUSTO", "MEDIAVENDA"})
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COD_PRODUTO = ? AND "
+                                            "DATA = '2025-01-05'")
+                                 .arg(QLatin1String(t)),
+                             {guardado}),
+                      1)
+                << t;
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"),
+                         {guardado}),
+                  1);
+    }
+    const ResultadoReativacao r = reativarProdutos(app(), {QStringLiteral("000000000050")}, true);
+    EXPECT_EQ(r.reativados, QStringList{QStringLiteral("000000000050")});
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM MEDIACUSTO WHERE COD_PRODUTO = ? AND "
+                                    "DATA = '2025-01-05'"),
+                     {QStringLiteral("000000000050")}),
+              1);
 }
 
 // A code whose number is 0 names no product: refused as the box is left, by Tab or by the save's
@@ -481,6 +559,46 @@ TEST_F(FormProdutosWalk, APriceChangeFlagsTheProductAndIsAudited) {
         auditoria().contains(QStringLiteral("Alterado: LEITE INTEGRAL 1L -> Venda: 10 -> 12.00")))
         << auditoria().join('|').toStdString();
     EXPECT_EQ(w->modo(), Form_Produtos::Modo::Pesquisa);
+}
+
+// A product stored without price or cost gets its first ones typed: a change like any other,
+// flagged for labels and checkouts, recorded in both histories and audited from 0.
+TEST_F(FormProdutosWalk, AFirstPriceTypedWhereNoneWasStoredIsFlaggedAndRecorded) {
+    const QString codigo = QStringLiteral("000000000060");
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, UNIDADE, "
+                             "FORNECEDOR, PRECOCOMPRA, PRECOVENDA, ESTOQUEATUAL, METODO, "
+                             "ETIQUETAS, IMPRESSO) VALUES (?, '0', 'SEM PRECO', 'UN', "
+                             "'ZETA DIST', NULL, NULL, 0, 2, 0, 1)"),
+              {codigo});
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    clicar(w, QStringLiteral("Por Código"));
+    digitarNaCaixa(w->Text2, QStringLiteral("60"), Qt::Key_unknown);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
+    digitarNaCaixa(w->Text1[3], QStringLiteral("4"));
+    digitarNaCaixa(w->Text1[5], QStringLiteral("7,90"));
+    store.dialogs().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(test::linhasDaConsulta(db(),
+                                     "SELECT PRECOCOMPRA, PRECOVENDA, METODO, ETIQUETAS, IMPRESSO "
+                                     "FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                                     {codigo}),
+              QStringList{QStringLiteral("40000|79000|1|1|0")});
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT PRECO FROM MEDIAVENDA WHERE COD_PRODUTO = ?",
+                                     {codigo}),
+              QStringList{QStringLiteral("79000")});
+    EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT PRECO FROM MEDIACUSTO WHERE COD_PRODUTO = ?",
+                                     {codigo}),
+              QStringList{QStringLiteral("40000")});
+    EXPECT_TRUE(
+        auditoria().contains(QStringLiteral("Alterado: SEM PRECO -> Custo: 0 -> 4.00 Venda: 0 -> "
+                                            "7.90")))
+        << auditoria().join('|').toStdString();
 }
 
 // A product whose unit, supplier and group are not in the window's lists, opened after one whose

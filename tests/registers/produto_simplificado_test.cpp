@@ -2,6 +2,7 @@
 
 #include "form_produtos_fixture.h"
 #include "product/ficha_produto.h"
+#include "registers/troca_codigo.h"
 #include "startup/journal.h"
 #include "startup/utilities.h"
 #include "support/banco_teste.h"
@@ -121,9 +122,9 @@ TEST_F(ProdutoSimplificadoTest, NewProductWithOpeningStockIsOneChange) {
     EXPECT_EQ(flags(codigo), QStringLiteral("1|1|0"));
 }
 
-// A code a deleted product held, proposed again: the new product starts without the old one's
-// daily sales, prices, costs and supplier links (in either spelling of the code); another
-// product's rows stay.
+// A code a deleted product held, proposed again (no product, live or deactivated, keeps it): the
+// new product starts without the old one's daily sales, prices, costs and supplier links (in
+// either spelling of the code); another product's rows stay.
 TEST_F(ProdutoSimplificadoTest, ANewProductOnADeletedProductsCodeStartsWithoutItsHistory) {
     const QString codigo = QStringLiteral("000000000123");
     for (const QString& c : {codigo, QStringLiteral("123"), kArrozSimplificado}) {
@@ -175,6 +176,65 @@ TEST_F(ProdutoSimplificadoTest, TakenCodeRefusesAndWritesNothing) {
     EXPECT_EQ(custos(), 0);
     EXPECT_EQ(vendas(), 0);
     EXPECT_TRUE(auditoria().isEmpty());
+}
+
+// A code a deactivated product keeps, or a product stored without the zero fill: the new
+// product is refused inside the save and the product that keeps the code loses nothing, so that
+// the deactivated one can still be reactivated with its history.
+TEST_F(ProdutoSimplificadoTest, ACodeAnotherProductKeepsIsRefusedAndItsRowsStay) {
+    const struct {
+        const char* tabela;
+        const char* guardado;
+        const char* digitado;
+        const char* mensagem;
+    } casos[] = {
+        {"PRODUTOS_INATIVOS", "000000000050", "50",
+         "Este código é do produto DESATIVADO: PRODUTO ANTIGO. Reative-o para usar o código."},
+        {"PRODUTOS", "123", "123", "Este código já esta em uso no produto: PRODUTO ANTIGO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        const QString guardado = QString::fromLatin1(c.guardado);
+        db().exec(QStringLiteral("INSERT INTO %1 (COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA) "
+                                 "VALUES (?, '0', 'PRODUTO ANTIGO', 50000)")
+                      .arg(QLatin1String(c.tabela)),
+                  {guardado});
+        db().exec(QStringLiteral("INSERT INTO MEDIACUSTO (COD_PRODUTO, DATA, PRECO) "
+                                 "VALUES (?, '2025-01-05', 30000)"),
+                  {guardado});
+        db().exec(QStringLiteral("INSERT INTO MEDIAVENDA (COD_PRODUTO, DATA, PRECO) "
+                                 "VALUES (?, '2025-01-05', 50000)"),
+                  {guardado});
+        db().exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
+                                 "QUANTIDADES, SEQUENCIA) VALUES (?, 'FARDO', 40000, 6, 1)"),
+                  {guardado});
+        const QString codigo = codigoFormatado(QString::fromLatin1(c.digitado));
+        const ResultadoFicha r = gravarProdutoSimplificado(
+            app(), novo(QString::fromLatin1(c.digitado), QStringLiteral("5")), true);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r.titulo, QStringLiteral("TorvaleQX"));
+        EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT count(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo}),
+            0);
+        EXPECT_EQ(linhas(QStringLiteral("SELECT COD_PRODUTO FROM MEDIACUSTO")),
+                  QStringList{guardado});
+        EXPECT_EQ(linhas(QStringLiteral("SELECT COD_PRODUTO FROM MEDIAVENDA")),
+                  QStringList{guardado});
+        EXPECT_EQ(linhas(QStringLiteral("SELECT CODIGO FROM PRECOS_ESPECIAIS WHERE "
+                                        "VENDIDO_COMO = 'FARDO'")),
+                  QStringList{guardado});
+        EXPECT_TRUE(journal().isEmpty());
+        EXPECT_TRUE(auditoria().isEmpty());
+        // The left-overs' clean-up itself never takes a kept code's rows.
+        EXPECT_THROW(limparRestosDoCodigo(db(), codigo), DbError);
+        EXPECT_EQ(custos(), 1);
+        for (const char* t : {"PRODUTOS_INATIVOS", "PRODUTOS", "MEDIACUSTO", "MEDIAVENDA"})
+            db().exec(QStringLiteral("DELETE FROM %1 WHERE COD_PRODUTO = ?").arg(QLatin1String(t)),
+                      {guardado});
+        db().exec(QStringLiteral("DELETE FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"), {guardado});
+    }
 }
 
 TEST_F(ProdutoSimplificadoTest, LoadShowsTheBoxes) {
@@ -340,27 +400,63 @@ TEST_F(ProdutoSimplificadoTest, AnNcmThatIsNoNumberIsRefused) {
               antes);
 }
 
+// A product stored without prices, group or short description, saved with nothing typed or with
+// only texts typed where the stored ones were empty: nothing flagged and nothing recorded.
 TEST_F(ProdutoSimplificadoTest, StoredEmptyValuesNeverCountAsChanged) {
+    const std::pair<const char*, std::function<void(ProdutoSimplificado&)>> casos[] = {
+        {"nothing typed", [](ProdutoSimplificado&) {}},
+        {"texts typed",
+         [](ProdutoSimplificado& p) {
+             p.grupo = QStringLiteral("BEBIDAS");
+             p.descricao_abreviada = QStringLiteral("ARROZ");
+         }},
+    };
+    // As the window saves it (with the record as read) and as if every box were typed.
+    for (const bool comoLido : {true, false})
+        for (const auto& [nome, mudar] : casos) {
+            SCOPED_TRACE(std::string(nome) + (comoLido ? " as read" : " all typed"));
+            db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = NULL, PRECOCOMPRA = NULL, "
+                                     "GRUPO = NULL, DESCRICAOABREVIADA = '', CLIENTE_MAIS = NULL, "
+                                     "PROMOCAOATIVA = NULL, PRECOPROMOCAO = NULL "
+                                     "WHERE COD_PRODUTO = ?"),
+                      {kArrozSimplificado});
+            QFile::remove(store.data(nomeArquivoAuditoria(store.clock().today())));
+            const ProdutoSimplificado lido = carregar();
+            ProdutoSimplificado p = lido;
+            mudar(p);
+            ASSERT_TRUE(gravarProdutoSimplificado(app(), p, false,
+                                                  comoLido ? std::optional(lido) : std::nullopt));
+            EXPECT_EQ(flags(), QStringLiteral("0|0|1"));
+            EXPECT_EQ(vendas(), 0);
+            EXPECT_EQ(custos(), 0);
+            EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Alterado: ARROZ ->")});
+        }
+}
+
+// A first price, cost and cliente+ price typed where none was stored: a change like any other,
+// flagged for labels and checkouts, recorded in the histories and audited from 0.
+TEST_F(ProdutoSimplificadoTest, AFirstPriceTypedWhereNoneWasStoredIsAChange) {
     db().exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = NULL, PRECOCOMPRA = NULL, "
-                             "GRUPO = NULL, DESCRICAOABREVIADA = '', CLIENTE_MAIS = NULL, "
-                             "PROMOCAOATIVA = NULL, PRECOPROMOCAO = NULL WHERE COD_PRODUTO = ?"),
+                             "CLIENTE_MAIS = NULL WHERE COD_PRODUTO = ?"),
               {kArrozSimplificado});
-    ProdutoSimplificado p = carregar();
+    const ProdutoSimplificado lido = carregar();
+    ProdutoSimplificado p = lido;
     p.preco_venda = QStringLiteral("12.00");
     p.preco_compra = QStringLiteral("7.00");
-    p.grupo = QStringLiteral("BEBIDAS");
-    p.descricao_abreviada = QStringLiteral("ARROZ");
     p.cliente_mais = QStringLiteral("3.00");
-    ASSERT_TRUE(gravarProdutoSimplificado(app(), p, false));
-    EXPECT_EQ(flags(), QStringLiteral("0|0|1"));
-    EXPECT_EQ(vendas(), 0);
-    EXPECT_EQ(custos(), 0);
-    EXPECT_EQ(auditoria(), QStringList{QStringLiteral("Alterado: ARROZ ->")});
-    // The values themselves are stored, the promotion price too, first time.
-    EXPECT_EQ(linhas(QStringLiteral("SELECT PRECOVENDA, PRECOCOMPRA, GRUPO, CLIENTE_MAIS, "
-                                    "PRECOPROMOCAO FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+    ASSERT_TRUE(gravarProdutoSimplificado(app(), p, false, lido));
+    EXPECT_EQ(flags(), QStringLiteral("1|1|0"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PRECO FROM MEDIAVENDA")),
+              QStringList{QStringLiteral("120000")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PRECO, FORNECEDOR FROM MEDIACUSTO")),
+              QStringList{QStringLiteral("70000|ZETA DIST")});
+    EXPECT_EQ(auditoria(),
+              (QStringList{QStringLiteral("Alterado: ARROZ -> Custo: 0 -> 7.00 Venda: 0 -> 12.00"),
+                           QStringLiteral("Alterado:ARROZ -> Mais: 0 -> 3.00")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PRECOVENDA, PRECOCOMPRA, CLIENTE_MAIS FROM PRODUTOS "
+                                    "WHERE COD_PRODUTO = ?"),
                      {kArrozSimplificado}),
-              QStringList{QStringLiteral("120000|70000|BEBIDAS|30000|0")});
+              QStringList{QStringLiteral("120000|70000|30000")});
 }
 
 TEST_F(ProdutoSimplificadoTest, SpecialPricesKeptUnlessEdited) {
