@@ -237,8 +237,8 @@ void pproduto::gravarPeloBotao() {
 }
 
 void pproduto::gravarEEtiquetar() {
-    // "&Gravar", then "Etiq.  &M"; a refused save prints no labels.
-    if (!gravar() || !gravarComEtiquetas()) return;
+    // "Etiq.  &M" saves first: one save, then the labels and what follows a save.
+    if (!gravarComEtiquetas()) return;
     depoisDeGravar();
 }
 
