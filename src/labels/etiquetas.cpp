@@ -1,8 +1,11 @@
 #include "labels/etiquetas.h"
 
 #include "platform/db.h"
+#include "platform/quantity.h"
 #include "startup/app.h"
 #include "startup/utilities.h"
+
+#include <algorithm>
 
 namespace kv {
 
@@ -190,6 +193,62 @@ std::optional<ProdutoEtiqueta> lerProdutoEtiqueta(Database& mercado, const QStri
     p.precoVenda = Money::fromDb(q.value(6));
     if (!q.value(7).isNull()) p.clienteMais = Money::fromDb(q.value(7));
     return p;
+}
+
+namespace {
+
+// A stored number as a box shows it, which lerNumeroDigitado reads back exactly: every decimal
+// the column keeps, after a comma.
+QString textoGravado(const QString& ponto) {
+    QString texto = ponto;
+    texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    return texto;
+}
+
+QString textoGravado(Money valor) {
+    return textoGravado(valor.toString(4));
+}
+
+} // namespace
+
+EtiquetaTela etiquetaGravada(Database& mercado, const EtiquetaTela& tela) {
+    EtiquetaTela gravada;
+    gravada.grande = tela.grande;
+    const QString codigo = tela.codigo.trimmed();
+    if (codigo.isEmpty()) return gravada;
+    const std::optional<ProdutoEtiqueta> p = lerProdutoEtiqueta(mercado, codigo);
+    if (!p) return gravada;
+    gravada.codigo = p->codigo;
+    gravada.digito = p->digito;
+    gravada.descricao = p->descricao;
+    gravada.unidade = p->unidade;
+    gravada.precoVenda = textoGravado(p->precoVenda);
+    gravada.precoPromocao = textoGravado(p->precoPromocao);
+    if (p->clienteMais) gravada.clienteMais = textoGravado(*p->clienteMais);
+    gravada.promocao = p->emPromocao();
+
+    std::vector<PrecoEspecialTela> marcas;
+    for (const PrecoEspecialTela& linha : tela.precosEspeciais)
+        if (!linha.vendidoComo.trimmed().isEmpty()) marcas.push_back(linha);
+    QSqlQuery q = mercado.query(QStringLiteral("SELECT VENDIDO_COMO, PRECO, QUANTIDADES "
+                                               "FROM PRECOS_ESPECIAIS WHERE CODIGO = ? "
+                                               "ORDER BY SEQUENCIA"),
+                                {codigo});
+    while (proximaLinha(q)) {
+        const QString nome = q.value(0).toString().trimmed();
+        QString marca = QStringLiteral("0");
+        const auto par = std::find_if(marcas.begin(), marcas.end(), [&](const auto& linha) {
+            return linha.vendidoComo.trimmed() == nome;
+        });
+        if (par != marcas.end()) {
+            marca = par->marca;
+            marcas.erase(par);
+        }
+        gravada.precosEspeciais.push_back({nome, textoGravado(Money::fromDb(q.value(1))),
+                                           textoGravado(textoQuantidade(q.value(2).toDouble())),
+                                           marca});
+    }
+    return gravada;
 }
 
 } // namespace kv

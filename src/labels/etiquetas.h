@@ -110,4 +110,11 @@ struct ProdutoEtiqueta {
 // The product of that 12-digit code; none when it is not in PRODUTOS.
 std::optional<ProdutoEtiqueta> lerProdutoEtiqueta(Database& mercado, const QString& codigo);
 
+// A label prints the product as stored, never boxes typed and not saved: the product of the
+// screen's code as PRODUTOS and PRECOS_ESPECIAIS hold it, written as a screen shows it. The
+// screen's own choices for this print stay: the large-label box, and the special prices marked
+// (a stored price is marked when the screen marked a row of its name, rows of one name paired in
+// order). A code that names no stored product gives a screen with no product.
+EtiquetaTela etiquetaGravada(Database& mercado, const EtiquetaTela& tela);
+
 } // namespace kv

@@ -6,6 +6,7 @@
 #include "labels/etiquetas_diretas.h"
 #include "labels/etiquetas_windows.h"
 #include "labels/prateleiras.h"
+#include "platform/db.h"
 #include "startup/app.h"
 
 #include <QFile>
@@ -86,18 +87,29 @@ bool direto(App& app, const PedidoEtiqueta& p, bool tsc) {
 
 } // namespace
 
-bool EtiquetasKavron::imprimir(const PedidoEtiqueta& p) {
-    switch (p.botao) {
+bool EtiquetasKavron::imprimir(const PedidoEtiqueta& pedido) {
+    switch (pedido.botao) {
     case Botao::IniciarEtiq:
         iniciarEtiquetas();
         return true;
     case Botao::Prateleira1:
     case Botao::Prateleira2:
         // Shelf tags print on sheets, not on the label printer.
-        return prateleirasLote(app_, p.linhas, p.botao == Botao::Prateleira2);
+        return prateleirasLote(app_, pedido.linhas, pedido.botao == Botao::Prateleira2);
     case Botao::EtiqM:
     case Botao::Termica:
         break;
+    }
+    // One product's labels show it as stored, whatever its window's boxes hold.
+    PedidoEtiqueta p = pedido;
+    if (p.botao == Botao::EtiqM && !p.pesquisaVisivel) {
+        try {
+            p.tela = etiquetaGravada(app_.mercado(), pedido.tela);
+        } catch (const DbError& e) {
+            app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message(),
+                                    tituloJanelaEtiquetas(p.janela));
+            return true;
+        }
     }
     // These two print on the Windows label printer whatever the configuration says.
     if (p.janela == Janela::Form_Produtos || p.janela == Janela::Form_ClientesEspeciais) {

@@ -9,7 +9,8 @@ class App;
 // The label buttons of every window, dispatched by configuration item 29 to the routine of the
 // store's label printer: the label text file, the Windows label printer, or the TSC and Datamax
 // printers driven directly. The simplified register and the batch price window always print on
-// the Windows label printer.
+// the Windows label printer. One product's labels print it as stored (etiquetaGravada): its window
+// saves before it asks.
 class EtiquetasKavron final : public EtiquetasServico {
 public:
     explicit EtiquetasKavron(App& app) : app_(app) {}

@@ -66,7 +66,7 @@ struct PedidoEtiqueta {
     };
     Janela janela = Janela::pproduto;
     Botao botao = Botao::EtiqM;
-    EtiquetaTela tela;                 // the product on screen
+    EtiquetaTela tela; // the product on screen: its stored row prints, with the screen's marks
     std::vector<LinhaEtiqueta> linhas; // the marked rows, in the grid's order
     bool pesquisaVisivel = false;      // the simplified register shows its search frame
 };

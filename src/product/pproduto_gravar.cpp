@@ -237,14 +237,23 @@ void pproduto::gravarPeloBotao() {
 }
 
 void pproduto::gravarEEtiquetar() {
-    // "&Gravar", then "Etiq.  &M"; a refused save prints no labels.
-    if (!gravar() || !gravarComEtiquetas()) return;
+    // "Etiq.  &M" saves first: one save, then the labels and what follows a save.
+    if (!gravarComEtiquetas()) return;
     depoisDeGravar();
 }
 
 bool pproduto::gravarComEtiquetas() {
-    // Labels are printed from the stored product: only after the save went through.
+    // Labels are printed from the stored product: only after the save went through. The rows
+    // ticked for labels are the operator's choice for this print, not stored data: they stay
+    // ticked on the rows the save reloads, the named rows being stored in the grid's order.
+    std::vector<bool> marcadas;
+    for (int r = 1; r <= GRID_PRECOS_ESPECIAIS->maxRows(); ++r)
+        if (!GRID_PRECOS_ESPECIAIS->text(r, 1).trimmed().isEmpty())
+            marcadas.push_back(GRID_PRECOS_ESPECIAIS->isChecked(r, 4));
     if (!gravar()) return false;
+    for (int r = 1, n = 0; r <= GRID_PRECOS_ESPECIAIS->maxRows(); ++r)
+        if (!GRID_PRECOS_ESPECIAIS->text(r, 1).trimmed().isEmpty() && n < int(marcadas.size()))
+            GRID_PRECOS_ESPECIAIS->setChecked(r, 4, marcadas[n++]);
     pedirEtiquetas(PedidoEtiqueta::Botao::EtiqM);
     return true;
 }

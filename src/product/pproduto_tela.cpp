@@ -365,7 +365,8 @@ void pproduto::prepararGrades() {
     GRID_IMPOSTO->installEventFilter(this);
 
     GRID_PRECOS_ESPECIAIS->setEditable(true);
-    GRID_PRECOS_ESPECIAIS->setColLocked(4, true);
+    // The fourth column marks a row for its special-price label, ticked by a click or Space.
+    GRID_PRECOS_ESPECIAIS->setColType(4, CellType::CheckBox);
     GRID_PRECOS_ESPECIAIS->setSortOnHeadingClick(false);
 
     prepararGradeCartaz(*GRID_CARTAZ, true);

@@ -486,6 +486,15 @@ void Form_Produtos::Command1_Click(int indice) {
 }
 
 void Form_Produtos::gravarPeloBotao() {
+    const bool criando = !editando_produto;
+    if (!gravarTela()) return;
+    if (criando)
+        modoNovo();
+    else
+        modoPesquisa();
+}
+
+bool Form_Produtos::gravarTela() {
     for (int i : {0, 1, 5}) {
         if (Text1[i]->text().isEmpty()) {
             app_.dialogs().message({QStringLiteral("Este campo não pode ficar em branco."),
@@ -494,7 +503,7 @@ void Form_Produtos::gravarPeloBotao() {
                                     Dialogs::Buttons::Ok,
                                     {}});
             devolverFoco(Text1[i]);
-            return;
+            return false;
         }
     }
     const bool criando = !editando_produto;
@@ -522,12 +531,9 @@ void Form_Produtos::gravarPeloBotao() {
             if (r.mensagem.startsWith(QStringLiteral("Este código já esta em uso no produto: ")))
                 codigos_vazios();
         }
-        return;
+        return false;
     }
-    if (criando)
-        modoNovo();
-    else
-        modoPesquisa();
+    return true;
 }
 
 void Form_Produtos::excluir() {
@@ -551,7 +557,26 @@ void Form_Produtos::excluir() {
     modoPesquisa();
 }
 
+bool Form_Produtos::gravarAntesDaEtiqueta() {
+    // The ticks of the special prices choose this print's labels; they are no change to save.
+    const auto semMarcas = [](ProdutoSimplificado p) {
+        for (PrecoEspecialTela& linha : p.precos_especiais)
+            linha.marca.clear();
+        return p;
+    };
+    const ProdutoSimplificado tela = lerCampos();
+    if (!carregado_ || semMarcas(tela) == semMarcas(mostrado_)) return true;
+    if (!gravarTela()) return false;
+    // The saved product shows as stored, its named rows in the order saved, ticked as before.
+    carregarPorCodigo(carregado_->cod_produto);
+    marcarPrecosEspeciais(tela.precos_especiais);
+    return true;
+}
+
 void Form_Produtos::etiqueta() {
+    // A label prints the stored product: a record changed on screen is saved first, through the
+    // save's own checks, and a refused save prints nothing.
+    if (modo_ == Modo::Ficha && !gravarAntesDaEtiqueta()) return;
     PedidoEtiqueta pedido;
     pedido.janela = PedidoEtiqueta::Janela::Form_Produtos;
     pedido.botao = PedidoEtiqueta::Botao::EtiqM;

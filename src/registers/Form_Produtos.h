@@ -130,7 +130,11 @@ private:
     ProdutoSimplificado lerCampos() const;
     void Command1_Click(int indice);
     void gravarPeloBotao();
+    // The save of what the boxes hold, with its checks; false, told, when refused.
+    bool gravarTela();
     void excluir();
+    // "E&tiqueta": a record changed on screen is saved first; false when the save refused.
+    bool gravarAntesDaEtiqueta();
     void etiqueta();
     void exportarExcel();
     void entrarCampo(int indice);
@@ -178,6 +182,8 @@ private:
     // The special-price grid: shows the rows (at least 10) or reads the filled ones.
     void mostrarPrecosEspeciais(const std::vector<PrecoEspecialTela>& precos);
     std::vector<PrecoEspecialTela> lerPrecosEspeciais() const;
+    // Ticks the filled rows as `precos` (lerPrecosEspeciais) had them, in order.
+    void marcarPrecosEspeciais(const std::vector<PrecoEspecialTela>& precos);
 
     App& app_;
     ProcessRunner& processos_;

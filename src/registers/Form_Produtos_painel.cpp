@@ -190,6 +190,13 @@ void Form_Produtos::mostrarPrecosEspeciais(const std::vector<PrecoEspecialTela>&
     GRID_PRECOS_ESPECIAIS->setActiveCell(1, 1);
 }
 
+void Form_Produtos::marcarPrecosEspeciais(const std::vector<PrecoEspecialTela>& precos) {
+    Grid& g = *GRID_PRECOS_ESPECIAIS;
+    for (int r = 1, n = 0; r <= g.maxRows() && n < int(precos.size()); ++r)
+        if (!g.text(r, 1).trimmed().isEmpty())
+            g.setChecked(r, kColMarca, precos[n++].marca == QLatin1String("1"));
+}
+
 std::vector<PrecoEspecialTela> Form_Produtos::lerPrecosEspeciais() const {
     std::vector<PrecoEspecialTela> precos;
     const Grid& g = *GRID_PRECOS_ESPECIAIS;

@@ -279,5 +279,50 @@ TEST_F(LoteImpressoraWindowsTest, TheProductOnScreenPrintsTheTypedPriceAsManyCop
         << impresso().toStdString();
 }
 
+// "Etiq.  &M" with special prices ticked by the operator (a click, Space) and one of their
+// prices typed anew: the record is saved first, the ticks stay on the rows the save reloads, and
+// only the ticked special prices print, at the prices stored, no regular label.
+TEST_F(LoteImpressoraWindowsTest, TickedSpecialPricesPrintTheirStoredLabelsOnly) {
+    const Produto p = produto(5);
+    db().exec(QStringLiteral("DELETE FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"), {p.codigo});
+    db().exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
+                             "QUANTIDADES, SEQUENCIA) VALUES (?, 'CX12', 120000, 12, 1), "
+                             "(?, 'FARDO', 300000, 30, 2), (?, 'PACOTE', 35000, 1, 3)"),
+              {p.codigo, p.codigo, p.codigo});
+    app().windows().unload(QStringLiteral("pproduto"));
+    item(12, QStringLiteral("S"));
+    abrir();
+    digitarCodigo(p.codigo);
+    Grid* especiais = grade(QStringLiteral("GRID_PRECOS_ESPECIAIS"));
+    ASSERT_EQ(especiais->text(3, 1), QStringLiteral("PACOTE"));
+    digitarNaCelula(especiais, 1, 2, QStringLiteral("13,20"));
+    clicarCelula(especiais, 1, 4);
+    clicarCelula(especiais, 3, 3);
+    test::tecla(Qt::Key_Right);
+    test::tecla(Qt::Key_Space);
+    store.dialogs().clear();
+    clicar(janela(), QStringLiteral("Etiq.  &M"));
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PRECO FROM PRECOS_ESPECIAIS WHERE CODIGO = ? "
+                                         "AND VENDIDO_COMO = 'CX12'"),
+                          {p.codigo})
+                  .toLongLong(),
+              Money::fromCents(1320).toDb().toLongLong());
+    ASSERT_EQ(impressora->documentos.size(), 2u)
+        << impresso().toStdString() << store.dialogs().texts().join('|').toStdString();
+    const QString oferta = ImpressoraGravada::linhas(impressora->documentos[0]).join('|');
+    EXPECT_TRUE(oferta.contains(QStringLiteral("(CX12)"))) << oferta.toStdString();
+    EXPECT_TRUE(oferta.contains(QStringLiteral("R$ 13.20"))) << oferta.toStdString();
+    EXPECT_TRUE(oferta.contains(QStringLiteral(" ** SAI R$ 1.10 A UNIDADE. **")))
+        << oferta.toStdString();
+    const QString pacote = ImpressoraGravada::linhas(impressora->documentos[1]).join('|');
+    EXPECT_TRUE(pacote.contains(QStringLiteral("(PACOTE)"))) << pacote.toStdString();
+    EXPECT_TRUE(pacote.contains(QStringLiteral("R$ 3.50"))) << pacote.toStdString();
+    EXPECT_FALSE(impresso().contains(QStringLiteral("FARDO"))) << impresso().toStdString();
+    EXPECT_TRUE(especiais->isChecked(1, 4));
+    EXPECT_FALSE(especiais->isChecked(2, 4));
+    EXPECT_TRUE(especiais->isChecked(3, 4));
+}
+
 } // namespace
 } // namespace kv::test

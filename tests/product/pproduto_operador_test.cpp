@@ -2,6 +2,7 @@
 #include "platform/money.h"
 #include "platform/numero_digitado.h"
 #include "startup/Estoque.h"
+#include "support/auditoria_teste.h"
 #include "support/linhas_teste.h"
 #include "support/operador.h"
 
@@ -444,6 +445,27 @@ TEST_F(PprodutoOperadorTest, TheLabelsOfPricesTypedWithTheThousandsPointCarryThe
         EXPECT_EQ(lerNumeroDigitado(pedido.tela.clienteMais, regra).dinheiro,
                   Money::fromCents(140000));
     }
+}
+
+// "Gravar+Etiq." with a new price typed and its box not left is one save: the price stored, one
+// audit record of the change and one label request, as "&Gravar" and "Etiq.  &M" give each.
+TEST_F(PprodutoOperadorTest, SaveAndLabelsIsOneSave) {
+    item(29, QStringLiteral("1"));
+    const Produto p = produto(6);
+    db().exec("UPDATE PRODUTOS SET PRECOVENDA = ?, PROMOCAOATIVA = 0 WHERE COD_PRODUTO = ?",
+              {Money::fromCents(1000).toDb(), p.codigo});
+    pproduto* w = abrirPeloMenu();
+    ASSERT_NE(w, nullptr);
+    chamar(p);
+    const QStringList antes = textosAuditoria(store);
+    digitarNaCaixa(campo(10), QStringLiteral("12,5"), Qt::Key_unknown);
+    etiquetas_.pedidos.clear();
+    clicar(w, QStringLiteral("Gravar+Etiq."));
+    EXPECT_EQ(Money::fromDb(coluna(p.codigo, QStringLiteral("PRECOVENDA"))),
+              Money::fromCents(1250));
+    EXPECT_EQ(textosAuditoria(store).mid(antes.size()).size(), 1)
+        << textosAuditoria(store).join('\n').toStdString();
+    EXPECT_EQ(etiquetas_.pedidos.size(), 1u);
 }
 
 // Special prices and tax rates of four decimals are shown whole, so that a save with nothing

@@ -1,8 +1,13 @@
 #include "registers/form_produtos_fixture.h"
 
+#include "labels/servico_etiquetas.h"
+#include "platform/files.h"
+#include "platform/printers.h"
 #include "startup/utilities.h"
+#include "support/impressora_gravada.h"
 #include "support/operador.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 
@@ -452,6 +457,109 @@ TEST_F(FormProdutosTest, LabelsAndExcelWorkOnTheLookUpGrid) {
     ASSERT_EQ(p.linhas.size(), 2u);
     EXPECT_EQ(p.linhas.at(0).codigo, QStringLiteral("000000000001"));
     EXPECT_EQ(p.linhas.at(1).codigo, QStringLiteral("000000000004"));
+}
+
+// The register on the real label service, its labels on a Windows label printer that records
+// them.
+class FormProdutosEtiquetaTest : public FormProdutosFixture {
+protected:
+    void SetUp() override {
+        FormProdutosFixture::SetUp();
+        registrarJanelasRegistros(app(), processos, servico);
+        const QString padrao = QStringLiteral("Laser Escritorio");
+        const QString termica = QStringLiteral("Argox OS-214");
+        app().state.impressora_padrao = padrao;
+        app().usarImpressoras(std::make_unique<Impressoras>(QStringList{padrao, termica}, padrao));
+        auto gravada = std::make_unique<ImpressoraGravada>(app().impressoras());
+        impressora = gravada.get();
+        app().usarImpressora(std::move(gravada));
+        const QString dad = app().paths().resolve(QStringLiteral("C:\\TVL\\TERMICA.DAD"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dad).absolutePath()));
+        ASSERT_TRUE(writeTextFile(dad, {termica}));
+    }
+    QString impresso() const {
+        QStringList documentos;
+        for (const DocumentoTexto& d : impressora->documentos)
+            documentos << ImpressoraGravada::linhas(d).join(QLatin1Char('|'));
+        return documentos.join(QStringLiteral(" # "));
+    }
+    QString gravado(const char* coluna) {
+        return db()
+            .scalar(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = "
+                                   "'000000000001'")
+                        .arg(QLatin1String(coluna)))
+            .toString();
+    }
+
+    EtiquetasKavron servico{app()};
+    ImpressoraGravada* impressora = nullptr;
+};
+
+// "E&tiqueta" on a record prints the product as stored: unchanged, straight away and with nothing
+// written; changed, after the window's own save, ticked special prices kept over the reload; a
+// save refused prints nothing.
+TEST_F(FormProdutosEtiquetaTest, TheLabelPrintsTheRecordAsSaved) {
+    db().exec(QStringLiteral("INSERT INTO PRECOS_ESPECIAIS (CODIGO, VENDIDO_COMO, PRECO, "
+                             "QUANTIDADES, SEQUENCIA) VALUES ('000000000001', 'FARDO', 480000, 30, "
+                             "1), ('000000000001', 'PACOTE', 90000, 1, 2)"));
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::clicar(w, QStringLiteral("Por Código"));
+    test::digitarNaCaixa(w->Text2, QStringLiteral("1"), Qt::Key_unknown);
+    test::tecla(Qt::Key_Down);
+    test::tecla(Qt::Key_Return);
+    ASSERT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
+
+    store.dialogs().clear();
+    const QStringList auditoria = test::textosAuditoria(store);
+    test::clicar(w, QStringLiteral("E&tiqueta"));
+    ASSERT_EQ(impressora->documentos.size(), 1u) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains(QStringLiteral("R$ 10.00"))) << impresso().toStdString();
+    EXPECT_EQ(test::textosAuditoria(store), auditoria);
+
+    // A new price typed and the box not left: saved first, then printed at that price.
+    impressora->documentos.clear();
+    test::digitarNaCaixa(w->Text1[5], QStringLiteral("12,5"), Qt::Key_unknown);
+    test::clicar(w, QStringLiteral("E&tiqueta"));
+    EXPECT_EQ(Money::fromDb(gravado("PRECOVENDA")), Money::fromCents(1250));
+    ASSERT_EQ(impressora->documentos.size(), 1u) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains(QStringLiteral("R$ 12.50"))) << impresso().toStdString();
+    EXPECT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+
+    // The pack's price typed anew and its row ticked: its label alone, at the price saved, and
+    // the tick stays.
+    impressora->documentos.clear();
+    test::clicar(w, QStringLiteral("Mais >>>>"));
+    Grid* especiais = w->GRID_PRECOS_ESPECIAIS;
+    ASSERT_EQ(especiais->text(2, 1), QStringLiteral("PACOTE"));
+    test::digitarNaCelula(especiais, 2, 2, QStringLiteral("9,90"));
+    test::clicarCelula(especiais, 2, 4);
+    test::clicar(w, QStringLiteral("E&tiqueta"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PRECO FROM PRECOS_ESPECIAIS WHERE CODIGO = "
+                                         "'000000000001' AND VENDIDO_COMO = 'PACOTE'"))
+                  .toLongLong(),
+              Money::fromCents(990).toDb().toLongLong());
+    ASSERT_EQ(impressora->documentos.size(), 1u) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains(QStringLiteral("(PACOTE)"))) << impresso().toStdString();
+    EXPECT_TRUE(impresso().contains(QStringLiteral("R$ 9.90"))) << impresso().toStdString();
+    EXPECT_FALSE(impresso().contains(QStringLiteral("FARDO"))) << impresso().toStdString();
+    EXPECT_TRUE(especiais->isChecked(2, 4));
+    EXPECT_FALSE(especiais->isChecked(1, 4));
+
+    // The description emptied: the save refuses it and nothing is printed.
+    impressora->documentos.clear();
+    test::digitarNaCaixa(w->Text1[1], QString(), Qt::Key_unknown);
+    test::tecla(Qt::Key_Delete);
+    ASSERT_TRUE(w->Text1[1]->text().isEmpty());
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("E&tiqueta"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{QStringLiteral("Este campo não pode ficar em branco.")});
+    EXPECT_TRUE(impressora->documentos.empty()) << impresso().toStdString();
+    EXPECT_EQ(gravado("DESCRICAO"), QStringLiteral("ARROZ TIPO 1"));
 }
 
 } // namespace
