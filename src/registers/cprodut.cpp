@@ -625,12 +625,21 @@ void cprodut::LERCOMBO() {
         avisar(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Warning);
     }
     const QSignalBlocker b0(Combo1[0]), b1(Combo1[1]), b2(Combo2);
+    // A return to the window keeps what the operator chose; an entry no longer listed leaves
+    // its list unchosen, to be chosen again, rather than another entry taken for it.
+    const auto escolher = [](QComboBox* lista, const QString& antes) {
+        lista->setCurrentIndex(
+            antes.isEmpty() ? (lista->count() > 0 ? 0 : -1)
+                            : lista->findText(antes, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    };
+    const QString fornecedorEscolhido = Combo1[0]->currentText();
+    const QString grupoEscolhido = Combo1[1]->currentText();
     Combo1[0]->clear();
     Combo1[0]->addItems(fornecedores);
     Combo1[0]->setEnabled(true);
     Combo1[1]->clear();
     Combo1[1]->addItems(grupos);
-    Combo1[0]->setCurrentIndex(fornecedores.isEmpty() ? -1 : 0);
+    escolher(Combo1[0], fornecedorEscolhido);
     if (app_.state.retorno_cadastro == 1) {
         // The invoice's supplier, from the typed-invoice window's supplier box.
         QString nota;
@@ -638,13 +647,16 @@ void cprodut::LERCOMBO() {
             if (auto* caixa = nfentr->findChild<QLineEdit*>(QStringLiteral("Text1(1)")))
                 nota = caixa->text();
         const int i = nota.isEmpty() ? -1 : Combo1[0]->findText(nota, Qt::MatchExactly);
-        Combo1[0]->setCurrentIndex(i);
         if (i >= 0) {
+            Combo1[0]->setCurrentIndex(i);
             Text1[3]->setText(nota);
             Combo1[0]->setEnabled(false);
+        } else if (fornecedorEscolhido.isEmpty()) {
+            // An invoice supplier the list lacks: none chosen until the operator picks one.
+            Combo1[0]->setCurrentIndex(-1);
         }
     }
-    Combo1[1]->setCurrentIndex(grupos.isEmpty() ? -1 : 0);
+    escolher(Combo1[1], grupoEscolhido);
     Combo2->clear();
     Combo2->addItems(unidadesFixas());
     Combo2->setCurrentIndex(0);
@@ -805,7 +817,7 @@ bool cprodut::gravar() {
     }
     if (app_.state.cadastro_pelo_menu.isEmpty())
         codigo_gravado_ = p.cod_produto.trimmed() + p.digito.trimmed();
-    esvaziarPrecosEspeciais();
+    recomecarPrecosEspeciais();
     return true;
 }
 
@@ -871,26 +883,31 @@ void cprodut::entrarCaixa(int i) {
         chave_lista_ = QStringLiteral("DESCRICAO");
     }
     if (i != 0 && i != 1) pintarCprodut(Text1[i], kAmareloCprodut);
-    // The stock is the sum of the two places only where the store keeps them apart, and only
-    // once a place was typed: a stock typed with both places empty stays as typed. A place that
-    // is not a number is left for the save to refuse, not summed.
-    if (i == 7 && app_.item(28) == QLatin1String("S") &&
-        !(Text1[14]->text().trimmed().isEmpty() && Text1[15]->text().trimmed().isEmpty())) {
-        const NumeroDigitado salao =
-            lerNumeroDigitado(Text1[14]->text(), {QStringLiteral("Quant. no Salão"),
-                                                  TipoNumero::Quantidade, false, true});
-        const NumeroDigitado deposito =
-            lerNumeroDigitado(Text1[15]->text(), {QStringLiteral("Quant. Depósito"),
-                                                  TipoNumero::Quantidade, false, true});
-        if (salao.ok() && deposito.ok())
-            Text1[7]->setText(QString::number(arredondarQuantidade(salao.valor + deposito.valor)));
-    }
+    if (i == 7) somarLugares();
     if (i == 7 || i == 8 || i == 14 || i == 15) Text1[i]->selectAll();
     if (i == 6 || i == 5) {
         if (Text1[i]->text().isEmpty())
             Text1[i]->setText(i == 6 ? QStringLiteral("1") : QStringLiteral("UN"));
         contador_geral_ = 1;
     }
+}
+
+void cprodut::somarLugares() {
+    // The stock is the sum of the two places only where the store keeps them apart, and only
+    // once a place was typed: a stock typed with both places empty stays as typed (the save
+    // refuses it unless it is 0). A place that is not a number is left for the save to refuse,
+    // not summed.
+    if (app_.item(28) != QLatin1String("S") ||
+        (Text1[14]->text().trimmed().isEmpty() && Text1[15]->text().trimmed().isEmpty()))
+        return;
+    const NumeroDigitado salao =
+        lerNumeroDigitado(Text1[14]->text(),
+                          {QStringLiteral("Quant. no Salão"), TipoNumero::Quantidade, false, true});
+    const NumeroDigitado deposito =
+        lerNumeroDigitado(Text1[15]->text(),
+                          {QStringLiteral("Quant. Depósito"), TipoNumero::Quantidade, false, true});
+    if (salao.ok() && deposito.ok())
+        Text1[7]->setText(QString::number(arredondarQuantidade(salao.valor + deposito.valor)));
 }
 
 void cprodut::sairCaixa(int i) {
@@ -954,6 +971,11 @@ void cprodut::sairCaixa(int i) {
     case 12:
         margem();
         break;
+    case 14:
+    case 15:
+        // The stock box shows what the save stores: the two places added up.
+        somarLugares();
+        break;
     default:
         break;
     }
@@ -1004,6 +1026,17 @@ void cprodut::verificarCodigo(const QString& digitado) {
         // Entering the code box again empties it and its check digit, for the code to be typed
         // again.
         avisar(mensagemCodigoZero(digitado), Dialogs::Icon::Warning);
+        s.codigo_produto_atual.clear();
+        irPara(Text1[0]);
+        habilitarBotoes();
+        return;
+    }
+    if (!digitoConfere(digitado)) {
+        // A mistyped barcode would become a registered code with another digit than typed.
+        avisar(QStringLiteral("O dígito verificador do código %1 não confere: o código %2 tem o "
+                              "dígito %3. Confira o código digitado.")
+                   .arg(digitado.trimmed(), codigo, digito_ean13(codigo)),
+               Dialogs::Icon::Warning);
         s.codigo_produto_atual.clear();
         irPara(Text1[0]);
         habilitarBotoes();

@@ -126,6 +126,9 @@ private:
     void verificarCodigo(const QString& digitado);
     void marcarCodigoExistente();
     void margem();
+    // Where the store keeps its stock apart, the stock box shows the sales floor plus the
+    // store-room once either is typed.
+    void somarLugares();
     void calcularGrid3();
     bool teclaCaixa(int i, QKeyEvent* tecla);
     void sairLista(int indice);
@@ -160,7 +163,8 @@ private:
     void pesquisarNcm(const QString& texto);
     void escolherNcm();
     void preencherPrecosEspeciais();
-    void esvaziarPrecosEspeciais();
+    // After a save: the grid emptied, with the kinds' names again for the next product.
+    void recomecarPrecosEspeciais();
     std::vector<PrecoEspecialTela> lerPrecosEspeciais() const;
     void carregarSazonalidades();
     void List4_Click();

@@ -339,19 +339,34 @@ void cprodut::preencherPrecosEspeciais() {
     GRID_PRECOS_ESPECIAIS->setVisible(app_.state.itemSim(12) && app_.state.nivel_operador > 0);
 }
 
-void cprodut::esvaziarPrecosEspeciais() {
+void cprodut::recomecarPrecosEspeciais() {
+    // The next product's prices go under the same kinds: without their names they could not be
+    // stored.
+    if (app_.item(36).trimmed() == QLatin1String("S")) {
+        try {
+            preencherPrecosEspeciais();
+            return;
+        } catch (const DbError& e) {
+            avisar(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Warning);
+        }
+    }
     GRID_PRECOS_ESPECIAIS->clear();
     GRID_PRECOS_ESPECIAIS->setMaxRows(10);
     GRID_PRECOS_ESPECIAIS->setActiveCell(1, 1);
 }
 
 std::vector<PrecoEspecialTela> cprodut::lerPrecosEspeciais() const {
+    // Every row that holds anything: one with a price but no name is for the save to refuse.
     std::vector<PrecoEspecialTela> precos;
     for (int r = 1; r <= GRID_PRECOS_ESPECIAIS->maxRows(); ++r) {
-        const QString nome = GRID_PRECOS_ESPECIAIS->text(r, 1);
-        if (nome.isEmpty()) continue;
-        precos.push_back(
-            {nome, GRID_PRECOS_ESPECIAIS->text(r, 2), GRID_PRECOS_ESPECIAIS->text(r, 3), {}});
+        PrecoEspecialTela linha{GRID_PRECOS_ESPECIAIS->text(r, 1),
+                                GRID_PRECOS_ESPECIAIS->text(r, 2),
+                                GRID_PRECOS_ESPECIAIS->text(r, 3),
+                                {}};
+        if (linha.vendidoComo.trimmed().isEmpty() && linha.preco.trimmed().isEmpty() &&
+            linha.quantidade.trimmed().isEmpty())
+            continue;
+        precos.push_back(std::move(linha));
     }
     return precos;
 }

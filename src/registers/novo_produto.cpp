@@ -178,6 +178,24 @@ struct PrecoEspecialLido {
     QVariant quantidade; // null when empty
 };
 
+QString mensagemEstoqueDividido(const QString& digitado, double soma) {
+    return QStringLiteral("Estoque Atual: \"%1\" não é a soma da Quant. no Salão com a Quant. "
+                          "Depósito (%2). Confira as quantidades.")
+        .arg(digitado, QString::number(soma, 'g', 15));
+}
+
+QString mensagemPrecoEspecialSemNome(const QString& digitado) {
+    return QStringLiteral("Preço especial \"%1\" sem nome em \"Vendido como\": escreva o nome "
+                          "ou apague a linha.")
+        .arg(digitado);
+}
+
+QString mensagemComponenteAusente(const QString& codigo) {
+    return QStringLiteral("O produto %1, componente deste produto composto, não está mais "
+                          "cadastrado. Nada foi gravado.")
+        .arg(codigo);
+}
+
 bool codigoGravavel(const QString& codigo) {
     return codigo.size() == 12 && codigoSomenteDigitos(codigo) &&
            valorDeDigitos(codigo).value_or(0) > 0;
@@ -200,6 +218,12 @@ QString codigoDoCadastro(const QString& digitado, const QString& item23) {
     if (t.size() < 12 && t.size() > comDigito) t.chop(1);
     // A single digit typed where item 23 is 0 was all check digit: no code remains.
     return formatarZeros(t.left(12), 12);
+}
+
+bool digitoConfere(const QString& digitado) {
+    const QString t = digitado.trimmed();
+    if (t.size() != 13 || !codigoSomenteDigitos(t)) return true;
+    return digito_ean13(t.left(12)) == t.right(1);
 }
 
 std::optional<ProdutoCadastrado> produtoCadastrado(Database& db, const QString& codigo,
@@ -375,7 +399,7 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
     LeituraCadastro leitura;
     const Money custo = leitura.dinheiro(p.preco_compra, QStringLiteral("Ult.Preço Custo"));
     const Money venda = leitura.dinheiro(p.preco_venda, QStringLiteral("Preço Venda"));
-    const double estoque = leitura.quantidade(p.estoque_atual, QStringLiteral("Estoque Atual"));
+    double estoque = leitura.quantidade(p.estoque_atual, QStringLiteral("Estoque Atual"));
     const double minimo = leitura.quantidade(p.estoque_minimo, QStringLiteral("Estoque Mínimo"));
     // A margin below zero is a price under the cost: the operator may mean it.
     const NumeroDigitado margem =
@@ -384,14 +408,31 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         leitura.ler(p.validade, QStringLiteral("Dias Validade"), TipoNumero::Contagem).inteiro();
     const double salao = leitura.quantidade(p.salao, QStringLiteral("Quant. no Salão"));
     const double deposito = leitura.quantidade(p.deposito, QStringLiteral("Quant. Depósito"));
+    // Where the store keeps its stock apart in the sales floor and the store-room, the stock is
+    // their sum; a stock typed that says otherwise is not stored in its place without a word.
+    if (app.item(28) == QLatin1String("S") && leitura.erro.isEmpty()) {
+        const double soma = arredondarQuantidade(salao + deposito);
+        if (!p.estoque_atual.trimmed().isEmpty() && estoque != soma)
+            return recusaFicha(mensagemEstoqueDividido(p.estoque_atual.trimmed(), soma),
+                               Dialogs::Icon::Warning);
+        estoque = soma;
+    }
     const double qtMaxima = leitura.quantidade(p.qt_maxima, QStringLiteral("Qt. Máxima"));
     const Money clienteMais = leitura.dinheiro(p.cliente_mais, QStringLiteral("Cliente +"));
     std::vector<PrecoEspecialLido> especiais;
     for (const PrecoEspecialTela& e : p.precos_especiais) {
         const QString nome = e.vendidoComo.trimmed();
-        if (nome.isEmpty()) continue;
         const QString preco = e.preco.trimmed();
         const QString quantidade = e.quantidade.trimmed();
+        if (nome.isEmpty()) {
+            // A price stored without its kind would sell under no name: it is not dropped
+            // silently either.
+            if (!preco.isEmpty() || !quantidade.isEmpty())
+                return recusaFicha(
+                    mensagemPrecoEspecialSemNome(preco.isEmpty() ? quantidade : preco),
+                    Dialogs::Icon::Warning);
+            continue;
+        }
         especiais.push_back(
             {nome,
              preco.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong))
@@ -508,9 +549,17 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
                                    "VALUES (?, ?, ?, ?, 0, ?)"),
                     {codigo, e.nome, e.preco, e.quantidade, ++sequencia});
 
+        // A component another machine deleted since the panel listed it would leave the kit
+        // pointing at nothing: checked under the write lock the save holds.
+        const QList<LinhaComposicao> kit = linhasDoKit(p.kit);
+        for (const LinhaComposicao& l : kit)
+            if (!db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ? LIMIT 1"),
+                           {l.codigo.left(12)})
+                     .isValid())
+                return recusaFicha(mensagemComponenteAusente(l.codigo), Dialogs::Icon::Warning);
         // Replaces whatever an earlier product left under the code and sets USA_COMPOSICAO; it
         // runs as a savepoint of this transaction.
-        gravarComposicao(db, codigo, linhasDoKit(p.kit));
+        gravarComposicao(db, codigo, kit);
 
         if (!fornecedor.isEmpty()) {
             // The list shows the names as stored, blanks included; the box's text is trimmed.

@@ -31,6 +31,11 @@ bool codigoSomenteDigitos(const QString& texto);
 // "000000000012".
 QString codigoDoCadastro(const QString& digitado, const QString& item23);
 
+// Whether a typed code's check digit agrees with its code: a code of 13 digits ends with its
+// EAN-13 check digit, which must be the one its first 12 digits give. Codes of other lengths
+// carry no digit to compare and agree.
+bool digitoConfere(const QString& digitado);
+
 // The product that holds the 12-digit code or, failing it, a code that reads as the same number
 // (stored without the zero fill, up to `maiorCodigo` characters): every look-up by number would
 // take the two for one product, and the new one's save would clear the other's histories.
@@ -122,7 +127,8 @@ struct NovoProduto {
     QString sazonalidade; // the season text: names each followed by "-"
     // The tax grid's cells; PIS, COFINS and IPI are rates, stored in their plain number form.
     QString pis, cofins, ipi, cfop, genero, cest, ncm;
-    // The special-price grid's rows, as typed; a row without a name is not stored.
+    // The special-price grid's rows, as typed; a row without a name is skipped while it holds
+    // no price and no quantity, and refuses the save otherwise.
     std::vector<PrecoEspecialTela> precos_especiais;
     // The kit panel's rows when it was left by "Gravar TUDO e sair", in the grid's order.
     std::optional<QList<LinhaComposicao>> kit;
@@ -134,7 +140,10 @@ struct NovoProduto {
 // supplier is found), the opening-stock entry "Entrada no cadastro", the change mark, and the
 // audit record last. Refused, with nothing written, when the operator may not save products,
 // the code is taken or a typed number is not one its field takes; any failure rolls everything
-// back and says "Ocorreu o erro: ".
+// back and says "Ocorreu o erro: ". Where the store keeps its stock apart (item 28 "S") the stock
+// stored is the sales floor plus the store-room, and a stock typed otherwise refuses the save;
+// a special price without its kind's name, or a kit component no longer registered, refuses it
+// too.
 ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p);
 
 } // namespace kv

@@ -287,9 +287,9 @@ TEST_F(PprodutoTest, TheRegisterFromTheMenuTakesATypedCode) {
             QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
             QCoreApplication::sendEvent(w, &saida);
         };
-        // A scanned code: its check digit is computed again.
+        // A scanned code with its check digit.
         auto* caixa = c->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
-        caixa->setText(codigo + QStringLiteral("9"));
+        caixa->setText(codigo + digito_ean13(codigo));
         sair(caixa);
         c->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))->setText(QStringLiteral("AGUA 500ML"));
         c->findChild<QLineEdit*>(QStringLiteral("Text1(5)"))->setText(QStringLiteral("UN"));

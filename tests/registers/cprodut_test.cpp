@@ -94,6 +94,17 @@ protected:
         QEvent e(tipo);
         QCoreApplication::sendEvent(w, &e);
     }
+    // A whole new product typed by keys: code with its digit, description, situation 1, cost
+    // 2,00, price 3,50, supplier D'OURO and group MERCEARIA (the second entry of each list).
+    static void digitarProduto(cprodut* w, const QString& codigo, const QString& descricao) {
+        digitarNaCaixa(w->Text1[0], codigo);
+        digitarNaCaixa(w->Text1[2], descricao);
+        digitarNaCaixa(w->Text1[6], QStringLiteral("1"));
+        digitarNaCaixa(w->Text1[9], QStringLiteral("2,00"));
+        digitarNaCaixa(w->Text1[10], QStringLiteral("3,50"));
+        escolherNaCaixa(w->Combo1[0], QStringLiteral("D'OURO"));
+        escolherNaCaixa(w->Combo1[1], QStringLiteral("MERCEARIA"));
+    }
     QVariant coluna(const QString& codigo, const char* nome) {
         return db().scalar(
             QStringLiteral("SELECT %1 FROM PRODUTOS WHERE COD_PRODUTO = ?").arg(nome), {codigo});
@@ -994,11 +1005,14 @@ TEST_F(CprodutTest, SeasonsAndSpecialPricesAreSavedWithTheProduct) {
     EXPECT_EQ(
         contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"), {codigo}),
         2);
-    // Cleared: no season chosen, the price grid emptied to 10 rows.
+    // Cleared: no season chosen, the price grid emptied to 10 rows with the kinds' names again
+    // for the next product.
     EXPECT_TRUE(w->List4->selectedItems().isEmpty());
     EXPECT_TRUE(w->Text7[0]->text().isEmpty());
     EXPECT_EQ(w->GRID_PRECOS_ESPECIAIS->maxRows(), 10);
-    EXPECT_TRUE(w->GRID_PRECOS_ESPECIAIS->text(1, 1).isEmpty());
+    EXPECT_EQ(w->GRID_PRECOS_ESPECIAIS->text(1, 1), QStringLiteral("ATACADO"));
+    EXPECT_TRUE(w->GRID_PRECOS_ESPECIAIS->text(1, 2).isEmpty());
+    EXPECT_TRUE(w->GRID_PRECOS_ESPECIAIS->text(1, 3).isEmpty());
 }
 
 // Old names holding "-" that two shorter names joined would spell: the choice is written so that
@@ -1042,6 +1056,223 @@ TEST_F(CprodutTest, SeasonsChosenTogetherReadBackAsChosen) {
     w->Command1[0]->click();
     EXPECT_EQ(coluna(QStringLiteral("789123456789"), "SAZONALIDADE").toString(),
               QStringLiteral("NATAL-PRE-"));
+}
+
+// Several products typed in one opening, each with its special prices: every save finds the kinds'
+// names in the grid again, and a price typed on a row without a name refuses the save instead
+// of being dropped.
+TEST_F(CprodutTest, SpecialPricesOfEveryProductInOneOpeningAreSaved) {
+    db().exec(QStringLiteral("INSERT INTO DESCRICAO_DOS_PRECOS_ESPECIAIS (SEQUENCIA, DESCRICAO) "
+                             "VALUES (1, 'ATACADO'), (2, 'CAIXA')"));
+    item(12, QStringLiteral("S"));
+    item(36, QStringLiteral("S"));
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    Grid* g = w->GRID_PRECOS_ESPECIAIS;
+    const struct {
+        const char* codigo;
+        const char* preco;
+        const char* quantidade;
+    } produtos[] = {{"7891234567895", "3,00", "6"}, {"7890000000017", "3,10", "12"}};
+    for (const auto& p : produtos) {
+        SCOPED_TRACE(p.codigo);
+        dialogos().clear();
+        digitarProduto(w, QString::fromLatin1(p.codigo), QStringLiteral("PRODUTO ") + p.codigo);
+        ASSERT_EQ(g->text(1, 1), QStringLiteral("ATACADO"));
+        ASSERT_EQ(g->text(2, 1), QStringLiteral("CAIXA"));
+        digitarNaCelula(g, 1, 2, QString::fromLatin1(p.preco));
+        digitarNaCelula(g, 1, 3, QString::fromLatin1(p.quantidade));
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+    }
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT CODIGO, VENDIDO_COMO, PRECO, QUANTIDADES, SEQUENCIA "
+                                     "FROM PRECOS_ESPECIAIS ORDER BY CODIGO, SEQUENCIA"),
+              (QStringList{"789000000001|ATACADO|31000|12|1", "789000000001|CAIXA|nulo|nulo|2",
+                           "789123456789|ATACADO|30000|6|1", "789123456789|CAIXA|nulo|nulo|2"}));
+
+    // Row 3 holds no kind: its price refuses the save, and stays in its cell to be mended.
+    dialogos().clear();
+    digitarProduto(w, QStringLiteral("7890000000024"), QStringLiteral("PRODUTO TRES"));
+    digitarNaCelula(g, 3, 2, QStringLiteral("2,90"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("Preço especial \"2,90\" sem nome em \"Vendido como\": "
+                                         "escreva o nome ou apague a linha.")});
+    EXPECT_FALSE(coluna(QStringLiteral("789000000002"), "COD_PRODUTO").isValid());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS")), 4);
+    EXPECT_EQ(g->text(3, 2), QStringLiteral("2,90"));
+    EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("PRODUTO TRES"));
+}
+
+// Where the store keeps its stock apart in sales floor and store-room, the stock stored is their
+// sum whichever box the operator typed first, the stock box shows it, and the opening-stock
+// entry carries it; a stock typed over the sum refuses the save.
+TEST_F(CprodutTest, WithTheStockSplitTheStockStoredIsTheSumOfTheTwoPlaces) {
+    item(28, QStringLiteral("S"));
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    const struct {
+        std::vector<std::pair<int, const char*>> digitado; // box, text, in the order typed
+        const char* caixa;                                 // the stock box before the save
+        const char* gravado; // ESTOQUEATUAL|SALAO|DEPOSITO|NFISCAL.QTD|QUANTIDADE; empty: refused
+        const char* mensagem;
+    } casos[] = {
+        {{{14, "4"}, {15, "6"}}, "10", "10|4|6|10|10", ""},
+        {{{7, "10"}, {14, "4"}}, "4", "4|4|0|4|4", ""},
+        {{{15, "2,5"}, {7, "3"}, {14, "1"}}, "3.5", "3.5|1|2.5|3.5|3.5", ""},
+        {{{14, "4"}, {15, "6"}, {7, "12"}},
+         "12",
+         "",
+         "Estoque Atual: \"12\" não é a soma da Quant. no Salão com a Quant. Depósito (10). "
+         "Confira as quantidades."},
+        {{{7, "5"}},
+         "5",
+         "",
+         "Estoque Atual: \"5\" não é a soma da Quant. no Salão com a Quant. Depósito (0). "
+         "Confira as quantidades."},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        const QString codigo = QStringLiteral("78912347%1").arg(++n, 4, 10, QLatin1Char('0'));
+        cprodut* w = abrir();
+        ASSERT_NE(w, nullptr);
+        abrirJanela(w);
+        digitarProduto(w, codigo + digito_ean13(codigo), QStringLiteral("PRODUTO %1").arg(n));
+        for (const auto& [caixa, texto] : c.digitado)
+            digitarNaCaixa(w->Text1[caixa], QString::fromLatin1(texto));
+        EXPECT_EQ(w->Text1[7]->text(), QString::fromLatin1(c.caixa));
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        const QStringList gravado = linhasDaConsulta(
+            db(),
+            "SELECT P.ESTOQUEATUAL, P.SALAO, P.DEPOSITO, N.QTD, N.QUANTIDADE FROM PRODUTOS P "
+            "JOIN NFISCAL N ON N.CODPRODUTO = P.COD_PRODUTO WHERE P.COD_PRODUTO = ?",
+            {codigo});
+        if (*c.gravado) {
+            EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+            EXPECT_EQ(gravado, QStringList{QString::fromLatin1(c.gravado)});
+        } else {
+            EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_TRUE(gravado.isEmpty());
+            EXPECT_FALSE(coluna(codigo, "COD_PRODUTO").isValid());
+        }
+        app().windows().unload(QStringLiteral("cprodut"));
+    }
+}
+
+// A code of 13 digits ends with its check digit: one that disagrees with the code is refused as
+// the box is left, never stored with the digit worked out in its place. Shorter codes carry no
+// digit to compare.
+TEST_F(CprodutTest, ATypedCheckDigitThatDisagreesIsRefused) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    const struct {
+        const char* digitado;
+        const char* codigo; // empty: refused
+        const char* mensagem;
+    } casos[] = {
+        {"7891234567890", "",
+         "O dígito verificador do código 7891234567890 não confere: o código 789123456789 tem o "
+         "dígito 5. Confira o código digitado."},
+        {"7890000000018", "",
+         "O dígito verificador do código 7890000000018 não confere: o código 789000000001 tem o "
+         "dígito 7. Confira o código digitado."},
+        {"7891234567895", "789123456789", ""},
+        {"12345678", "000001234567", ""},
+    };
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos().clear();
+        digitarNaCaixa(w->Text1[0], QString::fromLatin1(c.digitado));
+        const QString codigo = QString::fromLatin1(c.codigo);
+        EXPECT_EQ(w->Text1[0]->text(), codigo);
+        if (codigo.isEmpty()) {
+            EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(foco(), w->Text1[0]);
+            EXPECT_TRUE(w->Text1[1]->text().isEmpty());
+            EXPECT_TRUE(app().state.codigo_produto_atual.isEmpty());
+            digitarNaCaixa(w->Text1[2], QStringLiteral("PRODUTO"));
+            EXPECT_FALSE(w->Command1[0]->isEnabled());
+        } else {
+            EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+            EXPECT_EQ(w->Text1[1]->text(), digito_ean13(codigo));
+        }
+    }
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")), 1);
+}
+
+// The operator chooses a supplier and a group, visits another window and comes back: the choices
+// stay and are saved. One that another machine deleted meanwhile leaves its list unchosen, and the
+// save waits for a new choice.
+TEST_F(CprodutTest, AReturnFromAnotherWindowKeepsTheChosenSupplierAndGroup) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarProduto(w, QStringLiteral("7891234567895"), QStringLiteral("FEIJAO"));
+    voltarDeOutraJanela(w);
+    EXPECT_EQ(w->Combo1[0]->currentText(), QStringLiteral("D'OURO"));
+    EXPECT_EQ(w->Combo1[1]->currentText(), QStringLiteral("MERCEARIA"));
+    digitarNaCaixa(w->Text1[16], QStringLiteral("obs"));
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT FORNECEDOR, GRUPO, APLICACAO FROM PRODUTOS WHERE "
+                                     "COD_PRODUTO = '789123456789'"),
+              QStringList{"D'OURO|MERCEARIA|obs"});
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT FORNECEDOR FROM DFORNEC WHERE PRODUTO = "
+                                     "'789123456789'"),
+              QStringList{"2"});
+
+    // The next product keeps the choices too, until another machine deletes the group.
+    digitarProduto(w, QStringLiteral("7890000000017"), QStringLiteral("ARROZ"));
+    {
+        OutraMaquina outra(store);
+        outra.app.mercado().exec(QStringLiteral("DELETE FROM GRUPOS WHERE CODIGO = 1"));
+    }
+    voltarDeOutraJanela(w);
+    EXPECT_EQ(w->Combo1[0]->currentText(), QStringLiteral("D'OURO"));
+    EXPECT_EQ(w->Combo1[1]->currentIndex(), -1);
+    digitarNaCaixa(w->Text1[16], QStringLiteral("obs"));
+    EXPECT_FALSE(w->Command1[0]->isEnabled());
+    escolherNaCaixa(w->Combo1[1], QStringLiteral("BEBIDAS"));
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(linhasDaConsulta(db(), "SELECT FORNECEDOR, GRUPO FROM PRODUTOS WHERE "
+                                     "COD_PRODUTO = '789000000001'"),
+              QStringList{"D'OURO|BEBIDAS"});
+}
+
+// Another machine deletes a component while the kit panel is open: "Gravar TUDO e sair" refuses
+// the kit naming the component, and stores neither the product nor any of its kit rows.
+TEST_F(CprodutTest, AKitComponentAnotherMachineDeletedRefusesTheSave) {
+    produto(QStringLiteral("000000000002"), QStringLiteral("FEIJAO PRETO"));
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarProduto(w, QStringLiteral("7891234567895"), QStringLiteral("CESTA BASICA"));
+    clicar(w, QStringLiteral("Produto &Composto"));
+    ASSERT_EQ(w->grid_compor->text(2, 2), QStringLiteral("FEIJAO PRETO"));
+    digitarNaCelula(w->grid_compor, 1, 3, QStringLiteral("2"));
+    digitarNaCelula(w->grid_compor, 2, 3, QStringLiteral("1"));
+    {
+        OutraMaquina outra(store);
+        outra.app.mercado().exec(
+            QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO = '000000000002'"));
+    }
+    dialogos().clear();
+    clicar(w, QStringLiteral("Gravar TUDO e sair"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("O produto 000000000002, componente deste produto "
+                                         "composto, não está mais cadastrado. Nada foi gravado.")});
+    EXPECT_FALSE(coluna(QStringLiteral("789123456789"), "COD_PRODUTO").isValid());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM COMPOSICAO")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM NFISCAL")), 0);
+    EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("CESTA BASICA"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/banco_teste.h"
 
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -358,6 +359,8 @@ TEST_F(NovoProdutoTest, TheFirstProductTakesPriceListNumberZeroThenTheHighestPlu
 
 TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
     restosAntigos();
+    produto(QStringLiteral("000000000001"), QStringLiteral("COMPONENTE UM"));
+    produto(QStringLiteral("000000000002"), QStringLiteral("COMPONENTE DOIS"));
     db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) VALUES (7, 'X', 'ALFA')");
     db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) "
               "VALUES (8, 'X', 'D''OURO ALIMENTOS')");
@@ -388,7 +391,7 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
     p.cest = "cest:";
     p.ncm = "09012100";
     p.precos_especiais = {{"ATACADO", "12.00", "6", ""},
-                          {"", "1.00", "1", ""},
+                          {"", "", " ", ""},
                           {"CAIXA", "", "12", ""},
                           {"FARDO", "11.50", "", ""}};
     p.kit = QList<LinhaComposicao>{
@@ -596,6 +599,7 @@ TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
     produto(QStringLiteral("777"), QStringLiteral("LEGADO"));
     db().exec("INSERT INTO MEDIAVENDA (COD_PRODUTO, DATA, PRECO) VALUES ('777', '2020-01-01', 1)");
     restosAntigos();
+    produto(QStringLiteral("000000000001"), QStringLiteral("COMPONENTE"));
     const QList<int> antes = pegadas();
 
     app().state.nivel_operador = 0;
@@ -639,6 +643,43 @@ TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
     EXPECT_EQ(r.mensagem, QStringLiteral("000000054321 NCM COM PONTOS: Coluna \"NCM\": "
                                          "\"0402.10.10\" não é um número válido."));
     EXPECT_EQ(pegadas(), antes);
+
+    // A special price without its kind's name, a kit component no longer registered, and a
+    // stock that is not the sum of the two places where the store keeps them apart.
+    const struct {
+        std::function<void(NovoProduto&)> mudar;
+        const char* mensagem;
+    } recusas[] = {
+        {[](NovoProduto& p) {
+             p.precos_especiais = {{"ATACADO", "1.00", "", ""}, {"", "", "6", ""}};
+         },
+         "Preço especial \"6\" sem nome em \"Vendido como\": escreva o nome ou apague a linha."},
+        {[](NovoProduto& p) {
+             p.kit = QList<LinhaComposicao>{{"000000000001", 1}, {"000000000009", 2}};
+         },
+         "O produto 000000000009, componente deste produto composto, não está mais cadastrado. "
+         "Nada foi gravado."},
+        {[this](NovoProduto& p) {
+             app().state.itens_configuracao[27] = QStringLiteral("S");
+             p.estoque_atual = QStringLiteral("5");
+             p.salao = QStringLiteral("1");
+             p.deposito = QStringLiteral("2,5");
+         },
+         "Estoque Atual: \"5\" não é a soma da Quant. no Salão com a Quant. Depósito (3.5). "
+         "Confira as quantidades."},
+    };
+    const QString item28 = app().state.itens_configuracao[27];
+    for (const auto& c : recusas) {
+        SCOPED_TRACE(c.mensagem);
+        NovoProduto p = novo("000000054321", "RECUSADO");
+        c.mudar(p);
+        r = gravarNovoProduto(app(), p);
+        app().state.itens_configuracao[27] = item28;
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
+        EXPECT_EQ(pegadas(), antes);
+    }
 
     // A failure at the last row: the deletes and every row before it are rolled back.
     for (const char* tabela : {"NFISCAL", "COMPOSICAO", "PRODUTOS"}) {
