@@ -4,6 +4,7 @@
 #include "invoices/registros_nota.h"
 #include "platform/db.h"
 #include "platform/indice_unico.h"
+#include "registers/fornecedores.h"
 #include "startup/utilities.h"
 
 #include <QSqlQuery>
@@ -88,6 +89,11 @@ void criarEsquemaNotas(Database& db) {
         db, {"ALTERADO_CODIGO", "ALTERADO", "CODIGO", "Uma alteração de preço por produto"});
     criarIndiceUnico(
         db, {"XML_ENTRADA_CHAVE", "XML_ENTRADA", "XML_ENTRADA", "Uma entrada por chave de NF-e"});
+    // A supplier's last invoices by his CNPJ, whatever separators the invoice and the supplier
+    // register keep, read from the index alone.
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS NFISCAL_FORNECEDOR_CNPJ "
+                           "ON NFISCAL (%1, DEMISSA, NNOTA, VALTOTAL)")
+                .arg(cgcSemSeparadoresSql(QStringLiteral("CGCFORNECEDOR"))));
     criarIndiceUnico(db, {"COPIANF_CHAVE", "COPIANF", "CGCFORNECEDOR, NNOTA, SEQUENCIA",
                           "Uma linha por fornecedor, número e item das notas guardadas"});
     // A store of an older version: the invoices it posted are marked once, so that the index

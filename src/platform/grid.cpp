@@ -151,10 +151,17 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* box = qobject_cast<QComboBox*>(editor))
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
             box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
-        else
-            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        // A cell holding more than its editor's limit (stored by another writer) opens whole:
+        // leaving it unchanged must not cut it.
+        if (auto* texto = qobject_cast<QLineEdit*>(editor)) {
+            const qsizetype tamanho = index.data(Qt::EditRole).toString().size();
+            if (tamanho > texto->maxLength()) texto->setMaxLength(static_cast<int>(tamanho));
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,

@@ -65,6 +65,14 @@ constexpr Caixa kCaixas[] = {
     {14, "Observação", "OBS", false},
 };
 
+// The size of the column a box edits; 0 for a box without one.
+int tamanhoDaCaixa(int caixa) {
+    for (const Caixa& c : kCaixas)
+        if (c.indice == caixa)
+            return tamanhoColuna(QStringLiteral("FORNECEDORES"), QString::fromLatin1(c.coluna));
+    return 0;
+}
+
 QString indexadoFormFornecedores(const char* nome, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(i);
 }
@@ -92,7 +100,10 @@ QString Form_Fornecedores::texto(int caixa) const {
 }
 
 void Form_Fornecedores::definirTexto(int caixa, const QString& valor) {
-    if (auto* t = qobject_cast<QLineEdit*>(Text1[caixa])) t->setText(valor);
+    // A stored text longer than its column (another writer's) is shown whole, so that a save
+    // of what is shown never cuts it.
+    if (auto* t = qobject_cast<QLineEdit*>(Text1[caixa]))
+        mostrarNaCaixa(t, valor, tamanhoDaCaixa(caixa));
     if (auto* t = qobject_cast<QPlainTextEdit*>(Text1[caixa])) t->setPlainText(valor);
 }
 
@@ -158,10 +169,8 @@ QWidget* Form_Fornecedores::construirFicha() {
         grade->addWidget(marca, linha, 1);
         grade->addWidget(Text1[c.indice], linha, 2);
         ++linha;
-        const int tamanho =
-            tamanhoColuna(QStringLiteral("FORNECEDORES"), QString::fromLatin1(c.coluna));
-        if (auto* t = qobject_cast<QLineEdit*>(Text1[c.indice]); t && tamanho > 0)
-            t->setMaxLength(tamanho);
+        if (auto* t = qobject_cast<QLineEdit*>(Text1[c.indice]))
+            mostrarNaCaixa(t, {}, tamanhoDaCaixa(c.indice));
         if (anterior) setTabOrder(anterior, Text1[c.indice]);
         anterior = Text1[c.indice];
     }
@@ -343,6 +352,16 @@ Fornecedor Form_Fornecedores::lerCaixas() const {
     f.obs = texto(kObs).trimmed();
     f.ie = texto(15).trimmed();
     f.fantasia = texto(16).trimmed();
+    // A box left as shown keeps what is stored (blanks around it included): an unchanged save
+    // changes nothing.
+    if (codigo_ != 0)
+        for (QString Fornecedor::*campo :
+             {&Fornecedor::razaosoc, &Fornecedor::fantasia, &Fornecedor::cgc, &Fornecedor::ie,
+              &Fornecedor::endereco, &Fornecedor::numero, &Fornecedor::complemento,
+              &Fornecedor::bairro, &Fornecedor::cidade, &Fornecedor::cep, &Fornecedor::uf,
+              &Fornecedor::telefone, &Fornecedor::fax, &Fornecedor::contato, &Fornecedor::email,
+              &Fornecedor::obs})
+            if (f.*campo == (lido_.*campo).trimmed()) f.*campo = lido_.*campo;
     return f;
 }
 
@@ -352,11 +371,11 @@ void Form_Fornecedores::gravar() {
         int caixa;
         const char* mensagem;
     };
-    // The text as typed: a box of blanks passes and is saved trimmed.
+    // Saved trimmed: a box of blanks is an empty one.
     constexpr Exigida exigidas[] = {
         {0, "Preencha a Razão Social"}, {1, "Preencha o CNPJ/CPF"}, {16, "Preencha a Fantasia"}};
     for (const Exigida& e : exigidas) {
-        if (!texto(e.caixa).isEmpty()) continue;
+        if (!texto(e.caixa).trimmed().isEmpty()) continue;
         app_.dialogs().message({QString::fromUtf8(e.mensagem),
                                 kTituloFormFornecedores,
                                 Dialogs::Icon::Warning,
@@ -397,11 +416,12 @@ void Form_Fornecedores::Gravar_fornecedor() {
     const bool editando = modo_edicao == -1;
     Database& db = app_.mercado();
     GravacaoFornecedor desfecho = GravacaoFornecedor::Gravada;
+    RecusaFornecedor recusa;
     try {
         // The audit record goes with the change: an audit that cannot be written undoes it.
         Transaction t(db);
         if (editando) {
-            desfecho = alterarFornecedor(db, lido_, f, ColunasFornecedor::Cadastro);
+            desfecho = alterarFornecedor(db, lido_, f, ColunasFornecedor::Cadastro, &recusa);
         } else if (gravarFornecedor(db, f) == 0) {
             app_.dialogs().message({QString::fromUtf8(kFornecedorJaCadastrado),
                                     kTituloFormFornecedores,
@@ -430,6 +450,19 @@ void Form_Fornecedores::Gravar_fornecedor() {
     if (desfecho == GravacaoFornecedor::Excluido) {
         app_.dialogs().warning(QStringLiteral("Fornecedor não encontrado."),
                                kTituloFormFornecedores);
+        return;
+    }
+    if (desfecho == GravacaoFornecedor::Recusada) {
+        app_.dialogs().message({recusa.mensagem,
+                                kTituloFormFornecedores,
+                                Dialogs::Icon::Warning,
+                                Dialogs::Buttons::Ok,
+                                {}});
+        // The refused column's box: razão social, fantasia or CNPJ/CPF.
+        Text1[recusa.posicao == 1   ? 0
+              : recusa.posicao == 2 ? 16
+                                    : 1]
+            ->setFocus(Qt::OtherFocusReason);
         return;
     }
 

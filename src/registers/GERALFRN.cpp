@@ -164,8 +164,11 @@ void GERALFRN::gravarLinha(int l) {
     else
         f.cgc = celula;
     try {
-        if (alterarLinhaGeralFornecedores(app_, lida, f) != GravacaoFornecedor::Gravada) {
-            dialogos.warning(mensagemOutraMaquina());
+        RecusaFornecedor recusa;
+        const GravacaoFornecedor desfecho = alterarLinhaGeralFornecedores(app_, lida, f, &recusa);
+        if (desfecho != GravacaoFornecedor::Gravada) {
+            dialogos.warning(desfecho == GravacaoFornecedor::Recusada ? recusa.mensagem
+                                                                      : mensagemOutraMaquina());
             restaurarLinha(l, codigo);
             return;
         }

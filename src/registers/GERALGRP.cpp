@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPair>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -81,11 +83,14 @@ Listagem::Consulta GERALGRP::consulta() {
 
 std::optional<QStringList> GERALGRP::linha(const QSqlQuery& r) {
     const QVariant lucro = r.value(2);
-    lidos_.insert(r.value(0).toLongLong(),
-                  lucro.isNull() ? QVariant() : QVariant(lucro.toDouble()));
+    // Whole and plain: every decimal stored, never an exponent.
+    const QString mostrado =
+        lucro.isNull() ? QString()
+                       : QString::number(lucro.toDouble(), 'f', QLocale::FloatingPointShortest);
+    lidos_.insert({r.value(0).toLongLong(), r.value(1).toString()},
+                  {lucro.isNull() ? QVariant() : QVariant(lucro.toDouble()), mostrado});
     return QStringList{QStringLiteral("%1").arg(r.value(0).toLongLong(), 4, 10, QLatin1Char('0')),
-                       r.value(1).toString(),
-                       lucro.isNull() ? QString() : QString::number(lucro.toDouble(), 'g', 15)};
+                       r.value(1).toString(), mostrado};
 }
 
 void GERALGRP::reconstruirListagem() {
@@ -96,6 +101,11 @@ void GERALGRP::gravar() {
     Dialogs& dialogos = app_.dialogs();
     std::vector<grupos::Percentual> percentuais;
     for (int l = 1; l <= grid1->maxRows(); ++l) {
+        const qint64 codigo = grid1->text(l, kCodigoGeralgrp).toLongLong();
+        const QString descricao = grid1->text(l, kDescricaoGeralgrp);
+        const Lido lido = lidos_.value({codigo, descricao});
+        // Only typed cells are read and written: one left as shown keeps what is stored.
+        if (grid1->text(l, kLucro) == lido.mostrado) continue;
         // An empty cell is 0; one that is no percentage refuses the whole save on its cell.
         const NumeroDigitado lucro =
             lerNumeroDigitado(grid1->text(l, kLucro),
@@ -106,8 +116,7 @@ void GERALGRP::gravar() {
             grid1->setFocus();
             return;
         }
-        const qint64 codigo = grid1->text(l, kCodigoGeralgrp).toLongLong();
-        percentuais.push_back({codigo, lucro.valor, lidos_.value(codigo)});
+        percentuais.push_back({codigo, lucro.valor, lido.lucro, descricao});
     }
     grupos::Desfecho desfecho;
     try {

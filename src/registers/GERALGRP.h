@@ -28,8 +28,13 @@ protected:
     std::optional<QStringList> linha(const QSqlQuery& registro) override;
 
 private:
-    // Each listed group's PERCENTUALLUCRO as read, for the save to compare.
-    QHash<qint64, QVariant> lidos_;
+    // Each listed group's PERCENTUALLUCRO as read and the text its cell showed, by the group's
+    // code and description (older stores repeat codes): a cell left as shown is not written.
+    struct Lido {
+        QVariant lucro;
+        QString mostrado;
+    };
+    QHash<QPair<qint64, QString>, Lido> lidos_;
 };
 
 } // namespace kv

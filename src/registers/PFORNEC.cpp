@@ -42,6 +42,7 @@ PFORNEC::PFORNEC(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     auto* grade = new QGridLayout;
     principal->addLayout(grade);
     QLineEdit* ultima = montarCaixasFornecedor(this, grade, Text1);
+    limitarCaixasFornecedor(Text1);
     for (QLineEdit* caixa : Text1)
         caixa->installEventFilter(this);
 
@@ -311,13 +312,15 @@ void PFORNEC::gravar() {
         if (Text1[n]->text() == *campoNaPosicao(guardado, n))
             *campoNaPosicao(f, n) = *campoNaPosicao(guardado, n);
     GravacaoFornecedor desfecho = GravacaoFornecedor::Gravada;
+    RecusaFornecedor recusa;
     try {
         // The audit file cannot join the transaction: written just before the commit, and a
         // failure undoes the change. Either way the supplier stays on screen, as typed.
         Transaction t(app_.mercado());
         {
             Ampulheta ampulheta;
-            desfecho = alterarFornecedor(app_.mercado(), lido, f, ColunasFornecedor::Posicionais);
+            desfecho =
+                alterarFornecedor(app_.mercado(), lido, f, ColunasFornecedor::Posicionais, &recusa);
         }
         if (desfecho == GravacaoFornecedor::Gravada) {
             if (!gravar_auditoria(app_, QStringLiteral("Alteração do FORNECEDOR ") +
@@ -327,6 +330,11 @@ void PFORNEC::gravar() {
         }
     } catch (const DbError& e) {
         erro(e.message());
+        return;
+    }
+    if (desfecho == GravacaoFornecedor::Recusada) {
+        app_.dialogs().warning(recusa.mensagem, kTituloPellaro);
+        focar(recusa.posicao);
         return;
     }
     if (recusado(desfecho)) return;

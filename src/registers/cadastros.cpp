@@ -3,6 +3,9 @@
 #include "platform/numero_digitado.h"
 #include "startup/run_state.h"
 
+#include <QLineEdit>
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -71,6 +74,11 @@ bool podeGravarCadastros(const RunState& s) {
 QString mensagemCodigoZero(const QString& digitado) {
     return QStringLiteral("Código: \"%1\" não serve: o código de um produto não pode ser zero.")
         .arg(digitadoNaMensagem(digitado.trimmed()));
+}
+
+void mostrarNaCaixa(QLineEdit* caixa, const QString& valor, int tamanho) {
+    caixa->setMaxLength(std::max<int>(tamanho > 0 ? tamanho : 32767, valor.size()));
+    caixa->setText(valor);
 }
 
 } // namespace kv

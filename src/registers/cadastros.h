@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLineEdit;
+
 namespace kv {
 
 struct RunState;
@@ -10,6 +12,10 @@ struct RunState;
 // limited to it. Numbers count their digits, with the sign and the decimal point. 0 for a column
 // that is not listed.
 int tamanhoColuna(const QString& tabela, const QString& coluna);
+// Puts a stored text into a box limited to `tamanho` (0: no limit). A longer text, written by
+// another writer, widens the limit to its length: the box shows it whole and a save of the box
+// as shown writes it back unchanged.
+void mostrarNaCaixa(QLineEdit* caixa, const QString& valor, int tamanho);
 
 // Whether the operator may write the registers (suppliers, groups, reasons and seasons): a
 // level-0 operator only looks.

@@ -188,16 +188,20 @@ std::optional<qint64> fornecedorDoCnpj(Database& db, const QString& cgc) {
 }
 
 std::optional<RecusaFornecedor> recusaAlteracaoFornecedor(Database& db, const Fornecedor& lido,
-                                                          const Fornecedor& novo) {
+                                                          const Fornecedor& novo,
+                                                          bool cnpjExigido) {
     if (const QString cgc = semSeparadoresCnpj(novo.cgc); cgc != semSeparadoresCnpj(lido.cgc)) {
-        if (cgc.isEmpty()) return RecusaFornecedor{QStringLiteral("Preencha o CNPJ/CPF"), 12};
-        if (!cnpjCpfValido(novo.cgc.trimmed()))
+        if (cgc.isEmpty()) {
+            if (cnpjExigido) return RecusaFornecedor{QStringLiteral("Preencha o CNPJ/CPF"), 12};
+        } else if (!cnpjCpfValido(novo.cgc.trimmed())) {
             return RecusaFornecedor{QString::fromUtf8(kCnpjCpfInvalido), 12};
-        if (db.scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE %1 = ? AND CODIGO <> ?")
-                          .arg(cgcSemSeparadoresSql()),
-                      {cgc, novo.codigo})
-                .isValid())
+        } else if (db.scalar(
+                         QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE %1 = ? AND CODIGO <> ?")
+                             .arg(cgcSemSeparadoresSql()),
+                         {cgc, novo.codigo})
+                       .isValid()) {
             return RecusaFornecedor{QString::fromUtf8(kFornecedorJaCadastrado), 12};
+        }
     }
     const auto esvaziado = [](const QString& antes, const QString& depois) {
         return depois.trimmed().isEmpty() && !antes.trimmed().isEmpty();
@@ -237,7 +241,7 @@ qint64 gravarFornecedor(Database& db, const Fornecedor& f, bool razaoUnica) {
 }
 
 GravacaoFornecedor alterarFornecedor(Database& db, const Fornecedor& lido, const Fornecedor& novo,
-                                     ColunasFornecedor colunas) {
+                                     ColunasFornecedor colunas, RecusaFornecedor* recusa) {
     QStringList atribuicoes;
     QVariantList valores;
     CondicoesLidas condicoes;
@@ -258,13 +262,22 @@ GravacaoFornecedor alterarFornecedor(Database& db, const Fornecedor& lido, const
     if (atribuicoes.isEmpty())
         return fornecedorExiste(db, novo.codigo) ? GravacaoFornecedor::Gravada
                                                  : GravacaoFornecedor::Excluido;
+    // The rules and the change they guard share one transaction: no other machine stores the
+    // same CNPJ between the two.
+    Transaction t(db);
+    if (auto r = recusaAlteracaoFornecedor(db, lido, novo, false)) {
+        if (recusa) *recusa = *r;
+        return GravacaoFornecedor::Recusada;
+    }
     valores << novo.codigo;
     valores << condicoes.valores;
     if (db.execCount(QStringLiteral("UPDATE FORNECEDORES SET %1 WHERE CODIGO = ? AND %2")
                          .arg(atribuicoes.join(QStringLiteral(", ")),
                               condicoes.sql.join(QStringLiteral(" AND "))),
-                     valores) > 0)
+                     valores) > 0) {
+        t.commit();
         return GravacaoFornecedor::Gravada;
+    }
     return fornecedorExiste(db, novo.codigo) ? GravacaoFornecedor::Alterado
                                              : GravacaoFornecedor::Excluido;
 }
@@ -323,12 +336,16 @@ std::vector<Fornecedor> pesquisarFornecedores(Database& db, CampoPesquisaFornece
 }
 
 std::vector<CompraFornecedor> ultimasCompras(Database& db, const QString& cgc, int limite) {
+    // Invoices without a CNPJ are nobody's.
+    const QString limpo = semSeparadoresCnpj(cgc);
+    if (limpo.isEmpty()) return {};
     // NFISCAL repeats the invoice's header on each of its items: one line per invoice.
-    QSqlQuery q = db.query(
-        QStringLiteral("SELECT DEMISSA, NNOTA, VALTOTAL FROM NFISCAL WHERE CGCFORNECEDOR = ? "
-                       "GROUP BY DEMISSA, NNOTA, VALTOTAL "
-                       "ORDER BY DEMISSA DESC, NNOTA DESC, VALTOTAL DESC LIMIT ?"),
-        {cgc.trimmed(), limite});
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT DEMISSA, NNOTA, VALTOTAL FROM NFISCAL WHERE %1 = ? "
+                                "GROUP BY DEMISSA, NNOTA, VALTOTAL "
+                                "ORDER BY DEMISSA DESC, NNOTA DESC, VALTOTAL DESC LIMIT ?")
+                     .arg(cgcSemSeparadoresSql(QStringLiteral("CGCFORNECEDOR"))),
+                 {limpo, limite});
     std::vector<CompraFornecedor> compras;
     while (proximaLinha(q))
         compras.push_back({QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),

@@ -57,10 +57,12 @@ struct RecusaFornecedor {
     int posicao = 0;
 };
 // The register's rules for the columns of `novo` that differ from `lido` (a value stored earlier
-// is not judged again): the CNPJ/CPF filled, valid and no other supplier's, the legal and trade
-// names filled. None when the change may be written; run it in the write's transaction.
+// is not judged again): the CNPJ/CPF filled (when `cnpjExigido`), valid and no other supplier's
+// (separators aside), the legal and trade names not emptied. None when the change may be
+// written; run it in the write's transaction.
 std::optional<RecusaFornecedor> recusaAlteracaoFornecedor(Database& db, const Fornecedor& lido,
-                                                          const Fornecedor& novo);
+                                                          const Fornecedor& novo,
+                                                          bool cnpjExigido = true);
 
 // 1 + the highest supplier code.
 qint64 proximoCodigoFornecedor(Database& db);
@@ -88,14 +90,17 @@ enum class ColunasFornecedor {
 enum class GravacaoFornecedor {
     Gravada,
     Alterado, // another machine changed one of the columns since the read: nothing written
-    Excluido  // no supplier has the code any more: nothing written
+    Excluido, // no supplier has the code any more: nothing written
+    Recusada  // the register's rules refuse the change: nothing written
 };
 // Writes over the supplier `novo.codigo` the columns of `colunas` whose value differs from
 // `lido` (the supplier as it was read), each only while the row still holds `lido`'s value, so
 // that a change another machine made to the same column is never overwritten and one made to
-// another column is kept. A NULL read as an empty text. Throws DbError, having written nothing.
+// another column is kept. A NULL read as an empty text. The register's rules
+// (recusaAlteracaoFornecedor, a CNPJ/CPF may be emptied) are checked in the write's transaction:
+// Recusada, with the refusal in `recusa` when given. Throws DbError, having written nothing.
 GravacaoFornecedor alterarFornecedor(Database& db, const Fornecedor& lido, const Fornecedor& novo,
-                                     ColunasFornecedor colunas);
+                                     ColunasFornecedor colunas, RecusaFornecedor* recusa = nullptr);
 // Deletes the supplier `lido.codigo`, with its product links (DFORNEC) when `comVinculos`, in
 // one transaction, only while the row still holds every column as `lido` read it. Throws
 // DbError, having deleted nothing.
@@ -118,7 +123,8 @@ struct CompraFornecedor {
     QString numero;
     Money total;
 };
-// The supplier's last `limite` invoices by its CGC, newest first.
+// The supplier's last `limite` invoices by its CGC, separators aside on both sides, newest
+// first.
 std::vector<CompraFornecedor> ultimasCompras(Database& db, const QString& cgc, int limite = 50);
 
 } // namespace kv

@@ -102,14 +102,17 @@ Desfecho gravarPercentuais(App& app, const std::vector<Percentual>& percentuais)
     Transaction t(db);
     for (const Percentual& p : percentuais) {
         if (!p.lido.isNull() && p.lido.toDouble() == p.percentual) continue;
+        const QString descricao = p.descricao.isNull() ? QStringLiteral("") : p.descricao;
         const int escritos =
             p.lido.isNull()
                 ? db.execCount(QStringLiteral("UPDATE GRUPOS SET PERCENTUALLUCRO = ? WHERE "
-                                              "CODIGO = ? AND PERCENTUALLUCRO IS NULL"),
-                               {p.percentual, p.codigo})
+                                              "CODIGO = ? AND COALESCE(DESCRICAO, '') = ? AND "
+                                              "PERCENTUALLUCRO IS NULL"),
+                               {p.percentual, p.codigo, descricao})
                 : db.execCount(QStringLiteral("UPDATE GRUPOS SET PERCENTUALLUCRO = ? WHERE "
-                                              "CODIGO = ? AND PERCENTUALLUCRO = ?"),
-                               {p.percentual, p.codigo, p.lido.toDouble()});
+                                              "CODIGO = ? AND COALESCE(DESCRICAO, '') = ? AND "
+                                              "PERCENTUALLUCRO = ?"),
+                               {p.percentual, p.codigo, descricao, p.lido.toDouble()});
         if (escritos == 0) return Desfecho::Alterado;
     }
     t.commit();

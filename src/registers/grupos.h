@@ -76,13 +76,14 @@ QString consultaPercentuais();
 struct Percentual {
     qint64 codigo = 0;
     double percentual = 0;
-    QVariant lido{}; // PERCENTUALLUCRO as the listing read it (null for NULL)
+    QVariant lido{};     // PERCENTUALLUCRO as the listing read it (null for NULL)
+    QString descricao{}; // with the code, the group's row: older stores repeat codes
 };
 // Writes each group's PERCENTUALLUCRO that differs from what was read (a NULL read is always
-// written) by its code and nothing else, all in one transaction, each only while the group
-// still holds what was read. SemDireito for a read-only operator; Alterado when a group no
-// longer holds it or is gone; either writes nothing. Else Feito. Throws DbError, having written
-// nothing.
+// written) by its code and description and nothing else, all in one transaction, each only
+// while the group still holds what was read. SemDireito for a read-only operator; Alterado when a
+// group no longer holds it or is gone; either writes nothing. Else Feito. Throws DbError, having
+// written nothing.
 Desfecho gravarPercentuais(App& app, const std::vector<Percentual>& percentuais);
 
 } // namespace kv::grupos

@@ -45,7 +45,11 @@ int normalizarCnpjsFornecedores(Database& db) {
 }
 
 GravacaoFornecedor alterarLinhaGeralFornecedores(App& app, const LinhaGeralFornecedor& lida,
-                                                 const LinhaGeralFornecedor& l) {
+                                                 const LinhaGeralFornecedor& l,
+                                                 RecusaFornecedor* recusa) {
+    if (l.razaosoc == lida.razaosoc && l.fantasia == lida.fantasia && l.cgc == lida.cgc &&
+        l.telefone == lida.telefone)
+        return GravacaoFornecedor::Gravada;
     const auto comoFornecedor = [](const LinhaGeralFornecedor& linha) {
         Fornecedor f;
         f.codigo = linha.codigo;
@@ -57,8 +61,8 @@ GravacaoFornecedor alterarLinhaGeralFornecedores(App& app, const LinhaGeralForne
     };
     Database& db = app.mercado();
     Transaction t(db);
-    const GravacaoFornecedor desfecho =
-        alterarFornecedor(db, comoFornecedor(lida), comoFornecedor(l), ColunasFornecedor::Geral);
+    const GravacaoFornecedor desfecho = alterarFornecedor(
+        db, comoFornecedor(lida), comoFornecedor(l), ColunasFornecedor::Geral, recusa);
     if (desfecho != GravacaoFornecedor::Gravada) return desfecho;
     // The audit file cannot join the transaction: written just before the commit, and a failure
     // undoes the change.

@@ -30,10 +30,12 @@ struct LinhaGeralFornecedor {
 // Writes over the supplier with the row's code those of its legal name, trade name, CGC and
 // telephone that differ from `lida` (the row as read), each only while the supplier still holds
 // what was read, and audits "Alteração do Fornecedor " + code + " " + legal name, in one
-// transaction (an audit that fails undoes the change). Alterado or Excluido: nothing written,
-// nothing audited. Throws DbError, having written nothing.
+// transaction (an audit that fails undoes the change); a row as read writes and audits nothing.
+// Alterado, Excluido or Recusada (the register's rules, the refusal in `recusa`): nothing
+// written, nothing audited. Throws DbError, having written nothing.
 GravacaoFornecedor alterarLinhaGeralFornecedores(App& app, const LinhaGeralFornecedor& lida,
-                                                 const LinhaGeralFornecedor& linha);
+                                                 const LinhaGeralFornecedor& linha,
+                                                 RecusaFornecedor* recusa = nullptr);
 
 // A supplier as the item-code listing offers it.
 struct FornecedorCodigos {

@@ -84,10 +84,8 @@ void mostrarFornecedor(const CaixasFornecedor& Text1, const Fornecedor& f) {
     Fornecedor copia = f;
     Text1[0]->setText(f.codigo > 0 ? QString::number(f.codigo) : QString());
     for (int n = 1; n <= 14; ++n) {
-        const QString& valor = *campoNaPosicao(copia, n);
-        const int tamanho = tamanhoColuna(QStringLiteral("FORNECEDORES"), colunaFornecedor(n));
-        Text1[n]->setMaxLength(std::max<int>(tamanho > 0 ? tamanho : 32767, valor.size()));
-        Text1[n]->setText(valor);
+        mostrarNaCaixa(Text1[n], *campoNaPosicao(copia, n),
+                       tamanhoColuna(QStringLiteral("FORNECEDORES"), colunaFornecedor(n)));
     }
 }
 
@@ -105,8 +103,9 @@ int indiceCaixaFornecedor(const CaixasFornecedor& Text1, const QObject* objeto) 
 void limitarCaixasFornecedor(const CaixasFornecedor& Text1) {
     for (int n = 0; n < 15; ++n) {
         if (!Text1[n]) continue;
-        const int tamanho = tamanhoColuna(QStringLiteral("FORNECEDORES"), colunaFornecedor(n));
-        Text1[n]->setMaxLength(tamanho > 0 ? tamanho : 32767);
+        // A text a caller put in the box before is kept whole.
+        mostrarNaCaixa(Text1[n], Text1[n]->text(),
+                       tamanhoColuna(QStringLiteral("FORNECEDORES"), colunaFornecedor(n)));
     }
 }
 
@@ -132,7 +131,6 @@ QLineEdit* montarCaixasFornecedor(QWidget* janela, QGridLayout* layout, CaixasFo
         if (anterior) QWidget::setTabOrder(anterior, caixa);
         anterior = caixa;
     }
-    limitarCaixasFornecedor(Text1);
     return anterior;
 }
 

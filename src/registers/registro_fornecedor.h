@@ -46,11 +46,12 @@ void mostrarFornecedor(const CaixasFornecedor& Text1, const Fornecedor& f);
 
 // The name of the column at `posicao` (0 to 14).
 QString colunaFornecedor(int posicao);
-// Each box limited to the size of its column.
+// Each box limited to the size of its column, or to the length of a longer text it holds.
 void limitarCaixasFornecedor(const CaixasFornecedor& Text1);
 // Builds the boxes into `layout` with their captions, in Tab's order: the hidden code, CNPJ,
 // I.E., razão social, nome fantasia, endereço, bairro, cidade, CEP, UF, telefone, fax, contato,
-// "Dias p/entrega" and OBS. Returns the last box of that order.
+// "Dias p/entrega" and OBS, not yet limited: a caller may hand texts over before the window
+// limits them (limitarCaixasFornecedor). Returns the last box of that order.
 QLineEdit* montarCaixasFornecedor(QWidget* janela, QGridLayout* layout, CaixasFornecedor& Text1);
 // Which of the boxes `objeto` is (0 to 14); -1 for none of them.
 int indiceCaixaFornecedor(const CaixasFornecedor& Text1, const QObject* objeto);

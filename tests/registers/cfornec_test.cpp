@@ -150,6 +150,26 @@ TEST_F(CfornecTest, OpenedByTradeNameKeepsTheNameAndAnEmptyCnpjPasses) {
     EXPECT_FALSE(w->Command1[0]->isEnabled());
 }
 
+// The invoice viewer hands over the issuer's trade name, which may be longer than the box: it is
+// shown and saved whole, never cut without a word.
+TEST_F(CfornecTest, AHandedOverTradeNameLongerThanItsBoxIsKeptWhole) {
+    const QString nome = QStringLiteral("SUPERMERCADOS E DISTRIBUIDORA DE HORTIFRUTI SERRA AZUL");
+    ASSERT_GT(nome.size(),
+              tamanhoColuna(QStringLiteral("FORNECEDORES"), QStringLiteral("FANTASIA")));
+    cfornec* w = abrir({}, nome);
+    abrirJanela(w);
+    EXPECT_EQ(w->Text1[2]->text(), nome);
+    digitarNaCaixa(w->Text1[12], QStringLiteral("12345678000195"));
+    digitarNaCaixa(w->Text1[1], QStringLiteral("SERRA AZUL LTDA"));
+    clicar(w, w->Command1[0]->text());
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES")).toString(), nome);
+    // Cleared for the next supplier, the box takes again at most what its column stores.
+    EXPECT_EQ(w->Text1[2]->maxLength(),
+              tamanhoColuna(QStringLiteral("FORNECEDORES"), QStringLiteral("FANTASIA")));
+}
+
 TEST_F(CfornecTest, DeliveryDaysMustBeANumberOtherThanZero) {
     cfornec* w = abrir();
     const struct {

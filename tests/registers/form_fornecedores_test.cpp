@@ -151,15 +151,18 @@ TEST_F(FormFornecedoresTest, NewSupplierChecksItsRequiredBoxesAndSavesWithTheFir
     EXPECT_TRUE(w->Command1[1]->isEnabled());
     EXPECT_EQ(w->modoEdicao(), 0);
 
-    // Each check stops the save; the next one shows once the box is filled. Blanks pass.
+    // Each check stops the save; the next one shows once the box is filled. Blanks are no name:
+    // the value is saved trimmed, and an empty name would leave the supplier unfound by it.
     struct Passo {
         int caixa;
         const char* valor;
         const char* mensagem;
     };
-    const Passo passos[] = {{0, "  Alfa d'Oeste Ltda  ", "Preencha a Razão Social"},
+    const Passo passos[] = {{0, "   ", "Preencha a Razão Social"},
+                            {0, "  Alfa d'Oeste Ltda  ", "Preencha a Razão Social"},
                             {1, " 12345678000195 ", "Preencha o CNPJ/CPF"},
-                            {16, "   ", "Preencha a Fantasia"}};
+                            {16, "   ", "Preencha a Fantasia"},
+                            {16, " Alfa ", "Preencha a Fantasia"}};
     for (const Passo& p : passos) {
         dialogs().clear();
         w->Command1[1]->click();
@@ -194,7 +197,7 @@ TEST_F(FormFornecedoresTest, NewSupplierChecksItsRequiredBoxesAndSavesWithTheFir
     EXPECT_EQ(linha[0].toLongLong(), 1);
     EXPECT_EQ(linha[1].toString(), QStringLiteral("Alfa d'Oeste Ltda"));
     EXPECT_EQ(linha[2].toString(), QStringLiteral("12345678000195"));
-    EXPECT_EQ(linha[3].toString(), QString());
+    EXPECT_EQ(linha[3].toString(), QStringLiteral("Alfa"));
     EXPECT_EQ(linha[4].toString(), QStringLiteral("compras@alfa.com.br"));
     EXPECT_EQ(linha[5].toString(), QStringLiteral("sp"));
     EXPECT_EQ(linha[6].toString(), QStringLiteral("primeira linha\nsegunda linha"));
@@ -217,6 +220,98 @@ TEST_F(FormFornecedoresTest, NewSupplierChecksItsRequiredBoxesAndSavesWithTheFir
     esperarMensagem(mensagens()[0], QString::fromUtf8(kFornecedorJaCadastrado),
                     Dialogs::Icon::Warning);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM FORNECEDORES WHERE RAZAOSOC = 'BETA'"), 0);
+}
+
+// Suppliers stored by other writers: names and places longer than the boxes (the NF-e entry
+// stores the issuer's whole), and one blank in each empty column (the quick register). Opened
+// and saved with nothing typed, they stay as stored, and the products keep their link by trade
+// name; the boxes show the long values whole.
+TEST_F(FormFornecedoresTest, AnUnchangedSaveKeepsLongAndBlankColumnsAsStored) {
+    const QString razao =
+        QStringLiteral("DISTRIBUIDORA DE ALIMENTOS E BEBIDAS DO VALE DO PARAIBA LTDA ME");
+    const QString fantasia =
+        QStringLiteral("DISTRIBUIDORA DE ALIMENTOS DO VALE DO PARAIBA ATACADO");
+    const QString bairro = QStringLiteral("DISTRITO INDUSTRIAL DO VALE DO PARAIBA SUL");
+    const QString cidade = QStringLiteral("SAO JOSE DOS CAMPOS DO VALE DO PARAIBA SUL");
+    ASSERT_GT(razao.size(), tamanhoColuna("FORNECEDORES", "RAZAOSOC"));
+    ASSERT_GT(fantasia.size(), tamanhoColuna("FORNECEDORES", "FANTASIA"));
+    ASSERT_GT(bairro.size(), tamanhoColuna("FORNECEDORES", "BAIRRO"));
+    db().exec(QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, BAIRRO, "
+                             "CIDADE, CGC) VALUES (1, ?, ?, ?, ?, '11.222.333/0001-81')"),
+              {razao, fantasia, bairro, cidade});
+    db().exec(QStringLiteral(
+        "INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA, ENDERECO, BAIRRO, CIDADE, CEP, "
+        "UF, TELEFONE, FAX, CONTATO, IE, CGC, OBS) VALUES (2, 'RAPIDO LTDA', 'RAPIDO', ' ', ' ', "
+        "'TAUBATE', ' ', 'SP', ' ', ' ', ' ', ' ', '12.345.678/0001-95', ' ')"));
+    db().exec(QStringLiteral("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, FORNECEDOR) "
+                             "VALUES ('000000000017', '0', 'ARROZ', ?)"),
+              {fantasia});
+    const auto guardados = [this] {
+        return test::linhasDaConsulta(db(), QStringLiteral("SELECT * FROM FORNECEDORES "
+                                                           "ORDER BY CODIGO"));
+    };
+    const QStringList antes = guardados();
+    Form_Fornecedores* w = abrir(kCadastro);
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    for (const char* nome : {"DISTRIBUIDORA", "RAPIDO"}) {
+        SCOPED_TRACE(nome);
+        test::clicar(w, QStringLiteral("&Listar"));
+        test::digitarNaCaixa(w->Text2, QString::fromLatin1(nome), Qt::Key_unknown);
+        ASSERT_GE(w->grid_pesquisa->maxRows(), 1);
+        test::tecla(Qt::Key_Down);
+        test::tecla(Qt::Key_Return);
+        ASSERT_EQ(w->modoEdicao(), -1);
+        if (w->codigoAtual() == 1) {
+            EXPECT_EQ(w->texto(0), razao);
+            EXPECT_EQ(w->texto(16), fantasia);
+            EXPECT_EQ(w->texto(5), bairro);
+            EXPECT_EQ(w->texto(6), cidade);
+        }
+        dialogs().clear();
+        test::clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("Gravado!")});
+        EXPECT_EQ(guardados(), antes);
+    }
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS P JOIN FORNECEDORES F "
+                     "ON P.FORNECEDOR = F.FANTASIA"),
+              1);
+    // A new supplier's boxes take again at most what their columns store.
+    test::clicar(w, QStringLiteral("&Novo"));
+    test::digitarNaCaixa(w->Text1[16], QString(60, QLatin1Char('F')));
+    EXPECT_EQ(w->texto(16).size(), tamanhoColuna("FORNECEDORES", "FANTASIA"));
+}
+
+// Razão social and fantasia typed over with blanks are refused, with the cursor in the box and
+// nothing stored.
+TEST_F(FormFornecedoresTest, BlankNamesAreRefusedOnAnEdit) {
+    fornecedor(1, "ALFA LTDA", "ALFA", kCnpj);
+    const auto guardados = [this] {
+        return test::linhasDaConsulta(db(), QStringLiteral("SELECT * FROM FORNECEDORES"));
+    };
+    const QStringList antes = guardados();
+    Form_Fornecedores* w = abrir(kCadastro);
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    struct Caso {
+        int caixa;
+        const char* mensagem;
+    };
+    for (const Caso& c : {Caso{0, "Preencha a Razão Social"}, Caso{16, "Preencha a Fantasia"}}) {
+        SCOPED_TRACE(c.mensagem);
+        test::clicar(w, QStringLiteral("&Listar"));
+        test::digitarNaCaixa(w->Text2, QStringLiteral("ALFA"), Qt::Key_unknown);
+        test::tecla(Qt::Key_Down);
+        test::tecla(Qt::Key_Return);
+        ASSERT_EQ(w->modoEdicao(), -1);
+        test::digitarNaCaixa(w->Text1[c.caixa], QStringLiteral("   "));
+        dialogs().clear();
+        test::clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(test::foco(), w->Text1[c.caixa]);
+        EXPECT_EQ(guardados(), antes);
+    }
+    EXPECT_TRUE(auditoria().isEmpty());
 }
 
 // The operator types a new supplier's CNPJ or CPF with a wrong check digit, or of a wrong

@@ -185,6 +185,26 @@ TEST_F(FornecedoresDadosTest, LastPurchasesAreOneLinePerInvoiceNewestFirst) {
     EXPECT_TRUE(ultimasCompras(db(), QStringLiteral("00000000000000")).empty());
 }
 
+// The invoice lines keep the CNPJ as the posting window wrote it, the register as its last
+// writer did (the general listing stores the mask): the purchases are found either way.
+TEST_F(FornecedoresDadosTest, LastPurchasesIgnoreTheCnpjsSeparatorsOnBothSides) {
+    const QString mascara = QStringLiteral("11.222.333/0001-81");
+    const QString digitos = QStringLiteral("11222333000181");
+    db().exec("INSERT INTO NFISCAL (CGCFORNECEDOR, NNOTA, DEMISSA, VALTOTAL) VALUES "
+              "(?, '1', '2026-11-01', 100), (?, '2', '2026-11-02', 200), "
+              "('11.222.333/0001-82', '3', '2026-11-03', 300), ('', '4', '2026-11-04', 400)",
+              {digitos, mascara});
+    for (const QString& cgc : {digitos, mascara, QStringLiteral(" 11 222 333 0001 81 ")}) {
+        SCOPED_TRACE(cgc.toStdString());
+        const std::vector<CompraFornecedor> c = ultimasCompras(db(), cgc);
+        ASSERT_EQ(c.size(), 2u);
+        EXPECT_EQ(c[0].numero, QStringLiteral("2"));
+        EXPECT_EQ(c[1].numero, QStringLiteral("1"));
+    }
+    // A supplier without a CNPJ is not given the invoices that have none.
+    EXPECT_TRUE(ultimasCompras(db(), QString()).empty());
+}
+
 TEST_F(FornecedoresDadosTest, SearchesAndPurchasesReadTheirIndexes) {
     const QString colunas = QStringLiteral(
         "CODIGO, RAZAOSOC, FANTASIA, ENDERECO, BAIRRO, CIDADE, CEP, UF, TELEFONE, FAX, CONTATO, "
@@ -213,11 +233,12 @@ TEST_F(FornecedoresDadosTest, SearchesAndPurchasesReadTheirIndexes) {
          {"%ALFA%"},
          "FORNECEDORES_FANTASIA",
          true},
-        {QStringLiteral("SELECT DEMISSA, NNOTA, VALTOTAL FROM NFISCAL WHERE CGCFORNECEDOR = ? "
+        {QStringLiteral("SELECT DEMISSA, NNOTA, VALTOTAL FROM NFISCAL WHERE %1 = ? "
                         "GROUP BY DEMISSA, NNOTA, VALTOTAL "
-                        "ORDER BY DEMISSA DESC, NNOTA DESC, VALTOTAL DESC LIMIT ?"),
+                        "ORDER BY DEMISSA DESC, NNOTA DESC, VALTOTAL DESC LIMIT ?")
+             .arg(cgcSemSeparadoresSql(QStringLiteral("CGCFORNECEDOR"))),
          {"12345678000199", 50},
-         "NFISCAL_FORNECEDOR",
+         "NFISCAL_FORNECEDOR_CNPJ",
          true},
     };
     for (const Caso& c : casos) {

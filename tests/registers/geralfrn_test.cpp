@@ -266,6 +266,83 @@ TEST_F(GeralfrnTest, CellEditorsTakeAtMostWhatTheirColumnStores) {
     }
 }
 
+// Names stored by another writer (the NF-e entry) longer than the editors' limits: a cell
+// opened with F2 and left with Tab shows and keeps them whole, and writes and audits nothing.
+TEST_F(GeralfrnTest, ALongStoredNameOpenedAndLeftUnchangedIsNotCut) {
+    const QString razao =
+        QStringLiteral("DISTRIBUIDORA DE ALIMENTOS E BEBIDAS DO VALE DO PARAIBA LTDA ME");
+    const QString fantasia =
+        QStringLiteral("DISTRIBUIDORA DE ALIMENTOS DO VALE DO PARAIBA ATACADO");
+    ASSERT_GT(razao.size(), 60);
+    ASSERT_GT(fantasia.size(), 50);
+    db().exec("UPDATE FORNECEDORES SET RAZAOSOC = ?, FANTASIA = ? WHERE CODIGO = 2",
+              {razao, fantasia});
+    GERALFRN* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    Grid* g = w->grade();
+    ASSERT_EQ(g->text(3, 1), QStringLiteral("0002"));
+    const QStringList antes = guardados();
+    const qsizetype auditados = test::textosAuditoria(store).size();
+    store.dialogs().clear();
+    for (int coluna : {2, 3}) {
+        test::clicarCelula(g, 3, coluna);
+        test::tecla(Qt::Key_F2);
+        test::tecla(Qt::Key_Tab);
+    }
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(guardados(), antes);
+    EXPECT_EQ(g->text(3, 2), razao);
+    EXPECT_EQ(g->text(3, 3), fantasia);
+    EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
+}
+
+// The register's rules hold in the grid, checked where the change is written: an emptied trade
+// name, and another supplier's CNPJ in any punctuation, also on an older store without the
+// one-CNPJ index.
+TEST_F(GeralfrnTest, AnEmptiedTradeNameOrAnotherSuppliersCnpjIsRefused) {
+    struct Caso {
+        int coluna;
+        const char* texto;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {3, "", "Preencha a Fantasia"},
+        {3, "   ", "Preencha a Fantasia"},
+        {4, "11222333000181", "Este Fornecedor já está cadastrado!"},
+        {4, "12.345.678/0001-95", "Este Fornecedor já está cadastrado!"},
+    };
+    for (const bool semIndice : {false, true}) {
+        if (semIndice) db().exec("DROP INDEX IF EXISTS FORNECEDORES_CNPJ");
+        GERALFRN* w = abrir();
+        ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
+        Grid* g = w->grade();
+        // GAMA, without a CNPJ.
+        ASSERT_EQ(g->text(4, 1), QStringLiteral("0004"));
+        const QStringList antes = guardados();
+        const qsizetype auditados = test::textosAuditoria(store).size();
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.texto) + (semIndice ? " without the index" : ""));
+            const QString mostrado = g->text(4, c.coluna);
+            store.dialogs().clear();
+            test::clicarCelula(g, 4, c.coluna);
+            test::tecla(Qt::Key_F2);
+            test::tecla(Qt::Key_A, Qt::ControlModifier);
+            test::tecla(Qt::Key_Backspace);
+            test::teclar(QString::fromUtf8(c.texto));
+            test::tecla(Qt::Key_Tab);
+            EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(guardados(), antes);
+            EXPECT_EQ(g->text(4, c.coluna), mostrado);
+        }
+        EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
+        app().windows().unload(QStringLiteral("GERALFRN"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(GeralfrnTest, AReadOnlyOperatorSeesTheListAndWritesNothing) {
     app().state.nivel_operador = 0;
     const QStringList antes = guardados();

@@ -105,6 +105,54 @@ TEST_F(GeralgrpTest, GravarWritesEachPercentageByTheCodesNumberAndCloses) {
     EXPECT_EQ(test::colunaDaGrade(*w->grade(), 3), (QStringList{"0", "30", "7.25"}));
 }
 
+// An older store repeats a group code, and keeps percentages with many decimals, tiny ones and
+// NULLs. The cells show each stored number whole and plainly; "&Gravar" with nothing typed
+// writes nothing, and a typed cell writes its own group only.
+TEST_F(GeralgrpTest, GravarWritesOnlyTypedCellsEachOnItsOwnGroup) {
+    db().exec("DELETE FROM GRUPOS");
+    db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO, PERCENTUALLUCRO) VALUES "
+              "(5, 'ACOUGUE', 10), (5, 'HORTIFRUTI', 20), (6, 'LIMPEZA', 15), "
+              "(8, 'PADARIA', NULL), (9, 'FRIOS', 33.3333333333), (11, 'BAZAR', 0.00001)");
+    const QStringList antes = guardados();
+    const auto linhaDe = [](Grid* g, const QString& descricao) {
+        for (int l = 1; l <= g->maxRows(); ++l)
+            if (g->text(l, 2) == descricao) return l;
+        return 0;
+    };
+    GERALGRP* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    Grid* g = w->grade();
+    const std::pair<const char*, const char*> mostrados[] = {
+        {"ACOUGUE", "10"},          {"HORTIFRUTI", "20"}, {"LIMPEZA", "15"},
+        {"FRIOS", "33.3333333333"}, {"BAZAR", "0.00001"}, {"PADARIA", ""}};
+    for (const auto& [descricao, lucro] : mostrados)
+        EXPECT_EQ(g->text(linhaDe(g, QString::fromLatin1(descricao)), 3),
+                  QString::fromLatin1(lucro))
+            << descricao;
+    // Cells opened and left without typing are no change either.
+    for (const char* descricao : {"FRIOS", "BAZAR"}) {
+        test::clicarCelula(g, linhaDe(g, QString::fromLatin1(descricao)), 3);
+        test::tecla(Qt::Key_F2);
+        test::tecla(Qt::Key_Tab);
+    }
+    test::clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QStringLiteral("Gravado.")});
+    EXPECT_EQ(guardados(), antes);
+
+    w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    g = w->grade();
+    store.dialogs().clear();
+    test::digitarNaCelula(g, linhaDe(g, QStringLiteral("HORTIFRUTI")), 3, QStringLiteral("25"));
+    test::clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{QStringLiteral("Gravado.")});
+    QStringList depois = antes;
+    depois.replaceInStrings(QStringLiteral("5|HORTIFRUTI|20"), QStringLiteral("5|HORTIFRUTI|25"));
+    EXPECT_EQ(guardados(), depois);
+}
+
 TEST_F(GeralgrpTest, ThePercentageCellTakesANumberOnly) {
     GERALGRP* w = abrir();
     ASSERT_NE(w, nullptr);

@@ -4,6 +4,7 @@
 #include "registers/janelas_registros.h"
 #include "registers/loja_registros.h"
 #include "support/banco_teste.h"
+#include "support/linhas_teste.h"
 #include "support/operador.h"
 
 #include <QCoreApplication>
@@ -253,6 +254,48 @@ TEST_F(PfornecTest, ACnpjTypedWithWrongDigitsIsRefusedTheStoredOneKept) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT FANTASIA FROM FORNECEDORES WHERE CODIGO = 4"))
                   .toString(),
               QStringLiteral("ZULU NOVO"));
+}
+
+// The register's rules hold here, checked where the change is written: an emptied trade name,
+// and another supplier's CNPJ in any punctuation, also on an older store without the one-CNPJ
+// index. Nothing is written and the supplier stays on screen with the cursor in the box.
+TEST_F(PfornecTest, AnEmptiedTradeNameOrAnotherSuppliersCnpjIsRefused) {
+    struct Caso {
+        int caixa;
+        const char* texto;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {2, " ", "Preencha a Fantasia"},
+        {2, "   ", "Preencha a Fantasia"},
+        {12, "11222333000181", "Este Fornecedor já está cadastrado!"},
+        {12, "11.222.333/0001-81", "Este Fornecedor já está cadastrado!"},
+    };
+    const QString antes = linhasDaConsulta(db(), QStringLiteral("SELECT * FROM FORNECEDORES "
+                                                                "ORDER BY CODIGO"))
+                              .join('\n');
+    PFORNEC* w = abrir();
+    abrirJanela(w);
+    for (const bool semIndice : {false, true}) {
+        if (semIndice) db().exec(QStringLiteral("DROP INDEX IF EXISTS FORNECEDORES_CNPJ"));
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.texto) + (semIndice ? " without the index" : ""));
+            clicar(w, QStringLiteral("&Nova Pesquisa"));
+            digitarNaCaixa(w->Text1[1], QStringLiteral("ZULU"));
+            ASSERT_EQ(codigo(w), 4);
+            digitarNaCaixa(w->Text1[c.caixa], QString::fromUtf8(c.texto));
+            store.dialogs().clear();
+            clicar(w, QStringLiteral("&Gravar"));
+            EXPECT_EQ(store.dialogs().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(foco(), w->Text1[c.caixa]);
+            EXPECT_TRUE(w->carregado());
+            EXPECT_EQ(linhasDaConsulta(db(), QStringLiteral("SELECT * FROM FORNECEDORES "
+                                                            "ORDER BY CODIGO"))
+                          .join('\n'),
+                      antes);
+        }
+    }
+    EXPECT_TRUE(textosAuditoria(store).isEmpty());
 }
 
 TEST_F(PfornecTest, AFailedSaveWritesNothingAndKeepsTheSupplierOnScreen) {
