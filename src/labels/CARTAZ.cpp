@@ -24,9 +24,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 namespace kv {
 
@@ -88,7 +89,7 @@ CARTAZ::CARTAZ(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setUniformItemSizes(true);
-    linhas_ = new QStringListModel(this);
+    linhas_ = new QStandardItemModel(this);
     List1->setModel(linhas_);
     // Each product line shows whole, its stock at the end included.
     List1->setMinimumWidth(
@@ -143,7 +144,7 @@ CARTAZ::CARTAZ(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 
 void CARTAZ::Form_Load() {
     Ampulheta ampulheta;
-    QStringList linhas;
+    std::vector<LinhaListaCartaz> linhas;
     try {
         linhas = linhasListaCartaz(app_.mercado());
     } catch (const DbError& e) {
@@ -152,16 +153,18 @@ void CARTAZ::Form_Load() {
     }
     // The list keeps itself sorted, as the operator reads it, accents and case aside: each
     // line's key is made once, not at every comparison.
-    std::vector<std::pair<QString, QString>> ordem;
+    std::vector<std::tuple<QString, QString, std::size_t>> ordem;
     ordem.reserve(linhas.size());
-    for (QString& l : linhas)
-        ordem.emplace_back(chaveDoTexto(l), std::move(l));
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        ordem.emplace_back(chaveDoTexto(linhas[i].texto), linhas[i].texto, i);
     std::sort(ordem.begin(), ordem.end());
-    QStringList ordenadas;
-    ordenadas.reserve(qsizetype(ordem.size()));
-    for (auto& [chave, l] : ordem)
-        ordenadas << std::move(l);
-    linhas_->setStringList(ordenadas);
+    linhas_->clear();
+    for (const auto& [chave, texto, i] : ordem) {
+        auto* item = new QStandardItem(linhas[i].texto);
+        item->setData(linhas[i].codigo, kPapelCodigoCartaz);
+        item->setEditable(false);
+        linhas_->appendRow(item);
+    }
 }
 
 void CARTAZ::showEvent(QShowEvent* evento) {
@@ -198,7 +201,7 @@ std::vector<QString> CARTAZ::selecionados() const {
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<QString> codigos;
     for (const QModelIndex& i : indices)
-        codigos.push_back(codigoDaLinhaCartaz(i.data().toString()));
+        codigos.push_back(i.data(kPapelCodigoCartaz).toString());
     return codigos;
 }
 

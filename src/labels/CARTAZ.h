@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStringListModel;
+class QStandardItemModel;
 
 namespace kv {
 
@@ -51,7 +51,8 @@ private:
     void mostrarErro(const QString& erro);
 
     App& app_;
-    QStringListModel* linhas_;
+    // Each line keeps its product's stored code (kPapelCodigoCartaz).
+    QStandardItemModel* linhas_;
     // The stored settings row as the last showing or save read it: the save compares it.
     QVariantList lido_;
 };

@@ -73,8 +73,8 @@ bool poster(BotaoCartaz botao) {
 bool carregar(App& app, Database& db, const QString& chave, bool cartaz2) {
     QString erro;
     try {
-        // The listing's hidden grid has no values of its own: a missing row is made empty.
-        std::vector<QString> grade;
+        // A store without settings gets the row the poster window's first showing makes.
+        std::vector<QString> grade = valoresIniciaisCartaz(false);
         sincronizarCartaz(db, grade);
         ExecucaoRelatorio execucao;
         if (cartaz2) {
@@ -118,14 +118,16 @@ QString textoEstoqueCartaz(double estoque) {
     return comCasas(1);
 }
 
-QStringList linhasListaCartaz(Database& db) {
-    QStringList linhas;
+std::vector<LinhaListaCartaz> linhasListaCartaz(Database& db) {
+    std::vector<LinhaListaCartaz> linhas;
     QSqlQuery q = db.stream(consultaListaCartaz());
     while (proximaLinha(q)) {
-        const Money preco = Money::fromDb(q.value(q.value(3).toInt() > 0 ? 4 : 5));
-        linhas << linhaListaCartaz(q.value(0).toString(), q.value(1).toString(),
-                                   q.value(2).toString(), preco,
-                                   textoEstoqueCartaz(q.value(6).toDouble()));
+        const Money preco =
+            precoImpresso(q.value(3).toInt(), Money::fromDb(q.value(4)), Money::fromDb(q.value(5)));
+        linhas.push_back(
+            {linhaListaCartaz(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              preco, textoEstoqueCartaz(q.value(6).toDouble())),
+             q.value(1).toString()});
     }
     return linhas;
 }
@@ -290,10 +292,10 @@ bool imprimirCartaz(App& app, BotaoCartaz botao, const std::vector<QString>& cod
     });
 }
 
-void imprimirFilaCartaz(App& app, const std::vector<QString>& codigos,
+bool imprimirFilaCartaz(App& app, const std::vector<QString>& codigos,
                         const std::vector<QString>& gradeCartaz) {
-    if (!numerosDoCartazAceitos(app, gradeCartaz)) return;
-    imprimirTrabalho(app, [&](TrabalhoCreport& trabalho) {
+    if (!numerosDoCartazAceitos(app, gradeCartaz)) return false;
+    return imprimirTrabalho(app, [&](TrabalhoCreport& trabalho) {
         Database& db = app.mercado();
         const CartazGravado gravado = lerCartazGravado(db);
         // One poster per queued product, whatever the grid's copies say.

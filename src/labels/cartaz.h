@@ -15,9 +15,14 @@ class Database;
 class Grid;
 
 // The poster window's product list: the statement it reads (every product, one pass) and its
-// lines (linhaListaCartaz), in the order read. Throws DbError.
+// lines (linhaListaCartaz) with each product's code as stored, in the order read. Throws
+// DbError.
+struct LinhaListaCartaz {
+    QString texto;
+    QString codigo;
+};
 QString consultaListaCartaz();
-QStringList linhasListaCartaz(Database& db);
+std::vector<LinhaListaCartaz> linhasListaCartaz(Database& db);
 // ESTOQUEATUAL as the list shows it: rounded to three decimals, no trailing zeros.
 QString textoEstoqueCartaz(double estoque);
 
@@ -89,8 +94,8 @@ bool imprimirCartaz(App& app, BotaoCartaz botao, const std::vector<QString>& cod
 // its price read from the product; the template and the body's section font from the settings
 // grid's column 2 (rows 1 to 27) as the record holds it, the body colour from the stored
 // settings. A failing run shows "Ocorreu o erro: " and prints nothing; so does a number of the
-// grid the reader refuses, shown as a warning.
-void imprimirFilaCartaz(App& app, const std::vector<QString>& codigos,
+// grid the reader refuses, shown as a warning. Returns whether the posters went to print.
+bool imprimirFilaCartaz(App& app, const std::vector<QString>& codigos,
                         const std::vector<QString>& gradeCartaz);
 
 // The general product listing's posters over the rows it wrote into `creport` under the job

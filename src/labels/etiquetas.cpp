@@ -171,6 +171,10 @@ std::optional<Money> precoDaLinha(App& app, const LinhaEtiqueta& linha) {
                          QString::fromLatin1(kTituloPellaro));
 }
 
+Money precoImpresso(int promocaoAtiva, Money precoPromocao, Money precoVenda) {
+    return promocaoAtiva > 0 && precoPromocao > Money() ? precoPromocao : precoVenda;
+}
+
 std::optional<Money> ProdutoEtiqueta::clienteMaisAcimaDeZero() const {
     if (clienteMais && *clienteMais > Money()) return clienteMais;
     return std::nullopt;

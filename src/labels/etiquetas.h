@@ -89,6 +89,9 @@ const QString& textoPrecoDaLinha(const LinhaEtiqueta& linha);
 // Whether the row's "Ativ" column holds 1: its promotion runs.
 bool promocaoNaLinha(const LinhaEtiqueta& linha);
 
+// The price printed for a product of these columns (PROMOCAOATIVA, PRECOPROMOCAO, PRECOVENDA).
+Money precoImpresso(int promocaoAtiva, Money precoPromocao, Money precoVenda);
+
 // What the batch label routines read of a product.
 struct ProdutoEtiqueta {
     QString codigo;
@@ -101,8 +104,9 @@ struct ProdutoEtiqueta {
     std::optional<Money> clienteMais; // none when the column is empty
 
     bool emPromocao() const { return promocaoAtiva > 0; }
-    // The promotional price while a promotion runs, else the sale price.
-    Money preco() const { return emPromocao() ? precoPromocao : precoVenda; }
+    // The price every label, tag and poster prints: the promotional one while a promotion runs
+    // with a price, else the sale price (a promotion left at 0 never prints R$ 0,00).
+    Money preco() const { return precoImpresso(promocaoAtiva, precoPromocao, precoVenda); }
     // The customer-plus price when there is one above zero.
     std::optional<Money> clienteMaisAcimaDeZero() const;
 };

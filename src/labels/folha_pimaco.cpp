@@ -19,11 +19,6 @@ namespace {
 
 const QString kTabela = QStringLiteral("pimaco");
 
-// The sheet's price: the promotional one only while the promotion runs and has a price.
-Money precoFolha(const ProdutoEtiqueta& p) {
-    return p.emPromocao() && p.precoPromocao > Money() ? p.precoPromocao : p.precoVenda;
-}
-
 std::vector<RegistroPimaco> lerRegistros(Database& db, const QString& chave) {
     std::vector<RegistroPimaco> registros;
     QSqlQuery q = db.query(QStringLiteral("SELECT indice, COD_BARRAS, DESCRICAO, PRECO, imagem "
@@ -82,7 +77,7 @@ FolhaPimaco imprimirPimaco6080(App& app, const std::vector<QString>& codigos,
                 const QByteArray figura = figuraEan13Etiqueta(codigoBarras);
                 const QVariantList valores = {
                     codigoBarras, p->descricao,
-                    comPreco ? QVariant(precoFolha(*p).toString()) : QVariant(),
+                    comPreco ? QVariant(p->preco().toString()) : QVariant(),
                     figura.isEmpty() ? QVariant() : QVariant(figura), chave};
                 for (int i = 0; i < copias; ++i)
                     pimaco.exec(QStringLiteral("INSERT INTO pimaco (COD_BARRAS, DESCRICAO, PRECO, "

@@ -31,8 +31,8 @@ struct LinhaPrecalt {
 };
 
 // "Prat.&1" / "Prat.&2" of the changed-price listing over its rows. The listing never says
-// which price a row shows, so the tag takes the product's: the promotional one while its
-// promotion runs. False as prateleirasLote.
+// which price a row shows, so the tag takes the product's printed price
+// (ProdutoEtiqueta::preco). False as prateleirasLote.
 bool prateleirasPrecalt(App& app, const std::vector<LinhaPrecalt>& linhas, bool segundoModelo);
 
 // The listing's release after labels: asks "Confirma a liberação dos produtos marcados?"; on

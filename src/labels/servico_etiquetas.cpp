@@ -160,9 +160,9 @@ void EtiquetasKavron::encerrarDocumento() {
     app_.impressora().fimDocumento();
 }
 
-void EtiquetasKavron::imprimirCartazes(const std::vector<QString>& codigos,
+bool EtiquetasKavron::imprimirCartazes(const std::vector<QString>& codigos,
                                        const std::vector<QString>& gradeCartaz) {
-    imprimirFilaCartaz(app_, codigos, gradeCartaz);
+    return imprimirFilaCartaz(app_, codigos, gradeCartaz);
 }
 
 } // namespace kv

@@ -16,7 +16,7 @@ public:
     explicit EtiquetasKavron(App& app) : app_(app) {}
     bool imprimir(const PedidoEtiqueta& pedido) override;
     void encerrarDocumento() override;
-    void imprimirCartazes(const std::vector<QString>& codigos,
+    bool imprimirCartazes(const std::vector<QString>& codigos,
                           const std::vector<QString>& gradeCartaz) override;
 
 private:

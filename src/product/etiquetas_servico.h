@@ -85,7 +85,8 @@ public:
     virtual void encerrarDocumento() = 0;
     // The product record's poster queue: one poster 2 per product of the 12-digit codes, in
     // order, with the poster settings grid's column 2 (rows 1 to 27) as the window holds it.
-    virtual void imprimirCartazes(const std::vector<QString>& codigos,
+    // False when nothing went to print (the reason was shown): the queue is kept for a retry.
+    virtual bool imprimirCartazes(const std::vector<QString>& codigos,
                                   const std::vector<QString>& gradeCartaz) = 0;
 };
 

@@ -20,15 +20,26 @@ bool numeroNaGradeCartaz(int linha) {
 
 } // namespace
 
+std::vector<QString> valoresIniciaisCartaz(bool comAparencia) {
+    const std::vector<LinhaCartaz>& linhas = linhasCartaz();
+    std::vector<QString> valores;
+    for (int r = 1; r <= static_cast<int>(linhas.size()); ++r) {
+        const LinhaCartaz& l = linhas[r - 1];
+        const bool aparencia = linhaDeFonte(r) || linhaDeCor(r) || l.numero;
+        valores.push_back(aparencia && !comAparencia ? QString() : l.padrao);
+    }
+    return valores;
+}
+
 void prepararGradeCartaz(Grid& grade, bool comAparencia) {
     const std::vector<LinhaCartaz>& linhas = linhasCartaz();
+    const std::vector<QString> iniciais = valoresIniciaisCartaz(comAparencia);
     grade.setMaxCols(2);
     grade.setMaxRows(static_cast<int>(linhas.size()));
     for (int r = 1; r <= static_cast<int>(linhas.size()); ++r) {
         const LinhaCartaz& l = linhas[r - 1];
-        const bool aparencia = linhaDeFonte(r) || linhaDeCor(r) || l.numero;
         grade.setText(r, 1, l.legenda);
-        grade.setText(r, 2, aparencia && !comAparencia ? QString() : l.padrao);
+        grade.setText(r, 2, iniciais[static_cast<std::size_t>(r - 1)]);
         // Headings hold no value.
         if (l.coluna.isEmpty() && l.padrao.isEmpty()) grade.setCellLocked(r, 2, true);
         if (linhaDeFonte(r))

@@ -19,6 +19,9 @@ class Grid;
 // record starts the font, size and colour cells with looks of its own (`comAparencia`); the
 // poster window starts them empty.
 void prepararGradeCartaz(Grid& grade, bool comAparencia);
+// Those initial values of column 2, index 0 for row 1: what a store without settings starts
+// with, whichever window makes its row.
+std::vector<QString> valoresIniciaisCartaz(bool comAparencia);
 // Column 2, index 0 for row 1.
 std::vector<QString> valoresGradeCartaz(const Grid& grade);
 // The stored settings into column 2 (sincronizarCartaz): the grid's values make the row when

@@ -39,8 +39,10 @@ void pproduto::Command27_Click(int indice) {
                        QStringLiteral(" para imprimir o cartaz?"),
                    titulo, Dialogs::Icon::None))
             return;
-        List_etiq->addItem(linhaListaCartaz(descricao, Text1[0]->text(), Text1[1]->text(),
-                                            preco->dinheiro, QString()));
+        auto* linha = new QListWidgetItem(linhaListaCartaz(
+            descricao, Text1[0]->text(), Text1[1]->text(), preco->dinheiro, QString()));
+        linha->setData(kPapelCodigoCartaz, Text1[0]->text().trimmed());
+        List_etiq->addItem(linha);
         Command27[1]->setText(QString::number(List_etiq->count()));
         if (List_etiq->count() < kMaximoFila) return;
     }
@@ -54,8 +56,9 @@ void pproduto::imprimirFilaCartaz() {
     if (!gradeCartazAceita(app_.dialogs(), *GRID_CARTAZ)) return;
     std::vector<QString> codigos;
     for (int i = 0; i < List_etiq->count(); ++i)
-        codigos.push_back(codigoDaLinhaCartaz(List_etiq->item(i)->text()));
-    etiquetas_.imprimirCartazes(codigos, valoresGradeCartaz(*GRID_CARTAZ));
+        codigos.push_back(List_etiq->item(i)->data(kPapelCodigoCartaz).toString());
+    // A print that failed keeps the queue for another try.
+    if (!etiquetas_.imprimirCartazes(codigos, valoresGradeCartaz(*GRID_CARTAZ))) return;
     Command27[1]->setText(QString());
     List_etiq->clear();
 }

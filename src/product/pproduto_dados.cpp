@@ -170,10 +170,6 @@ QString linhaListaCartaz(const QString& descricao, const QString& codigo, const 
     return linha;
 }
 
-QString codigoDaLinhaCartaz(const QString& linha) {
-    return linha.mid(41, 12).trimmed();
-}
-
 QString lerSemPrecos(const Paths& paths) {
     const QString caminho = paths.resolve(QStringLiteral("C:\\TVL\\NQUERO.DAD"));
     if (!QFileInfo::exists(caminho)) {

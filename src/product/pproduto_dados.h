@@ -63,8 +63,9 @@ void sincronizarCartaz(Database& db, std::vector<QString>& valores);
 // field keeps its first characters, so that every line keeps the layout.
 QString linhaListaCartaz(const QString& descricao, const QString& codigo, const QString& digito,
                          Money preco, const QString& estoque);
-// The 12-digit product code of such a line: its characters 42 to 53, blanks removed.
-QString codigoDaLinhaCartaz(const QString& linha);
+// The role under which such a line keeps its product's stored code: the line's text shows the
+// code cut or padded, never to be read back.
+constexpr int kPapelCodigoCartaz = Qt::UserRole;
 
 // The first line of "C:\TVL\NQUERO.DAD" (the "without prices" flag), the file being created
 // with the line "0" when missing.

@@ -2,6 +2,8 @@
 #include "etiquetas_fixture.h"
 #include "labels/CARTAZ.h"
 #include "labels/cartaz.h"
+#include "labels/prateleiras.h"
+#include "labels/schema.h"
 #include "platform/grid.h"
 #include "product/pproduto_dados.h"
 #include "startup/app.h"
@@ -9,6 +11,7 @@
 #include "support/outra_maquina.h"
 #include "support/relatorios_gravados.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +19,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QStringListModel>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 namespace kv::test {
 namespace {
@@ -93,11 +96,26 @@ protected:
         for (const ProdutoTeste* p : produtos) {
             const QAbstractItemModel* m = lista->model();
             for (int r = 0; r < m->rowCount(); ++r)
-                if (codigoDaLinhaCartaz(m->index(r, 0).data().toString()) == p->codigo)
+                if (m->index(r, 0).data(kPapelCodigoCartaz).toString() == p->codigo)
                     lista->selectionModel()->select(m->index(r, 0), QItemSelectionModel::Select);
         }
     }
     void clicar(int indice) { janela()->Command2[static_cast<std::size_t>(indice)]->click(); }
+    // The window's list lines, in order, and the product code each keeps.
+    QStringList linhasDaLista() {
+        QStringList l;
+        const QAbstractItemModel* m = janela()->List1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            l << m->index(r, 0).data().toString();
+        return l;
+    }
+    QStringList codigosDaLista() {
+        QStringList l;
+        const QAbstractItemModel* m = janela()->List1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            l << m->index(r, 0).data(kPapelCodigoCartaz).toString();
+        return l;
+    }
 
     // Every row of creport, in order, as texts ("" for an empty column).
     std::vector<QStringList> linhasCreport() {
@@ -143,7 +161,7 @@ TEST(TextoEstoqueCartaz, AQuantityFitsItsFieldRoundedNotCut) {
 }
 
 TEST_F(CartazTest, ListLinesShowTheProductInSeventyFiveColumns) {
-    const QStringList linhas = linhasListaCartaz(db());
+    const std::vector<LinhaListaCartaz> linhas = linhasListaCartaz(db());
     struct Caso {
         const char* nome;
         const ProdutoTeste* produto;
@@ -163,21 +181,20 @@ TEST_F(CartazTest, ListLinesShowTheProductInSeventyFiveColumns) {
          QStringLiteral("QUEIJO MINAS                             789100000004-5      39.91      "
                         "2.5")},
     };
-    ASSERT_EQ(linhas.size(), 4);
+    ASSERT_EQ(linhas.size(), 4u);
     for (const Caso& c : casos) {
-        const auto achada = std::find_if(linhas.begin(), linhas.end(), [&](const QString& l) {
-            return codigoDaLinhaCartaz(l) == c.produto->codigo;
-        });
+        const auto achada =
+            std::find_if(linhas.begin(), linhas.end(),
+                         [&](const LinhaListaCartaz& l) { return l.codigo == c.produto->codigo; });
         ASSERT_NE(achada, linhas.end()) << c.nome;
-        EXPECT_EQ(*achada, c.linha) << c.nome;
-        EXPECT_EQ(achada->size(), 75) << c.nome;
+        EXPECT_EQ(achada->texto, c.linha) << c.nome;
+        EXPECT_EQ(achada->texto.size(), 75) << c.nome;
     }
-    // The queue's lines have no stock; a code with blanks is read back without them.
+    // The queue's lines have no stock; a code with blanks shows without them.
     const QString fila = linhaListaCartaz(QStringLiteral("CAFE"), QStringLiteral(" 123 "),
                                           QStringLiteral("9"), Money::fromCents(-50), QString());
     EXPECT_EQ(fila, QStringLiteral("CAFE") + QString(37, QLatin1Char(' ')) +
                         QStringLiteral("         123-9      -0.50") + QString(9, QLatin1Char(' ')));
-    EXPECT_EQ(codigoDaLinhaCartaz(fila), QStringLiteral("123"));
 }
 
 TEST_F(CartazTest, SectionFontsAreBuiltFromTheGridCells) {
@@ -326,13 +343,8 @@ TEST_F(CartazTest, FirstActivationStoresTheInitialSettingsAndSaveReplacesThem) {
     EXPECT_EQ(w->GRID1->text(1, 1), linhasCartaz()[0].legenda);
 
     // The list, sorted without regard to case, and the product of a selected line.
-    const QStringList linhas = qobject_cast<QStringListModel*>(w->List1->model())->stringList();
-    ASSERT_EQ(linhas.size(), 4);
-    QStringList codigos;
-    for (const QString& l : linhas)
-        codigos << codigoDaLinhaCartaz(l);
-    EXPECT_EQ(codigos, QStringList({kArrozCartaz.codigo, kBiscoito.codigo, kCafeCartaz.codigo,
-                                    kQueijo.codigo}));
+    EXPECT_EQ(codigosDaLista(), QStringList({kArrozCartaz.codigo, kBiscoito.codigo,
+                                             kCafeCartaz.codigo, kQueijo.codigo}));
 
     // Saved: one row of the grid's values; a size with decimals stays a number, an empty one
     // is 0.
@@ -366,12 +378,12 @@ TEST_F(CartazTest, TheListSortsAccentsAndCaseAside) {
     const char* const descricoes[] = {"ZEBRA", "ÁGUA DE COCO", "Óleo de soja", "beto", "Águia"};
     int n = 10;
     for (const char* d : descricoes)
-        inserir(
-            {.codigo = QStringLiteral("7891000000%1").arg(++n), .digito = QString(),
-             .descricao = QString::fromUtf8(d)});
-    CARTAZ* w = abrir();
+        inserir({.codigo = QStringLiteral("7891000000%1").arg(++n),
+                 .digito = QString(),
+                 .descricao = QString::fromUtf8(d)});
+    abrir();
     QStringList lidas;
-    for (const QString& l : qobject_cast<QStringListModel*>(w->List1->model())->stringList())
+    for (const QString& l : linhasDaLista())
         lidas << l.left(40).trimmed();
     EXPECT_EQ(lidas, (QStringList{QStringLiteral("ÁGUA DE COCO"), QStringLiteral("Águia"),
                                   kArrozCartaz.descricao.left(40).trimmed(), QStringLiteral("beto"),
@@ -415,7 +427,7 @@ TEST_F(CartazTest, ThePosterPrintsThePriceWithAComma) {
     QListView* lista = w->List1;
     const QAbstractItemModel* m = lista->model();
     for (int r = 0; r < m->rowCount(); ++r)
-        if (codigoDaLinhaCartaz(m->index(r, 0).data().toString()) == kArrozCartaz.codigo)
+        if (m->index(r, 0).data(kPapelCodigoCartaz).toString() == kArrozCartaz.codigo)
             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
                               lista->visualRect(m->index(r, 0)).center());
     QPushButton* cartaz1 = nullptr;
@@ -602,9 +614,9 @@ TEST_F(CartazTest, SairClosesAndShowsTheStockWindow) {
 TEST_F(CartazTest, TheRecordsQueuePrintsPosterTwoWithTheProductsPrice) {
     QVariantList lido = linhaCartazGravada(db());
     gravarCartaz(db(), grade({{15, QStringLiteral("VERMELHO")}, {27, QStringLiteral("S")}}), lido);
-    imprimirFilaCartaz(
+    EXPECT_TRUE(imprimirFilaCartaz(
         app(), {kCafeCartaz.codigo, QStringLiteral("000000000000"), kBiscoito.codigo},
-        grade({{2, QStringLiteral("4")}, {3, QStringLiteral("N")}, {7, QStringLiteral("60")}}));
+        grade({{2, QStringLiteral("4")}, {3, QStringLiteral("N")}, {7, QStringLiteral("60")}})));
     // One poster each (the grid's copies do not count), a code not found left out.
     const std::vector<QStringList> esperadas = {
         {"", "", kCafeCartaz.descricao, QStringLiteral("R$ 12,49"),
@@ -617,9 +629,125 @@ TEST_F(CartazTest, TheRecordsQueuePrintsPosterTwoWithTheProductsPrice) {
     EXPECT_EQ(relatorios->emitidos[0].destino, DestinoRelatorio::Janela);
 
     relatorios->falharProximo = QStringLiteral("sem papel");
-    imprimirFilaCartaz(app(), {kCafeCartaz.codigo}, grade());
+    EXPECT_FALSE(imprimirFilaCartaz(app(), {kCafeCartaz.codigo}, grade()));
     EXPECT_TRUE(store.dialogs().shown(QStringLiteral("Ocorreu o erro: sem papel")));
     EXPECT_EQ(linhasCreport(), esperadas);
+}
+
+// Walked: a selected line prints its own product, whatever the length of its code.
+TEST_F(CartazTest, ASelectedLinePrintsItsOwnProductWhateverItsCode) {
+    const ProdutoTeste pao{.codigo = QStringLiteral("1234"),
+                           .digito = QString(),
+                           .descricao = QStringLiteral("PAO FRANCES"),
+                           .precoVenda = Money::fromCents(100)};
+    const ProdutoTeste bolo{.codigo = QStringLiteral("12345"),
+                            .digito = QString(),
+                            .descricao = QStringLiteral("BOLO DE FUBA"),
+                            .precoVenda = Money::fromCents(2000)};
+    // Its first twelve characters are the code of the rice.
+    const ProdutoTeste gourmet{.codigo = kArrozCartaz.codigo + QStringLiteral("5"),
+                               .digito = QStringLiteral("7"),
+                               .descricao = QStringLiteral("CAFE GOURMET"),
+                               .precoVenda = Money::fromCents(4590)};
+    for (const ProdutoTeste& p : {pao, bolo, gourmet})
+        inserir(p);
+    CARTAZ* w = abrir();
+    test::abrirJanela(w);
+    QListView* lista = w->List1;
+    const QAbstractItemModel* m = lista->model();
+    for (const ProdutoTeste* p : {&pao, &bolo, &gourmet}) {
+        relatorios->emitidos.clear();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString().startsWith(p->descricao)) {
+                lista->scrollTo(m->index(r, 0));
+                QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                                  lista->visualRect(m->index(r, 0)).center());
+            }
+        test::clicar(w, QStringLiteral("Prateleiras 1"));
+        const std::vector<QStringList> esperadas = {
+            {p->codigo, p->digito, p->descricao, p->unidade, p->precoVenda.toString(2), ""}};
+        EXPECT_EQ(linhasCreport(), esperadas) << p->descricao.toStdString();
+        EXPECT_EQ(relatorios->emitidos.size(), 1u);
+    }
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+}
+
+// A promotion left without a price: every tag, poster and label sheet prints the sale price.
+TEST_F(CartazTest, APromotionWithoutAPricePrintsTheSalePrice) {
+    const ProdutoTeste leite{.codigo = QStringLiteral("789100000005"),
+                             .digito = QStringLiteral("2"),
+                             .descricao = QStringLiteral("LEITE INTEGRAL"),
+                             .precoVenda = Money::fromCents(450),
+                             .promocaoAtiva = 1};
+    inserir(leite);
+    Database pimaco;
+    QString erro;
+    ASSERT_TRUE(abrirPimaco(pimaco, app().paths(), &erro)) << erro.toStdString();
+    CARTAZ* w = abrir();
+    selecionar({&leite});
+    // The single row the print wrote, its column at that position.
+    const auto impresso = [this](int posicao) {
+        const std::vector<QStringList> linhas = linhasCreport();
+        return linhas.size() == 1 ? linhas[0][posicao]
+                                  : QStringLiteral("rows: %1").arg(linhas.size());
+    };
+    const auto botao = [this, &impresso](int indice, int posicao) {
+        return [this, &impresso, indice, posicao] {
+            clicar(indice);
+            return impresso(posicao);
+        };
+    };
+    const auto precalt = [this, &impresso, &leite](bool segundo) {
+        return [this, &impresso, &leite, segundo] {
+            prateleirasPrecalt(app(), {{leite.codigo + QStringLiteral("-2"), QStringLiteral("X")}},
+                               segundo);
+            return impresso(4);
+        };
+    };
+    struct Caso {
+        const char* via;
+        std::function<QString()> imprimir;
+        const char* preco;
+    };
+    const Caso casos[] = {
+        {"Cartaz 1", botao(0, 3), "R$ 4,50"},
+        {"Cartaz 2", botao(5, 3), "R$ 4,50"},
+        {"Cartaz 3", botao(6, 3), "R$ 4,50"},
+        {"Prateleiras 1", botao(1, 4), "4.50"},
+        {"Prateleiras 2", botao(4, 4), "4.50"},
+        {"Imprimir Código de barras", botao(7, 4), "4.5"},
+        {"record's poster queue",
+         [&] {
+             imprimirFilaCartaz(app(), {leite.codigo}, grade());
+             return impresso(3);
+         },
+         "R$ 4,50"},
+        {"changed-price Prat.1", precalt(false), "4.5"},
+        {"changed-price Prat.2", precalt(true), "4.50"},
+        {"Pimaco 6080 sheet",
+         [&] {
+             test::digitarNaCaixa(w->Text2, QStringLiteral("1"));
+             w->CheckP->setChecked(true);
+             clicar(2);
+             return pimaco
+                 .scalar(QStringLiteral("SELECT PRECO FROM pimaco WHERE COD_BARRAS = ?"),
+                         {leite.codigo + leite.digito})
+                 .toString();
+         },
+         "4.50"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(c.imprimir(), QString::fromUtf8(c.preco)) << c.via;
+    // The list line shows the price the prints take.
+    const QAbstractItemModel* m = w->List1->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->index(r, 0).data().toString().startsWith(leite.descricao)) {
+            EXPECT_EQ(m->index(r, 0).data().toString().mid(56, 10).trimmed(),
+                      QStringLiteral("4.50"));
+        }
+    }
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
 }
 
 TEST_F(CartazTest, TheGeneralListingsRoutinesRunOnItsJob) {
@@ -636,18 +764,36 @@ TEST_F(CartazTest, TheGeneralListingsRoutinesRunOnItsJob) {
     const std::optional<ProdutoEtiqueta> cafe = lerProdutoEtiqueta(db(), kCafeCartaz.codigo);
     ASSERT_TRUE(cafe);
 
-    // Without settings a row is made; the highlight is then empty: the second design.
-    ASSERT_TRUE(carregacartaz2(app(), db(), trabalho(linhaCartaz2(*cafe, QStringLiteral("N")))));
+    // Without settings each routine makes the row the poster window's first showing makes: the
+    // title "PROMOÇÃO" and the highlighted designs.
+    abrir();
+    const QVariantList inicial = cartazGravado();
+    app().windows().unload(QStringLiteral("CARTAZ"));
+    for (bool cartaz2 : {false, true}) {
+        db().exec(QStringLiteral("DELETE FROM CARTAZ"));
+        relatorios->emitidos.clear();
+        ASSERT_TRUE(cartaz2 ? carregacartaz2(app(), db(),
+                                             trabalho(linhaCartaz2(*cafe, QStringLiteral("N"))))
+                            : carregacartaz(app(), db(), trabalho(linhaCartaz1(*cafe))));
+        EXPECT_EQ(cartazGravado(), inicial) << cartaz2;
+        ASSERT_EQ(relatorios->emitidos.size(), 1u);
+        EXPECT_EQ(relatorios->emitidos[0].relatorio.nome,
+                  cartaz2 ? QStringLiteral("PROMOC.rpt") : QStringLiteral("CARTAZ.rpt"));
+        if (!cartaz2) {
+            EXPECT_TRUE(RelatoriosGravados::textos(relatorios->emitidos[0].relatorio.celulas[0])
+                            .contains(QStringLiteral("PROMOÇÃO")));
+        }
+    }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CARTAZ")).toInt(), 1);
+    relatorios->emitidos.clear();
     QVariantList lido = linhaCartazGravada(db());
     gravarCartaz(db(), grade({{5, QStringLiteral("QUEIMA")}}), lido);
     ASSERT_TRUE(carregacartaz(app(), db(), trabalho(linhaCartaz1(*cafe))));
     ASSERT_TRUE(carregacartaz2(app(), db(), trabalho(linhaCartaz2(*cafe, QStringLiteral("N")))));
     EXPECT_EQ(nomesEmitidos(),
-              QStringList({QStringLiteral("PROMOCS.rpt"), QStringLiteral("CARTAZ.rpt"),
-                           QStringLiteral("PROMOC.rpt")}));
-    EXPECT_EQ(relatorios->emitidos[1].relatorio.celulas.size(), 2u);
-    EXPECT_TRUE(RelatoriosGravados::textos(relatorios->emitidos[1].relatorio.celulas[0])
+              QStringList({QStringLiteral("CARTAZ.rpt"), QStringLiteral("PROMOC.rpt")}));
+    EXPECT_EQ(relatorios->emitidos[0].relatorio.celulas.size(), 2u);
+    EXPECT_TRUE(RelatoriosGravados::textos(relatorios->emitidos[0].relatorio.celulas[0])
                     .contains(QStringLiteral("QUEIMA")));
 
     relatorios->falharProximo = QStringLiteral("sem papel");
@@ -770,10 +916,8 @@ TEST_F(CartazTest, TheListShowsAStockRoundedToItsField) {
     CARTAZ* w = abrir();
     ASSERT_NE(w, nullptr);
     test::abrirJanela(w);
-    const QStringList linhas = qobject_cast<QStringListModel*>(w->List1->model())->stringList();
-    QString queijo;
-    for (const QString& l : linhas)
-        if (codigoDaLinhaCartaz(l) == kQueijo.codigo) queijo = l;
+    const QStringList linhas = linhasDaLista();
+    const QString queijo = linhas.value(codigosDaLista().indexOf(kQueijo.codigo));
     EXPECT_TRUE(queijo.endsWith(QStringLiteral("12345.68"))) << queijo.toStdString();
 }
 

@@ -121,6 +121,49 @@ TEST_F(PprodutoCartazTest, TheCountButtonPrintsWhatIsQueued) {
     EXPECT_TRUE(store.dialogs().messages.isEmpty());
 }
 
+// The queue keeps the code of the product on screen, whatever its length: a short code prints
+// its own product.
+TEST_F(PprodutoCartazTest, TheQueueKeepsTheCodeOfTheProductOnScreen) {
+    item(90, QString());
+    db().exec(QStringLiteral("UPDATE PRODUTOS SET COD_PRODUTO = '12345', DIGITO = '', "
+                             "DESCRICAO = 'BOLO DE FUBA CASEIRO' WHERE COD_PRODUTO = ?"),
+              {produto(6).codigo});
+    abrir();
+    entrar(campo(2));
+    QTest::keyClicks(campo(2), QStringLiteral("BOLO DE FUBA CASEIRO"));
+    tecla(campo(2), Qt::Key_Return);
+    ASSERT_EQ(campo(0)->text(), QStringLiteral("12345"));
+    esp()->click();
+    contagem()->click();
+    ASSERT_EQ(etiquetas_.cartazes.size(), 1u);
+    EXPECT_EQ(etiquetas_.cartazes[0].codigos, std::vector<QString>{QStringLiteral("12345")});
+}
+
+// A print that fails (the reason shown by the printing) keeps the queue: the retry prints it.
+TEST_F(PprodutoCartazTest, AFailedPrintKeepsTheQueueForTheRetry) {
+    item(90, QString());
+    abrir();
+    std::vector<QString> codigos;
+    for (int i : {2, 5}) {
+        digitarCodigo(produto(i).codigo);
+        esp()->click();
+        codigos.push_back(produto(i).codigo);
+    }
+    const QStringList enfileiradas = linhasFila();
+    etiquetas_.cartazesImpressos = false;
+    contagem()->click();
+    ASSERT_EQ(etiquetas_.cartazes.size(), 1u);
+    EXPECT_EQ(contagem()->text(), QStringLiteral("2"));
+    EXPECT_EQ(linhasFila(), enfileiradas);
+
+    etiquetas_.cartazesImpressos = true;
+    contagem()->click();
+    ASSERT_EQ(etiquetas_.cartazes.size(), 2u);
+    EXPECT_EQ(etiquetas_.cartazes[1].codigos, codigos);
+    EXPECT_EQ(contagem()->text(), QString());
+    EXPECT_EQ(fila()->count(), 0);
+}
+
 TEST_F(PprodutoCartazTest, NoProductOnScreenHasNothingToPrint) {
     item(90, QStringLiteral("S"));
     abrir();

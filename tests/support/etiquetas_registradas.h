@@ -14,9 +14,10 @@ public:
         return segue;
     }
     void encerrarDocumento() override { ++documentosEncerrados; }
-    void imprimirCartazes(const std::vector<QString>& codigos,
+    bool imprimirCartazes(const std::vector<QString>& codigos,
                           const std::vector<QString>& gradeCartaz) override {
         cartazes.push_back({codigos, gradeCartaz});
+        return cartazesImpressos;
     }
 
     struct Cartazes {
@@ -28,6 +29,8 @@ public:
     int documentosEncerrados = 0;
     // What imprimir answers: whether the button goes on with its own steps.
     bool segue = true;
+    // What imprimirCartazes answers: whether the posters went to print.
+    bool cartazesImpressos = true;
 };
 
 } // namespace kv
