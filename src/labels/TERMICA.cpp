@@ -363,8 +363,7 @@ void TERMICA::testarLayout(const AbaLayout& aba) {
 }
 
 void TERMICA::gravarLayoutDaAba(AbaLayout& aba) {
-    const LayoutTermica digitado = layoutDaAba(aba);
-    LayoutTermica layout = digitado;
+    LayoutTermica layout = layoutDaAba(aba);
     if (aba.tabela == TabelaTermica::Datamax && !descricaoDatamaxValida(layout)) {
         app_.dialogs().message({kDescricaoBaixa,
                                 QString::fromLatin1(kTituloPellaro),
@@ -374,13 +373,12 @@ void TERMICA::gravarLayoutDaAba(AbaLayout& aba) {
         return;
     }
     // A number that does not read is not stored to be printed as another.
-    if (const QString erro = conferirNumerosLayout(aba.tabela, layout); !erro.isEmpty()) {
+    // A field left as it was read stays as stored, "20,0" included.
+    if (const QString erro = conferirNumerosLayout(aba.tabela, layout, &aba.lido);
+        !erro.isEmpty()) {
         app_.dialogs().warning(erro, QString::fromLatin1(kTituloPellaro));
         return;
     }
-    // A field left as it was read stays as stored, "20,0" included.
-    for (int n = 1; n <= kCamposTextoTermica; ++n)
-        if (digitado.campo(n) == aba.lido.campo(n)) layout.campos[n - 1] = aba.lido.campo(n);
     try {
         QString erro;
         if (!abrirBanco(&erro)) throw DbError(erro);

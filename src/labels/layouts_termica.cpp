@@ -237,7 +237,8 @@ bool descricaoDatamaxValida(const LayoutTermica& layout) {
     return numero && linha >= kLinhaMinimaDescricaoDatamax;
 }
 
-QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout) {
+QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout,
+                              const LayoutTermica* lido) {
     // TSC: the three numbers of each text line and the barcode's; Datamax: the positions, whole
     // numbers the printer takes in three digits, and the font and multipliers of each text
     // record, one character each. The other fields are texts sent as stored.
@@ -251,6 +252,7 @@ QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout) {
     const QStringList nomes = nomesCamposTermica(tabela);
     for (int n = 1; n <= int(layout.campos.size()); ++n) {
         QString& texto = layout.campos[n - 1];
+        if (lido && texto == lido->campo(n)) continue;
         if (std::ranges::find(caracteres, n) != caracteres.end()) {
             // A longer text would move every later field of the fixed record.
             const bool umCaractere = texto.size() == 1 && texto.front().unicode() < 0x80 &&

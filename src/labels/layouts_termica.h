@@ -67,6 +67,8 @@ bool descricaoDatamaxValida(const LayoutTermica& layout);
 // label routines read as 1.5). A Datamax position must fit the record's three digits, and its
 // font and multipliers be one letter or digit each. The message of the first field that does not
 // read (an empty number reads as 0) or does not fit, naming it; empty when every one is right.
-QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout);
+// With `lido`, a field equal to it is not the operator's typing: it is kept as stored, unchecked.
+QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout,
+                              const LayoutTermica* lido = nullptr);
 
 } // namespace kv
