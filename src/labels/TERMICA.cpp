@@ -37,6 +37,10 @@ const QString kInstrucoes =
 const QString kDescricaoBaixa =
     QStringLiteral("A posição da descrição (linha 1) precisa ser de 200 ou mais.");
 
+const QString kNomeForaDoArquivo =
+    QStringLiteral("O nome da impressora \"%1\" tem caracteres que o arquivo C:\\TVL\\TERMICA.DAD "
+                   "não guarda. Dê outro nome a ela no Windows e escolha-a de novo.");
+
 // A printer as the list shows it: its device name, " ON " and its port.
 QString entradaDaLista(const QString& nome, const QString& porta) {
     return nome + QStringLiteral(" ON ") + porta;
@@ -245,6 +249,7 @@ QWidget* TERMICA::criarAbaLayout(AbaLayout& aba, const QString& nomeGrade, const
     connect(Command3[testar], &QPushButton::clicked, this, [this, a] { testarLayout(*a); });
     connect(Command3[gravar], &QPushButton::clicked, this, [this, a] { gravarLayoutDaAba(*a); });
     connect(Command3[padrao], &QPushButton::clicked, this, [this, a] { carregarPadrao(*a); });
+    connect(aba.portas, &QComboBox::activated, this, [a] { a->portaEscolhida = true; });
     return pagina;
 }
 
@@ -275,10 +280,13 @@ void TERMICA::Form_Load() {
         List1->addItem(entradaDaLista(nome, impressoras.porta(nome)));
 }
 
-void TERMICA::mostrarLayout(const AbaLayout& aba, const LayoutTermica& layout) {
+void TERMICA::mostrarLayout(AbaLayout& aba, const LayoutTermica& layout) {
     // A port the list does not hold leaves the selection as it was.
     if (layout.porta >= 0 && layout.porta < aba.portas->count())
         aba.portas->setCurrentIndex(layout.porta);
+    aba.portaMostrada = layout.porta;
+    aba.entradaMostrada = aba.portas->currentIndex();
+    aba.portaEscolhida = false;
     for (int n = 1; n <= kCamposTextoTermica; ++n)
         aba.grade->setText(n, 2, layout.campo(n));
     aba.grade->setText(kCamposTextoTermica + 1, 2, QString::number(layout.orientacao));
@@ -310,6 +318,12 @@ void TERMICA::gravarImpressora() {
         for (const QString& nome : impressoras.disponiveis()) {
             // The whole entry: "Zebra" must not answer for "Zebra_raw" on the same port.
             if (entrada != entradaDaLista(nome, impressoras.porta(nome))) continue;
+            // The file is read back in Windows-1252: a name it cannot hold would never be found.
+            if (fromCp1252(toCp1252(nome)) != nome) {
+                app_.dialogs().warning(kNomeForaDoArquivo.arg(nome),
+                                       QString::fromLatin1(kTituloPellaro));
+                return;
+            }
             const QString arquivo = app_.paths().resolve(QStringLiteral("C:\\TVL\\TERMICA.DAD"));
             const QString pasta = QFileInfo(arquivo).absolutePath();
             QString erro = QStringLiteral("não foi possível criar a pasta ") + pasta;
@@ -323,7 +337,11 @@ void TERMICA::gravarImpressora() {
 
 LayoutTermica TERMICA::layoutDaAba(const AbaLayout& aba) const {
     LayoutTermica layout;
-    layout.porta = std::max(0, aba.portas->currentIndex());
+    const int entrada = aba.portas->currentIndex();
+    const bool naLista = aba.portaMostrada >= 0 && aba.portaMostrada < aba.portas->count();
+    // A port the list does not hold stays as it was, unless the operator chose another.
+    const bool mantida = !naLista && !aba.portaEscolhida && entrada == aba.entradaMostrada;
+    layout.porta = mantida ? aba.portaMostrada : std::max(0, entrada);
     for (int n = 1; n <= kCamposTextoTermica; ++n)
         layout.campos << aba.grade->text(n, 2);
     // The check box wins over the grid's row of the same field.
@@ -355,7 +373,9 @@ void TERMICA::gravarLayoutDaAba(AbaLayout& aba) {
         return;
     }
     // A number that does not read is not stored to be printed as another.
-    if (const QString erro = conferirNumerosLayout(aba.tabela, layout); !erro.isEmpty()) {
+    // A field left as it was read stays as stored, "20,0" included.
+    if (const QString erro = conferirNumerosLayout(aba.tabela, layout, &aba.lido);
+        !erro.isEmpty()) {
         app_.dialogs().warning(erro, QString::fromLatin1(kTituloPellaro));
         return;
     }
@@ -377,7 +397,7 @@ void TERMICA::gravarLayoutDaAba(AbaLayout& aba) {
     close();
 }
 
-void TERMICA::carregarPadrao(const AbaLayout& aba) {
+void TERMICA::carregarPadrao(AbaLayout& aba) {
     // Read only: the defaults row stays as it is.
     try {
         if (abrirBanco(nullptr)) mostrarLayout(aba, lerPadrao(termica_, aba.tabela));

@@ -62,20 +62,25 @@ private:
         QComboBox* portas;
         QCheckBox* virar;
         LayoutTermica lido{}; // the layout in use as read, for the save to compare
+        // The port of the layout shown, the list entry it left selected and whether the
+        // operator chose an entry since: a port the list does not hold is kept unless chosen.
+        int portaMostrada = 0;
+        int entradaMostrada = 0;
+        bool portaEscolhida = false;
     };
 
     QWidget* criarAbaLayout(AbaLayout& aba, const QString& nomeGrade, const QString& nomeCombo,
                             const QString& nomeCheck, int gravar, int padrao, int testar);
     void Form_Load();
     void Form_Activate();
-    void mostrarLayout(const AbaLayout& aba, const LayoutTermica& layout);
+    void mostrarLayout(AbaLayout& aba, const LayoutTermica& layout);
     void gravarImpressora();
     // The tab's layout as its grid, port list and check box show it.
     LayoutTermica layoutDaAba(const AbaLayout& aba) const;
     // "&Testar": a test label with that layout.
     void testarLayout(const AbaLayout& aba);
     void gravarLayoutDaAba(AbaLayout& aba);
-    void carregarPadrao(const AbaLayout& aba);
+    void carregarPadrao(AbaLayout& aba);
     void imprimirNota(const QString& titulo, const QPlainTextEdit* nota);
     // The layout database, opened on first use; false when it cannot be opened.
     bool abrirBanco(QString* erro);

@@ -33,13 +33,17 @@ QString linhaDoLote(const ConfigEtiquetas& config, const QString& loja, const Pr
         config, {loja, p.codigo, p.digito, antesDaArroba(p.descricao), p.unidade, preco}));
 }
 
-// How a batch ends: the error, or the closing message naming the file as the store writes it.
+// How a batch ends: the error, what an empty batch lacked, or the closing message naming the
+// file as the store writes it.
 void concluirLote(App& app, const ConfigEtiquetas& config, const QStringList& linhas,
-                  const std::optional<QString>& erro, bool avisarSeVazio) {
+                  const std::optional<QString>& erro, bool listagem) {
     if (erro)
         mostrarErro(app, *erro);
-    else if (linhas.isEmpty() && avisarSeVazio)
+    else if (linhas.isEmpty() && listagem)
         avisar(app, QStringLiteral("NENHUM PRODUTO FOI SELECIONADO..."));
+    else if (linhas.isEmpty())
+        avisar(app, QStringLiteral("NENHUMA ETIQUETA FOI GERADA: OS PRODUTOS MARCADOS NÃO FORAM "
+                                   "ENCONTRADOS."));
     else
         avisar(app,
                QStringLiteral("AS ETIQUETAS FORAM GERADAS NO ARQUIVO ") + config.arquivoAllegro());
@@ -115,18 +119,22 @@ bool gerarLote(App& app, const std::vector<LinhaEtiqueta>& linhas, bool listagem
                 for (int i = 0; i < *contagem; ++i)
                     texto << linha;
             }
-            // A batch starts the file anew, replaced whole so that no half of it is left.
-            QString motivo;
-            if (!writeTextFile(caminhoArquivo(app, config), texto, &motivo))
-                erro = motivo;
-            else if (t)
-                t->commit();
+            // A batch starts the file anew, replaced whole so that no half of it is left; one
+            // without a line leaves the single labels waiting there.
+            if (!texto.isEmpty()) {
+                QString motivo;
+                if (!writeTextFile(caminhoArquivo(app, config), texto, &motivo))
+                    erro = motivo;
+                else if (t)
+                    t->commit();
+            }
         } catch (const DbError& e) {
             erro = e.message();
         }
     }
     concluirLote(app, config, texto, erro, listagem);
-    return !erro;
+    // Nothing printed: the caller releases nothing.
+    return !erro && !texto.isEmpty();
 }
 
 } // namespace

@@ -19,9 +19,7 @@ namespace kv {
 namespace {
 
 // The ports a TSC layout's field 0 chooses from, in this order.
-const QStringList kPortasTsc = {QStringLiteral("LPT1"), QStringLiteral("LPT2"),
-                                QStringLiteral("COM1"), QStringLiteral("COM2"),
-                                QStringLiteral("COM3"), QStringLiteral("COM4")};
+const QStringList kPortasTsc = portasTermica(TabelaTermica::TSC);
 
 // What a failure that ends the run has to say.
 struct FalhaTsc {

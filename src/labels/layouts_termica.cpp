@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QSqlQuery>
+#include <algorithm>
 #include <span>
 
 namespace kv {
@@ -84,7 +85,9 @@ QStringList nomesCamposTermica(TabelaTermica tabela) {
 }
 
 QStringList portasTermica(TabelaTermica tabela) {
-    if (tabela == TabelaTermica::TSC) return {QStringLiteral("LPT1"), QStringLiteral("LPT2")};
+    if (tabela == TabelaTermica::TSC)
+        return {QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("COM1"),
+                QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")};
     return {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
             QStringLiteral("COM4"), QStringLiteral("LPT1"), QStringLiteral("LPT2")};
 }
@@ -194,7 +197,36 @@ bool regravarLayout(Database& db, TabelaTermica tabela, const LayoutTermica& lid
     if (lerLayout(db, tabela) != lido) return false;
     // A layout saved as it was read stays as stored.
     if (layout == lido) return true;
-    gravarLayout(db, tabela, layout);
+    const QString nome = tabelaTermica(tabela, CopiaTermica::EmUso);
+    const QVariant id =
+        db.scalar(QStringLiteral("SELECT ID FROM %1 ORDER BY ID LIMIT 1").arg(nome));
+    if (!id.isValid()) {
+        gravarLayout(db, tabela, layout);
+        t.commit();
+        return true;
+    }
+    // Only the fields the operator changed are written: the others keep what is stored, an empty
+    // text included, which the read shows as an empty field like a null one.
+    const QStringList colunas = colunasTermica(tabela);
+    QStringList atribuicoes;
+    QVariantList valores;
+    if (layout.porta != lido.porta) {
+        atribuicoes << colunas.at(0) + QStringLiteral(" = ?");
+        valores << layout.porta;
+    }
+    for (int n = 1; n <= kCamposTextoTermica; ++n) {
+        if (layout.campo(n) == lido.campo(n)) continue;
+        atribuicoes << colunas.at(n) + QStringLiteral(" = ?");
+        valores << (layout.campo(n).isEmpty() ? QVariant() : QVariant(layout.campo(n)));
+    }
+    if (layout.orientacao != lido.orientacao) {
+        atribuicoes << colunas.at(kOrientacao) + QStringLiteral(" = ?");
+        valores << (layout.orientacao != 0 ? 1 : 0);
+    }
+    valores << id;
+    db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
+                .arg(nome, atribuicoes.join(QStringLiteral(", "))),
+            valores);
     t.commit();
     return true;
 }
@@ -205,18 +237,37 @@ bool descricaoDatamaxValida(const LayoutTermica& layout) {
     return numero && linha >= kLinhaMinimaDescricaoDatamax;
 }
 
-QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout) {
+QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout,
+                              const LayoutTermica* lido) {
     // TSC: the three numbers of each text line and the barcode's; Datamax: the positions, whole
-    // numbers the printer takes in three digits. The other fields are texts sent as stored.
+    // numbers the printer takes in three digits, and the font and multipliers of each text
+    // record, one character each. The other fields are texts sent as stored.
     static const int kTsc[] = {3, 4, 5, 8, 9, 10, 13, 14, 15, 16, 17, 18};
     static const int kDatamax[] = {5, 6, 10, 11, 15, 16, 17, 18};
+    static const int kCaracteresDatamax[] = {2, 3, 4, 7, 8, 9, 12, 13, 14};
     const bool tsc = tabela == TabelaTermica::TSC;
+    const std::span<const int> numeros = tsc ? std::span<const int>(kTsc) : kDatamax;
+    const std::span<const int> caracteres =
+        tsc ? std::span<const int>() : std::span<const int>(kCaracteresDatamax);
     const QStringList nomes = nomesCamposTermica(tabela);
-    for (const int n : tsc ? std::span<const int>(kTsc) : std::span<const int>(kDatamax)) {
-        if (n > layout.campos.size()) continue;
+    for (int n = 1; n <= int(layout.campos.size()); ++n) {
         QString& texto = layout.campos[n - 1];
-        const NumeroDigitado lido = lerNumeroDigitado(
-            texto, {nomes.value(n - 1), tsc ? TipoNumero::Quantidade : TipoNumero::Contagem});
+        if (lido && texto == lido->campo(n)) continue;
+        if (std::ranges::find(caracteres, n) != caracteres.end()) {
+            // A longer text would move every later field of the fixed record.
+            const bool umCaractere = texto.size() == 1 && texto.front().unicode() < 0x80 &&
+                                     texto.front().isLetterOrNumber();
+            if (!umCaractere)
+                return QStringLiteral(
+                           "%1: \"%2\" precisa ser um só caractere (letra ou algarismo).")
+                    .arg(nomes.value(n - 1), digitadoNaMensagem(texto.trimmed()));
+            continue;
+        }
+        if (std::ranges::find(numeros, n) == numeros.end()) continue;
+        RegraNumero regra{nomes.value(n - 1), tsc ? TipoNumero::Quantidade : TipoNumero::Contagem};
+        // The Datamax record holds three digits: a fourth would move every later field.
+        if (!tsc) regra.maximo = 999;
+        const NumeroDigitado lido = lerNumeroDigitado(texto, regra);
         if (!lido.ok()) return lido.erro;
         if (texto.contains(QLatin1Char(',')))
             texto = QString::number(lido.valor, 'f', QLocale::FloatingPointShortest);

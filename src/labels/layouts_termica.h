@@ -52,8 +52,9 @@ inline LayoutTermica lerPadrao(Database& db, TabelaTermica tabela) {
 void gravarLayout(Database& db, TabelaTermica tabela, const LayoutTermica& layout,
                   CopiaTermica copia = CopiaTermica::EmUso);
 // The window's save of the layout in use: as gravarLayout, only while the table still holds
-// `lido`, the layout the window read, compared in the save's transaction. False, having written
-// nothing, when another machine saved another layout since. Throws DbError.
+// `lido`, the layout the window read, compared in the save's transaction; only the fields that
+// differ from `lido` are written. False, having written nothing, when another machine saved
+// another layout since. Throws DbError.
 bool regravarLayout(Database& db, TabelaTermica tabela, const LayoutTermica& lido,
                     const LayoutTermica& layout);
 
@@ -63,8 +64,11 @@ bool descricaoDatamaxValida(const LayoutTermica& layout);
 
 // The fields the printers read as numbers (positions, sizes), as the operator typed them: each
 // is read with the typed-number reader and kept with a point ("1,5" becomes "1.5", which the
-// label routines read as 1.5). The message of the first field that does not read (an empty one
-// reads as 0), naming it; empty when every one reads.
-QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout);
+// label routines read as 1.5). A Datamax position must fit the record's three digits, and its
+// font and multipliers be one letter or digit each. The message of the first field that does not
+// read (an empty number reads as 0) or does not fit, naming it; empty when every one is right.
+// With `lido`, a field equal to it is not the operator's typing: it is kept as stored, unchecked.
+QString conferirNumerosLayout(TabelaTermica tabela, LayoutTermica& layout,
+                              const LayoutTermica* lido = nullptr);
 
 } // namespace kv

@@ -28,10 +28,14 @@ RodadaEtiquetas::RodadaEtiquetas(App& app) : app_(app) {
         if (!termicaEscolhida(app_)) return;
     }
     selecionar_impressora_termica(app_.paths(), app_.impressoras());
+    // One copy, upright, whatever another window's job left set; the run sets its own copies.
+    app_.impressora().novoTrabalho();
     iniciada_ = true;
 }
 
 RodadaEtiquetas::~RodadaEtiquetas() {
+    // The run's copy count does not reach the next job of another window.
+    if (iniciada_) app_.impressora().novoTrabalho();
     VOLTA_IMPRESSORA_PADRAO(app_.impressoras(), app_.state.impressora_padrao);
 }
 

@@ -11,8 +11,8 @@ inline constexpr char kPrecisaImpressoraTermica[] =
 // A run of labels on the Windows label printer. Opening it makes the printer named in
 // "C:\TVL\TERMICA.DAD" current; while that file is missing it says so and shows the set-up
 // window "TERMICA", and when the operator leaves that window without choosing a printer the run
-// does not start. Closing it, whatever happened in between, makes the default printer current
-// again.
+// does not start. A run starts from one copy, upright; closing it, whatever happened in between,
+// makes the default printer current again and leaves one copy, upright, for the next job.
 class RodadaEtiquetas {
 public:
     explicit RodadaEtiquetas(App& app);

@@ -61,6 +61,7 @@ bool enviarTrabalhos(ImpressoraTexto& impressora, const std::vector<TrabalhoText
             if (apos == AposRecusa::Parar) break;
         }
     }
+    impressora.novoTrabalho();
     return todos;
 }
 

@@ -59,7 +59,8 @@ std::vector<TrechoDisposto> disporTexto(const std::vector<TrechoTexto>& trechos,
 // The program's printer used as a text device, the way the label routines drive it: the font,
 // the copy count, text that ends the line or goes on on the same line, and the end of a
 // document, which sends what was printed since the last end to the current printer. Font,
-// bold, italic and copy count stay from one document to the next.
+// bold, italic, copy count and orientation stay from one document to the next; the copy count
+// and the orientation end with the print job (novoTrabalho).
 class ImpressoraTexto {
 public:
     explicit ImpressoraTexto(Impressoras& impressoras);
@@ -72,7 +73,7 @@ public:
     void negrito(bool ligado) { negrito_ = ligado; }
     void italico(bool ligado) { italico_ = ligado; }
     void sublinhado(bool ligado) { sublinhado_ = ligado; }
-    // Kept for the next documents; the printer's own page otherwise.
+    // Kept for the next documents of the job; upright otherwise.
     void orientacao(QPageLayout::Orientation o) { orientacao_ = o; }
     // The next text begins at this column of its line (from 1, in widths of the font's "0"),
     // as a tab stop does.
@@ -84,6 +85,13 @@ public:
     void semRealces() {
         negrito_ = italico_ = sublinhado_ = false;
         copias_ = 1;
+    }
+    // What every print job starts from: one copy, upright. The shared printing pieces call it
+    // as a label run starts and as a label run or enviarTrabalhos ends, so that the copy count
+    // or the orientation one window's job set does not reach the next job of any window.
+    void novoTrabalho() {
+        copias_ = 1;
+        orientacao_ = QPageLayout::Portrait;
     }
     // Prints the text and ends the line; without text, an empty line.
     void linha(const QString& texto = {});
@@ -126,8 +134,9 @@ enum class AposRecusa {
 };
 
 // Sends each job to the printer as its own document, every piece in its own font: no font,
-// bold, italic or underline an earlier document left set reaches it. False when a job was
-// refused, with the first reason in *erro.
+// bold, italic or underline an earlier document left set reaches it. The copy count and the
+// orientation set before the call hold for every job, and end with the call. False when a job
+// was refused, with the first reason in *erro.
 bool enviarTrabalhos(ImpressoraTexto& impressora, const std::vector<TrabalhoTexto>& trabalhos,
                      QString* erro = nullptr, AposRecusa apos = AposRecusa::Seguir);
 

@@ -96,6 +96,8 @@ const QByteArray kLinhaFeijaoPromocao = "MERCADO BOM PRECO             789100000
 
 const QString kGeradas = QStringLiteral("AS ETIQUETAS FORAM GERADAS NO ARQUIVO C:\\ALLEGRO.TXT");
 const QString kNenhum = QStringLiteral("NENHUM PRODUTO FOI SELECIONADO...");
+const QString kNenhumaGerada =
+    QStringLiteral("NENHUMA ETIQUETA FOI GERADA: OS PRODUTOS MARCADOS NÃO FORAM ENCONTRADOS.");
 
 class ArquivoAllegroTest : public EtiquetasFixture {
 protected:
@@ -225,17 +227,30 @@ TEST_F(ArquivoAllegroTest, GeneralListingWritesEachRowsCountAndStoresIt) {
     esperarAviso(kGeradas);
 }
 
-TEST_F(ArquivoAllegroTest, GeneralListingWithNothingCountedLeavesAnEmptyFile) {
+// A batch that gives no line is no new batch: the single labels waiting for the outside
+// program stay in the file, and the caller is told nothing was printed.
+TEST_F(ArquivoAllegroTest, ABatchWithNoLineLeavesTheWaitingLabelsInTheFile) {
     gravarConteudo("LINHA QUE ESPERA\r\n");
 
-    datamax1(app(), {{kArrozAllegro.codigo, QStringLiteral("0")},
-                     {kFeijaoAllegro.codigo, QString()},
-                     {kLeiteAllegro.codigo, QStringLiteral("abc")}});
-
-    EXPECT_TRUE(QFile::exists(caminho()));
-    EXPECT_EQ(conteudo(), QByteArray());
+    EXPECT_FALSE(datamax1(app(), {{kArrozAllegro.codigo, QStringLiteral("0")},
+                                  {kFeijaoAllegro.codigo, QString()},
+                                  {kLeiteAllegro.codigo, QStringLiteral("abc")},
+                                  {kSemProdutoAllegro, QStringLiteral("2")}}));
+    EXPECT_EQ(conteudo(), QByteArray("LINHA QUE ESPERA\r\n"));
     esperarAviso(kNenhum);
     EXPECT_EQ(etiquetasGravadas(kArrozAllegro.codigo), 7);
+
+    store.dialogs().clear();
+    EXPECT_FALSE(datamax1_1(app(), {{kSemProdutoAllegro, {}}}));
+    EXPECT_EQ(conteudo(), QByteArray("LINHA QUE ESPERA\r\n"));
+    esperarAviso(kNenhumaGerada);
+
+    // Nor is a file made where none was.
+    ASSERT_TRUE(QFile::remove(caminho()));
+    store.dialogs().clear();
+    EXPECT_FALSE(datamax1_1(app(), {}));
+    EXPECT_FALSE(QFile::exists(caminho()));
+    esperarAviso(kNenhumaGerada);
 }
 
 TEST_F(ArquivoAllegroTest, AFileThatCannotBeWrittenIsReportedAndNothingIsKept) {

@@ -1,7 +1,9 @@
 #include "common/conflito.h"
 #include "labels/GERALPRD.h"
 #include "labels/geral_produtos.h"
+#include "labels/servico_etiquetas.h"
 #include "platform/db.h"
+#include "platform/files.h"
 #include "platform/grid.h"
 #include "registers/loja_registros.h"
 #include "startup/Estoque.h"
@@ -530,6 +532,33 @@ TEST_F(GeralprdTest, TheThermalButtonHandsOverTheCountedRows) {
     EXPECT_EQ(p.linhas[0].contagem, "2");
     EXPECT_EQ(p.linhas[1].codigo, "789000000099");
     EXPECT_EQ(p.linhas[1].contagem, "1");
+}
+
+// The label text file (item 29 kind 1) through the real label routines: the only product
+// counted was deleted by another machine since the listing, so the batch has no line and the
+// single labels waiting for the outside program stay in the file.
+TEST_F(GeralprdTest, AThermalRunWithNoLineKeepsTheLabelsWaitingInTheFile) {
+    EtiquetasKavron servico(app());
+    app().windows().add(QStringLiteral("GERALPRD"),
+                        [&] { return new GERALPRD(app(), processos, servico); });
+    app().state.itens_configuracao[28] = QStringLiteral("C:\\1");
+    const QString allegro = store.driveC() + QStringLiteral("/ALLEGRO.TXT");
+    ASSERT_TRUE(writeTextFile(allegro, {QStringLiteral("LINHA QUE ESPERA")}));
+    GERALPRD* w = listar();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    int linha = 0;
+    for (int r = 1; r <= w->grade()->maxRows() && !linha; ++r)
+        if (w->grade()->text(r, geral::kCodigo).startsWith(QLatin1String("789000000022")))
+            linha = r;
+    ASSERT_GT(linha, 0);
+    test::digitarNaCelula(w->grade(), linha, geral::kEtiquetas, QStringLiteral("2"));
+    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = '789000000022'");
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("Etiq. Impressora Térmica"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{"NENHUM PRODUTO FOI SELECIONADO..."});
+    EXPECT_EQ(readTextFile(allegro), QStringList{"LINHA QUE ESPERA"});
+    app().windows().unload(QStringLiteral("GERALPRD"));
 }
 
 TEST_F(GeralprdTest, MarcarTodosWritesTheGridOnly) {

@@ -4,6 +4,7 @@
 #include "labels/schema.h"
 #include "labels/servico_etiquetas.h"
 #include "platform/files.h"
+#include "platform/impressora_texto.h"
 #include "platform/ini.h"
 #include "product/pproduto_fixture.h"
 #include "support/arquivos_teste.h"
@@ -159,6 +160,39 @@ TEST_F(ServicoEtiquetasTest, AChangedPriceListingsRunThatFailedDoesNotGoOnToTheR
         EXPECT_TRUE(store.dialogs().texts().join(' ').contains("Ocorreu o erro"));
         impressora->falharProximo.clear();
     }
+}
+
+// Two print jobs in a row on the printer every window shares: the copy count of a label run
+// does not reach the order sheet printed next, nor the turn another window left set the label
+// run after it.
+TEST_F(ServicoEtiquetasTest, APrintJobStartsFromOneCopyUprightWhateverTheLastOneSet) {
+    item(29, QStringLiteral("C:\\ 2"));
+    item(73, QStringLiteral("S"));
+    const auto folha = [] {
+        TrechoTexto t;
+        t.texto = QStringLiteral("PEDIDO 1");
+        t.fimDeLinha = true;
+        return std::vector<TrabalhoTexto>{{t}};
+    };
+    store.dialogs().typed(QStringLiteral("3"));
+    servico.imprimir(pedido(Janela::pproduto, Botao::EtiqM));
+    ASSERT_EQ(impressora->documentos.size(), 1u);
+    EXPECT_EQ(impressora->documentos.back().copias, 3);
+    ASSERT_TRUE(enviarTrabalhos(app().impressora(), folha()));
+    ASSERT_EQ(impressora->documentos.size(), 2u);
+    EXPECT_EQ(impressora->documentos.back().impressora, kImpressoraPadrao);
+    EXPECT_EQ(impressora->documentos.back().copias, 1);
+
+    // A window that turned the page and printed on its own.
+    app().impressora().orientacao(QPageLayout::Landscape);
+    app().impressora().linha(QStringLiteral("LISTAGEM"));
+    ASSERT_TRUE(app().impressora().fimDocumento());
+    store.dialogs().typed(QStringLiteral("1"));
+    servico.imprimir(pedido(Janela::pproduto, Botao::EtiqM));
+    ASSERT_EQ(impressora->documentos.size(), 4u);
+    EXPECT_EQ(impressora->documentos.back().impressora, kImpressoraTermica);
+    EXPECT_EQ(impressora->documentos.back().orientacao, QPageLayout::Portrait);
+    EXPECT_EQ(impressora->documentos.back().copias, 1);
 }
 
 TEST_F(ServicoEtiquetasTest, StartingLabelsEndsTheOpenDocumentOrStartsANewLabelFile) {

@@ -5,6 +5,7 @@
 #include "labels/schema.h"
 #include "platform/grid.h"
 #include "platform/ini.h"
+#include "platform/printers.h"
 
 #include "common/recording_runner.h"
 #include "labels/etiquetas_fixture.h"
@@ -15,9 +16,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -261,7 +265,8 @@ TEST_F(TermicaJanelaTest, TheWindowHasItsControls) {
     EXPECT_EQ(w->Check1->text(), QStringLiteral("Virar 180º"));
     EXPECT_EQ(w->grid1->text(1, 1), QStringLiteral("PRIMEIRA_LINHA"));
     EXPECT_EQ(w->Grid2->text(19, 1), QStringLiteral("orientacao"));
-    EXPECT_EQ(w->Combo1->count(), 2);
+    EXPECT_EQ(w->Combo1->itemText(2), QStringLiteral("COM1"));
+    EXPECT_EQ(w->Combo1->count(), 6);
     EXPECT_EQ(w->Combo2->itemText(4), QStringLiteral("LPT1"));
     for (const char* nome : {"Text1", "Text2", "Text3", "Text4"})
         EXPECT_TRUE(w->findChild<QPlainTextEdit*>(QString::fromLatin1(nome))->isReadOnly());
@@ -269,7 +274,7 @@ TEST_F(TermicaJanelaTest, TheWindowHasItsControls) {
 
 TEST_F(TermicaJanelaTest, APortTheListDoesNotHoldLeavesTheFirstEntrySelected) {
     LayoutTermica l = layoutDeFabrica(TabelaTermica::TSC);
-    l.porta = 2; // COM1, which the TSC labels know but the window does not list
+    l.porta = 7; // a port no printer of the list answers for
     gravarLayout(termica, TabelaTermica::TSC, l);
     l = layoutDeFabrica(TabelaTermica::Datamax);
     l.porta = 5;
@@ -278,6 +283,85 @@ TEST_F(TermicaJanelaTest, APortTheListDoesNotHoldLeavesTheFirstEntrySelected) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("LPT1"));
     EXPECT_EQ(w->Combo2->currentText(), QStringLiteral("LPT2"));
+}
+
+// A layout saved without the operator choosing a port keeps the stored one: a TSC on a COM port
+// is shown on it, and a port the list does not hold is not turned into its first entry. Saved
+// unchanged, the row stays as stored to the byte; with another field typed, only that field
+// changes.
+TEST_F(TermicaJanelaTest, ASaveKeepsTheStoredPortAndTheFieldsLeftAsTheyWere) {
+    const struct {
+        TabelaTermica tabela;
+        int porta;
+        const char* mostrada; // the entry the port list shows
+        bool digitar;         // the first line typed before the save
+    } casos[] = {
+        {TabelaTermica::TSC, 2, "COM1", false},     {TabelaTermica::TSC, 3, "COM2", true},
+        {TabelaTermica::TSC, 5, "COM4", false},     {TabelaTermica::TSC, 7, "LPT1", false},
+        {TabelaTermica::TSC, 7, "LPT1", true},      {TabelaTermica::Datamax, 3, "COM4", true},
+        {TabelaTermica::Datamax, 9, "COM1", false},
+    };
+    for (const auto& c : casos) {
+        const bool tsc = c.tabela == TabelaTermica::TSC;
+        const QString tabela = tabelaTermica(c.tabela, CopiaTermica::EmUso);
+        SCOPED_TRACE(tabela.toStdString() + " " + std::to_string(c.porta) +
+                     (c.digitar ? " typed" : " unchanged"));
+        LayoutTermica l = layoutDeFabrica(c.tabela);
+        l.porta = c.porta;
+        gravarLayout(termica, c.tabela, l);
+        // An empty text, and a TSC size written with a comma, as another program may leave them.
+        termica.exec(tsc ? QStringLiteral("UPDATE TERMICA1 SET RESERVA_2 = '', PRIMEIRA_X = '20,0'")
+                         : QStringLiteral("UPDATE TERMICA2 SET PRIMEIRA_LINHA = ''"));
+        const auto linha = [&] {
+            QSqlQuery q = termica.query(QStringLiteral("SELECT * FROM %1").arg(tabela));
+            QStringList valores;
+            while (q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    valores << (q.value(i).isNull() ? QStringLiteral("<null>")
+                                                    : q.value(i).toString());
+            return valores;
+        };
+        QStringList esperada = linha();
+        LayoutTermica lido = lerLayout(termica, c.tabela);
+
+        TERMICA* w = abrir();
+        ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
+        test::clicarAba(w, tsc ? QStringLiteral("TSC245") : QStringLiteral("Datamax/Argox"));
+        EXPECT_EQ((tsc ? w->Combo1 : w->Combo2)->currentText(), QString::fromLatin1(c.mostrada));
+        if (c.digitar) {
+            // The first line of the TSC, the description's column of the Datamax.
+            const int campo = tsc ? 1 : 11;
+            const QString valor = tsc ? QStringLiteral("OFERTA") : QStringLiteral("30");
+            const int coluna = int(termica.query(QStringLiteral("SELECT * FROM %1").arg(tabela))
+                                       .record()
+                                       .indexOf(colunasTermica(c.tabela).at(campo)));
+            test::digitarNaCelula(tsc ? w->grid1 : w->Grid2, campo, 2, valor);
+            esperada[coluna] = valor;
+            lido.campos[campo - 1] = valor;
+        }
+        test::clicar(w, QStringLiteral("G&ravar e sair"));
+        EXPECT_TRUE(store.dialogs().messages.isEmpty())
+            << store.dialogs().texts().join('|').toStdString();
+        EXPECT_EQ(carregada(), nullptr);
+        EXPECT_EQ(linha(), esperada);
+        EXPECT_EQ(lerLayout(termica, c.tabela), lido);
+    }
+}
+
+// The operator who does choose the first entry over a port the list does not hold gets it.
+TEST_F(TermicaJanelaTest, AFirstEntryChosenReplacesAPortTheListDoesNotHold) {
+    LayoutTermica l = layoutDeFabrica(TabelaTermica::TSC);
+    l.porta = 7;
+    gravarLayout(termica, TabelaTermica::TSC, l);
+    TERMICA* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::clicarAba(w, QStringLiteral("TSC245"));
+    test::escolherNaCaixa(w->Combo1, QStringLiteral("LPT1"));
+    test::clicar(w, QStringLiteral("G&ravar e sair"));
+    EXPECT_EQ(carregada(), nullptr);
+    EXPECT_EQ(lerLayout(termica, TabelaTermica::TSC).porta, 0);
 }
 
 TEST_F(TermicaJanelaTest, SavingThePrinterWritesItsDeviceNameAlone) {
@@ -439,7 +523,7 @@ TEST_F(TermicaJanelaTest, SavingALayoutTakesTheTurnFromTheCheckBox) {
         Grid* grade = tsc ? w->grid1 : w->Grid2;
         grade->setText(1, 2, QStringLiteral("OFERTA"));
         grade->setText(11, 2, QStringLiteral("40"));
-        grade->setText(13, 2, QString());
+        grade->setText(15, 2, QString()); // a size or position, which may be left empty
         grade->setText(19, 2, QString::fromLatin1(c.linhaOrientacao));
         (tsc ? w->Check1 : w->Check2)->setChecked(c.virar);
         (tsc ? w->Combo1 : w->Combo2)->setCurrentIndex(c.porta);
@@ -448,7 +532,7 @@ TEST_F(TermicaJanelaTest, SavingALayoutTakesTheTurnFromTheCheckBox) {
         LayoutTermica esperado = layoutDeFabrica(c.tabela);
         esperado.campos[0] = QStringLiteral("OFERTA");
         esperado.campos[10] = QStringLiteral("40");
-        esperado.campos[12] = QString();
+        esperado.campos[14] = QString();
         esperado.porta = c.porta;
         esperado.orientacao = c.virar ? 1 : 0;
         EXPECT_EQ(lerLayout(termica, c.tabela), esperado);
@@ -541,6 +625,104 @@ TEST_F(TermicaJanelaTest, ADatamaxDescriptionBelowRow200IsRefusedAndNothingSaved
     EXPECT_EQ(lerLayout(termica, TabelaTermica::Datamax).campo(10), QStringLiteral("200"));
     EXPECT_EQ(lerLayout(termica, TabelaTermica::Datamax).campo(1), QStringLiteral("NAO GRAVAR"));
     EXPECT_EQ(carregada(), nullptr);
+}
+
+// Each field of a Datamax record has its fixed width: a font or multiplier of other than one
+// letter or digit, or a position of more than three digits, is refused on saving with the field
+// named, and nothing is stored; the window stays open. The test label refuses it too.
+TEST_F(TermicaJanelaTest, ADatamaxFieldThatDoesNotFitItsRecordIsRefused) {
+    const QStringList nomes = nomesCamposTermica(TabelaTermica::Datamax);
+    const struct {
+        int campo;
+        const char* digitado;
+        const char* porque; // nullptr: accepted
+    } casos[] = {
+        {2, "10", "precisa ser um só caractere (letra ou algarismo)"},
+        {3, "AB", "precisa ser um só caractere (letra ou algarismo)"},
+        {9, "Á", "precisa ser um só caractere (letra ou algarismo)"},
+        {14, " ", "precisa ser um só caractere (letra ou algarismo)"},
+        {5, "1000", "passa do maior valor aceito (999)"},
+        {11, "1.000", "passa do maior valor aceito (999)"},
+        {18, "12345", "passa do maior valor aceito (999)"},
+        {12, "A", nullptr},
+        {16, "999", nullptr},
+    };
+    const QString arquivo = store.driveC() + QStringLiteral("/lpt1.prn");
+    ASSERT_TRUE(gravar_ini(QStringLiteral("PORTAS"), QStringLiteral("LPT1"), arquivo,
+                           app().paths().resolve(QStringLiteral("C:\\TVL\\PORTAS.INI"))));
+    LayoutTermica l = layoutDeFabrica(TabelaTermica::Datamax);
+    l.porta = int(portasTermica(TabelaTermica::Datamax).indexOf(QStringLiteral("LPT1")));
+    gravarLayout(termica, TabelaTermica::Datamax, l);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const LayoutTermica antes = lerLayout(termica, TabelaTermica::Datamax);
+        TERMICA* w = abrir();
+        ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
+        test::clicarAba(w, QStringLiteral("Datamax/Argox"));
+        test::digitarNaCelula(w->Grid2, c.campo, 2, QString::fromUtf8(c.digitado));
+        store.dialogs().clear();
+        QFile::remove(arquivo);
+        test::clicar(w, QStringLiteral("&Testar"));
+        test::clicar(w, QStringLiteral("G&ravar e sair"));
+        if (!c.porque) {
+            EXPECT_TRUE(store.dialogs().messages.isEmpty())
+                << store.dialogs().texts().join('|').toStdString();
+            EXPECT_TRUE(QFile::exists(arquivo));
+            EXPECT_EQ(lerLayout(termica, TabelaTermica::Datamax).campo(c.campo),
+                      QString::fromUtf8(c.digitado));
+            EXPECT_EQ(carregada(), nullptr);
+            continue;
+        }
+        const QString mensagem =
+            QStringLiteral("%1: \"%2\" %3.")
+                .arg(nomes.at(c.campo - 1), QString::fromUtf8(c.digitado).trimmed(),
+                     QString::fromUtf8(c.porque));
+        EXPECT_EQ(store.dialogs().texts(), (QStringList{mensagem, mensagem}));
+        EXPECT_FALSE(QFile::exists(arquivo));
+        EXPECT_EQ(lerLayout(termica, TabelaTermica::Datamax), antes);
+        EXPECT_EQ(carregada(), w);
+        if (TERMICA* aberta = carregada()) aberta->Command1[1]->click();
+    }
+}
+
+// The label printer's name is read back from the file in Windows-1252: a name the file cannot
+// hold is refused with the printer named, the file and the window stay; an accented name that
+// it holds is stored and found again by the label runs.
+TEST_F(TermicaJanelaTest, APrinterNameTheFileCannotHoldIsRefused) {
+    const QString estranha = QStringLiteral("Zebra Łódź");
+    const QString acentuada = QStringLiteral("Etiquetadora Gôndola");
+    app().usarImpressoras(std::make_unique<Impressoras>(
+        QStringList{kv::test::kImpressoraPadrao, estranha, acentuada}, kv::test::kImpressoraPadrao,
+        QStringList{QStringLiteral("ipp://escritorio/laser"), QStringLiteral("usb://Zebra"),
+                    QStringLiteral("usb://Gondola")}));
+    escolherTermica(QStringLiteral("Argox OS-214"));
+    const auto escolher = [&](TERMICA* w, const QString& nome, const QString& porta) {
+        const QList<QListWidgetItem*> achadas =
+            w->List1->findItems(nome + QStringLiteral(" ON ") + porta, Qt::MatchExactly);
+        ASSERT_EQ(achadas.size(), 1);
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                          w->List1->visualItemRect(achadas.first()).center());
+        test::atalhoAlt(w, QStringLiteral("&Gravar e sair"));
+        QTest::qWait(100);
+    };
+    TERMICA* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    escolher(w, estranha, QStringLiteral("usb://Zebra"));
+    ASSERT_EQ(store.dialogs().messages.size(), 1);
+    EXPECT_TRUE(store.dialogs().texts().first().contains(QStringLiteral("\"Zebra Łódź\"")))
+        << store.dialogs().texts().first().toStdString();
+    EXPECT_EQ(conteudoDad(), QByteArray("Argox OS-214\r\n"));
+    EXPECT_EQ(carregada(), w);
+
+    store.dialogs().clear();
+    escolher(w, acentuada, QStringLiteral("usb://Gondola"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty());
+    EXPECT_EQ(carregada(), nullptr);
+    EXPECT_EQ(selecionar_impressora_termica(app().paths(), app().impressoras()),
+              ImpressoraTermica::Selecionada);
+    EXPECT_EQ(app().impressoras().atual(), acentuada);
 }
 
 TEST_F(TermicaJanelaTest, EachNoteIsPrintedUnderItsTitleOnTheCurrentPrinter) {

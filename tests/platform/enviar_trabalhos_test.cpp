@@ -114,4 +114,23 @@ TEST(EnviarTrabalhosTest, ARefusedJobIsReportedAndStopsOnlyThePagesOfOnePrintout
     }
 }
 
+// A listing sent turned and in two copies holds both for all its jobs; the next print job, of
+// whatever window, starts from one copy, upright.
+TEST(EnviarTrabalhosTest, TheCopiesAndTurnSetForACallEndWithIt) {
+    Impressoras impressoras({QStringLiteral("Laser")}, QStringLiteral("Laser"));
+    ImpressoraGravada impressora(impressoras);
+    impressora.orientacao(QPageLayout::Landscape);
+    impressora.copias(2);
+    ASSERT_TRUE(enviarTrabalhos(impressora, trabalhosNomeados({"1", "2"})));
+    impressora.linha(QStringLiteral("PEDIDO"));
+    ASSERT_TRUE(impressora.fimDocumento());
+    ASSERT_EQ(impressora.documentos.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(impressora.documentos[i].orientacao, QPageLayout::Landscape) << i;
+        EXPECT_EQ(impressora.documentos[i].copias, 2) << i;
+    }
+    EXPECT_EQ(impressora.documentos[2].orientacao, QPageLayout::Portrait);
+    EXPECT_EQ(impressora.documentos[2].copias, 1);
+}
+
 } // namespace

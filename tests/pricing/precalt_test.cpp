@@ -1,5 +1,7 @@
 #include "common/conflito.h"
+#include "labels/servico_etiquetas.h"
 #include "platform/db.h"
+#include "platform/files.h"
 #include "platform/grid.h"
 #include "platform/money.h"
 #include "pricing/PRECALT.h"
@@ -7,6 +9,7 @@
 #include "pricing/precos_alterados.h"
 #include "registers/loja_registros.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
 #include "support/outra_maquina.h"
 #include "support/relatorios_gravados.h"
 
@@ -422,6 +425,36 @@ TEST_F(PrecaltTest, AProductWithAShortCodeIsLabelledAndReleasedUnderItsCode) {
               QStringList{"2"});
     EXPECT_TRUE(store.dialogs().texts().filter("outra máquina").isEmpty())
         << store.dialogs().texts().join('|').toStdString();
+}
+
+// The label text file (item 29 kind 1) through the real label routines: the only marked
+// product was deleted by another machine since the listing, so no label is written. The labels
+// waiting in the file stay, the operator is told nothing was generated, and nothing is released.
+TEST_F(PrecaltTest, AThermalRunThatWritesNoLabelReleasesNothing) {
+    EtiquetasKavron servico(app());
+    app().windows().add(QStringLiteral("PRECALT"),
+                        [&] { return new PRECALT(app(), processos, servico); });
+    app().state.itens_configuracao[28] = QStringLiteral("C:\\1");
+    const QString allegro = store.driveC() + QStringLiteral("/ALLEGRO.TXT");
+    ASSERT_TRUE(writeTextFile(allegro, {QStringLiteral("LINHA QUE ESPERA")}));
+    PRECALT* w = listar();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    ASSERT_TRUE(w->grade()->text(1, 1).startsWith("000000000102"));
+    test::clicarCelula(w->grade(), 1, 3);
+    ASSERT_EQ(marcas(*w->grade()).value(0), "X");
+    db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = '000000000102'");
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("&Etiq.Impr.Térmica"));
+    EXPECT_EQ(store.dialogs().texts(),
+              QStringList{"NENHUMA ETIQUETA FOI GERADA: OS PRODUTOS MARCADOS NÃO FORAM "
+                          "ENCONTRADOS."});
+    EXPECT_EQ(readTextFile(allegro), QStringList{"LINHA QUE ESPERA"});
+    QStringList esperados = kMetodosIniciais;
+    esperados.removeAt(1);
+    EXPECT_EQ(metodos(), esperados);
+    EXPECT_EQ(marcas(*w->grade()).value(0), "X");
+    app().windows().unload(QStringLiteral("PRECALT"));
 }
 
 TEST_F(PrecaltTest, TheShelfTagsPrintTheMarkedRowsThenReleaseAndRebuild) {
