@@ -366,6 +366,13 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         return r;
     }
     if (!codigoGravavel(codigo)) return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
+    // The unit and the tax situation by the product record's own rules: a row stored here is
+    // one the record can save again.
+    if (const QString recusa = recusaUnidade(p.unidade, app.state.unidades_validas);
+        !recusa.isEmpty())
+        return recusaFicha(recusa, Dialogs::Icon::Critical);
+    if (!situacaoTributariaAceita(p.situacao_tributaria))
+        return recusaFicha(QString::fromUtf8(kSituacaoForaDaFaixa), Dialogs::Icon::Warning);
 
     Database& db = app.mercado();
     const QDateTime agora = app.clock().now();

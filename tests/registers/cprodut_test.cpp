@@ -82,6 +82,7 @@ protected:
     static void preencher(cprodut* w, const QString& codigo, const QString& descricao) {
         if (!codigo.isEmpty()) digitarCodigo(w, codigo);
         digitar(w, 2, descricao);
+        digitar(w, 5, QStringLiteral("UN"));
         digitar(w, 6, QStringLiteral("1"));
         digitar(w, 9, QStringLiteral("2.00"));
         digitar(w, 10, QStringLiteral("3.50"));
@@ -354,6 +355,61 @@ TEST_F(CprodutTest, DescriptionAndTaxSituationAreCheckedAsTheyAreLeft) {
     EXPECT_EQ(w->Text1[11]->text(), QStringLiteral("CAFE D'OURO"));
 }
 
+// The save takes a unit and a tax situation only as the product record does, the boxes never
+// entered or typed outside the unit list included; the unit list offers only those units.
+TEST_F(CprodutTest, TheSaveTakesOnlyTheUnitsAndTaxSituationsTheRecordTakes) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    QStringList lista;
+    for (int i = 0; i < w->Combo2->count(); ++i)
+        lista << w->Combo2->itemText(i);
+    EXPECT_EQ(lista, app().state.unidades_validas);
+
+    const QString codigo = QStringLiteral("789123456789");
+    const struct {
+        const char* unidade;  // typed, or chosen in the list when it starts with "="
+        const char* situacao; // empty: the box is never entered
+        const char* mensagem; // empty: saved
+    } casos[] = {
+        {"KG", "", "Deve estar entre 1 e 12"},
+        {"XYZ", "1", "A UNIDADE está INCORRETA."},
+        {"POT", "1", "A UNIDADE está INCORRETA."},
+        {"=CX", "1", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.unidade);
+        digitarNaCaixa(w->Text1[0], QStringLiteral("7891234567895"));
+        digitarNaCaixa(w->Text1[2], QStringLiteral("SUCO DE UVA"));
+        const QString unidade = QString::fromLatin1(c.unidade);
+        if (unidade.startsWith('='))
+            escolherNaCaixa(w->Combo2, unidade.mid(1));
+        else
+            digitarNaCaixa(w->Text1[5], unidade, Qt::Key_unknown);
+        if (*c.situacao) digitarNaCaixa(w->Text1[6], QString::fromLatin1(c.situacao));
+        digitarNaCaixa(w->Text1[9], QStringLiteral("2.00"));
+        digitarNaCaixa(w->Text1[10], QStringLiteral("3.50"));
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        if (mensagem.isEmpty()) {
+            EXPECT_TRUE(dialogos().messages.isEmpty())
+                << dialogos().texts().join('|').toStdString();
+            EXPECT_EQ(coluna(codigo, "UNIDADE").toString(), unidade.mid(1));
+            EXPECT_EQ(coluna(codigo, "SITUACAOTRIBUTARIA").toString(), QStringLiteral("1"));
+            continue;
+        }
+        EXPECT_EQ(dialogos().texts(), QStringList{mensagem});
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo}),
+            0);
+        // The typing is kept for the operator to mend.
+        EXPECT_EQ(w->Text1[5]->text(), unidade);
+        EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("SUCO DE UVA"));
+    }
+}
+
 TEST_F(CprodutTest, CostPriceAndMarginFollowEachOther) {
     cprodut* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -444,6 +500,8 @@ TEST_F(CprodutTest, TheListsAsTheyStandCountAsChosen) {
         SCOPED_TRACE(descricao.toStdString());
         digitarCodigo(w, codigo);
         digitar(w, 2, descricao);
+        digitar(w, 5, QStringLiteral("UN"));
+        digitar(w, 6, QStringLiteral("1"));
         ASSERT_FALSE(w->Combo1[0]->currentText().isEmpty());
         const QString fornecedor = w->Combo1[0]->currentText();
         const QString grupo = w->Combo1[1]->currentText();

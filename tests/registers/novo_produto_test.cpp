@@ -128,6 +128,12 @@ TEST(EntradasDaLista, AlignAndCutEveryField) {
 // The register's data on a new store, on the run's engine.
 class NovoProdutoTest : public test::LojaRegistros {
 protected:
+    void SetUp() override {
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
+        app().state.unidades_validas = {QStringLiteral("UN"), QStringLiteral("KG")};
+    }
+
     void produto(const QString& codigo, const QString& descricao, const QVariant& margem = 30.0,
                  const QString& tabela = QStringLiteral("PRODUTOS")) {
         db().exec(QStringLiteral("INSERT INTO %1 (COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
@@ -567,8 +573,6 @@ TEST_F(NovoProdutoTest, ANewProductUnderADeletedOnesCodeInheritsNoSalesNorLinks)
 TEST_F(NovoProdutoTest, EmptyBoxesStoreBlanksAndZerosAndAnUnknownSupplierNoLink) {
     NovoProduto p = novo("000000000099", "Sabão");
     p.grupo.clear();
-    p.unidade.clear();
-    p.situacao_tributaria.clear();
     p.preco_compra.clear();
     p.preco_venda.clear();
     ASSERT_TRUE(gravarNovoProduto(app(), p));
@@ -577,7 +581,7 @@ TEST_F(NovoProdutoTest, EmptyBoxesStoreBlanksAndZerosAndAnUnknownSupplierNoLink)
                 "ESTOQUEMINIMO, PRECOCOMPRA, PRECOVENDA, PERCENTUALLUCRO, USA_COMPOSICAO, "
                 "METODO FROM PRODUTOS");
     ASSERT_EQ(l.size(), 11);
-    EXPECT_EQ(l.mid(0, 4), QVariantList({" ", " ", " ", " "}));
+    EXPECT_EQ(l.mid(0, 4), QVariantList({" ", "UN", "1", " "}));
     for (int i : {4, 5, 6, 7})
         EXPECT_EQ(l.at(i).toDouble(), 0.0) << i;
     EXPECT_TRUE(l.at(8).isNull());
@@ -640,6 +644,37 @@ TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
                                          "\"0402.10.10\" não é um número válido."));
     EXPECT_EQ(pegadas(), antes);
 
+    // The unit and the tax situation by the product record's rules, whatever the window let
+    // through: a row stored here is one the record can save again.
+    const struct {
+        const char* unidade;
+        const char* situacao;
+        const char* mensagem;
+        Dialogs::Icon icone;
+    } regras[] = {
+        {"XYZ", "1", "A UNIDADE está INCORRETA.", Dialogs::Icon::Critical},
+        {"POT", "1", "A UNIDADE está INCORRETA.", Dialogs::Icon::Critical},
+        {"kg", "1", "A UNIDADE está INCORRETA.", Dialogs::Icon::Critical},
+        {"", "1", "Preciso da UNIDADE.", Dialogs::Icon::Critical},
+        {" ", "1", "Preciso da UNIDADE.", Dialogs::Icon::Critical},
+        {"UN", "", "Deve estar entre 1 e 12", Dialogs::Icon::Warning},
+        {"UN", " ", "Deve estar entre 1 e 12", Dialogs::Icon::Warning},
+        {"KG", "13", "Deve estar entre 1 e 12", Dialogs::Icon::Warning},
+        {"KG", "0", "Deve estar entre 1 e 12", Dialogs::Icon::Warning},
+        {"KG", "1a", "Deve estar entre 1 e 12", Dialogs::Icon::Warning},
+    };
+    for (const auto& c : regras) {
+        SCOPED_TRACE(std::string(c.unidade) + " / " + c.situacao);
+        NovoProduto p = novo("000000054321", "UNIDADE OU SITUACAO");
+        p.unidade = QString::fromLatin1(c.unidade);
+        p.situacao_tributaria = QString::fromLatin1(c.situacao);
+        r = gravarNovoProduto(app(), p);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r.icone, c.icone);
+        EXPECT_EQ(pegadas(), antes);
+    }
+
     // A failure at the last row: the deletes and every row before it are rolled back.
     for (const char* tabela : {"NFISCAL", "COMPOSICAO", "PRODUTOS"}) {
         SCOPED_TRACE(tabela);
@@ -654,7 +689,13 @@ TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
         EXPECT_TRUE(r.mensagem.contains(QStringLiteral("disco cheio")));
         EXPECT_EQ(pegadas(), antes);
     }
-    EXPECT_TRUE(gravarNovoProduto(app(), novo("000000054321", "AGORA VAI")));
+    NovoProduto certo = novo("000000054321", "AGORA VAI");
+    certo.unidade = QStringLiteral(" KG ");
+    certo.situacao_tributaria = QStringLiteral("12");
+    EXPECT_TRUE(gravarNovoProduto(app(), certo));
+    EXPECT_EQ(colunas("SELECT UNIDADE, SITUACAOTRIBUTARIA FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                      {QStringLiteral("000000054321")}),
+              QVariantList({"KG", "12"}));
 }
 
 } // namespace
