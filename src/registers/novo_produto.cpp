@@ -539,12 +539,14 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         gravarLinhaNfiscal(db, entrada);
 
         conferencia.conferir();
-        if (!gravar_auditoria(app, QStringLiteral("Cadastro do PRODUTO ") + descricao))
-            return auditoriaNaoGravadaFicha();
         t.commit();
     } catch (const DbError& e) {
         return falhaGravacaoFicha(e, codigo);
     }
+    // The audit file cannot share the transaction: appended once the product is stored, so that
+    // a failed commit leaves no record. A failed append is told to the operator by
+    // gravar_auditoria; the product stays saved.
+    gravar_auditoria(app, QStringLiteral("Cadastro do PRODUTO ") + descricao);
     return {};
 }
 

@@ -505,6 +505,26 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
               QStringList({QStringLiteral("Cadastro do PRODUTO Café D'Ouro 500g")}));
 }
 
+// The audit file is appended only once the product is stored: a commit that fails leaves
+// neither rows nor an audit record, and the next save writes one.
+TEST_F(NovoProdutoTest, ACommitThatFailsLeavesNoAuditRecord) {
+    const QList<int> antes = pegadas();
+    test::recusarNoCommit(db(), QStringLiteral("PRODUTOS"), QStringLiteral("INSERT"));
+    const ResultadoFicha r = gravarNovoProduto(app(), novo("000000012345", "FEIJAO"));
+    test::permitirCommit(db());
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu o erro: ")))
+        << r.mensagem.toStdString();
+    EXPECT_EQ(pegadas(), antes);
+    EXPECT_TRUE(test::textosAuditoria(store).isEmpty());
+
+    db().exec(db().onServer() ? QStringLiteral("DROP TRIGGER recusa_no_fim ON PRODUTOS")
+                              : QStringLiteral("DROP TRIGGER recusa_no_fim"));
+    ASSERT_TRUE(gravarNovoProduto(app(), novo("000000012345", "FEIJAO")));
+    EXPECT_EQ(test::textosAuditoria(store),
+              QStringList({QStringLiteral("Cadastro do PRODUTO FEIJAO")}));
+}
+
 TEST_F(NovoProdutoTest, ClearsTheRowsOfEveryCodeOfTheSameNumberAndLinksABlankPaddedSupplier) {
     struct Resto {
         const char* codigo;
