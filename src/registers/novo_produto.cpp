@@ -424,8 +424,11 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         // The write lock is held from here: the code and the price-list number cannot be taken
         // by another copy before the commit.
         Transaction t(db);
+        // A group given is registered (kRegraCadastro), now: another machine may have deleted
+        // the one chosen from the list since it was filled.
         ConferenciaProdutos conferencia(db, app.state, {codigo},
-                                        kRegrasPreco | kRegraTributacao | kRegraImpostos);
+                                        kRegrasPreco | kRegraTributacao | kRegraImpostos |
+                                            kRegraCadastro);
         if (const std::optional<ProdutoCadastrado> outro =
                 produtoCadastrado(db, codigo, app.state.tamanho_max_codigo)) {
             ResultadoFicha r = recusaFicha(
@@ -434,6 +437,21 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
                 Dialogs::Icon::Warning);
             r.campo = CampoFicha::Codigo;
             return r;
+        }
+
+        // The supplier chosen is still registered, so that the product gets its link. The list
+        // shows the names as stored, blanks included; the box's text is trimmed.
+        QVariant codigoFornecedor;
+        if (!fornecedor.isEmpty()) {
+            QVariantList valores;
+            codigoFornecedor =
+                db.scalar(QStringLiteral("SELECT CODIGO FROM FORNECEDORES WHERE ") +
+                              condicaoIgual(QStringLiteral("TRIM(FANTASIA)"), fornecedor, valores) +
+                              QStringLiteral(" ORDER BY CODIGO LIMIT 1"),
+                          valores);
+            if (!codigoFornecedor.isValid() || codigoFornecedor.isNull())
+                return recusaFicha(QStringLiteral("Este fornecedor não está cadastrado!"),
+                                   Dialogs::Icon::Warning);
         }
 
         // Rows an earlier product left under the code, in any form of its number.
@@ -511,19 +529,10 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         // runs as a savepoint of this transaction.
         gravarComposicao(db, codigo, linhasDoKit(p.kit));
 
-        if (!fornecedor.isEmpty()) {
-            // The list shows the names as stored, blanks included; the box's text is trimmed.
-            QVariantList valores;
-            const QVariant codigoFornecedor =
-                db.scalar(QStringLiteral("SELECT CODIGO FROM FORNECEDORES WHERE ") +
-                              condicaoIgual(QStringLiteral("TRIM(FANTASIA)"), fornecedor, valores) +
-                              QStringLiteral(" ORDER BY CODIGO LIMIT 1"),
-                          valores);
-            if (codigoFornecedor.isValid() && !codigoFornecedor.isNull())
-                db.exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, "
-                                       "DATA) VALUES (?, ?, ?, ?)"),
-                        {codigoFornecedor, codigo, custo.toDb(), ficha::textoData(hoje)});
-        }
+        if (!fornecedor.isEmpty())
+            db.exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, DATA) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {codigoFornecedor, codigo, custo.toDb(), ficha::textoData(hoje)});
 
         LinhaNfiscal entrada;
         entrada.razao_social = QStringLiteral("Entrada no cadastro");

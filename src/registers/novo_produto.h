@@ -130,12 +130,13 @@ struct NovoProduto {
 
 // Saves the product as a new row, in one transaction: the rows that an earlier product left
 // under the code (in either of its forms) removed first, the product with the next price-list
-// number, its price, cost and sale histories, special prices, kit, supplier link (when the
-// supplier is found), the opening-stock entry "Entrada no cadastro" and the change mark; the
+// number, its price, cost and sale histories, special prices, kit, supplier link (when a
+// supplier is given), the opening-stock entry "Entrada no cadastro" and the change mark; the
 // audit record is appended after the commit. Refused, with nothing written, when the
 // operator may not save products, the code is taken, the unit or the tax situation is not one
-// the product record takes (recusaUnidade, situacaoTributariaAceita) or a typed number is not one
-// its field takes; any failure rolls everything back and says "Ocorreu o erro: ".
+// the product record takes (recusaUnidade, situacaoTributariaAceita), the group or the supplier
+// given is not registered or a typed number is not one its field takes; any failure rolls
+// everything back and says "Ocorreu o erro: ".
 ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p);
 
 } // namespace kv

@@ -410,6 +410,67 @@ TEST_F(CprodutTest, TheSaveTakesOnlyTheUnitsAndTaxSituationsTheRecordTakes) {
     }
 }
 
+// The group and supplier chosen from the lists are checked again when the product is saved:
+// another machine may have deleted them since the lists were filled.
+TEST_F(CprodutTest, AGroupOrSupplierAnotherMachineDeletedIsRefusedAtTheSave) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const QString codigo = QStringLiteral("789123456789");
+    const struct {
+        bool grupo;      // MERCEARIA deleted
+        bool fornecedor; // D'OURO deleted
+        const char* mensagem;
+    } casos[] = {
+        {true, false, "789123456789 FEIJAO: Este grupo não está cadastrado!"},
+        {false, true, "Este fornecedor não está cadastrado!"},
+        {true, true, "Este fornecedor não está cadastrado!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        digitarNaCaixa(w->Text1[0], QStringLiteral("7891234567895"));
+        digitarNaCaixa(w->Text1[2], QStringLiteral("FEIJAO"));
+        digitarNaCaixa(w->Text1[5], QStringLiteral("UN"), Qt::Key_unknown);
+        digitarNaCaixa(w->Text1[6], QStringLiteral("1"));
+        digitarNaCaixa(w->Text1[9], QStringLiteral("2.00"));
+        digitarNaCaixa(w->Text1[10], QStringLiteral("3.50"));
+        escolherNaCaixa(w->Combo1[0], QStringLiteral("D'OURO"));
+        escolherNaCaixa(w->Combo1[1], QStringLiteral("MERCEARIA"));
+        {
+            OutraMaquina outra(store);
+            Database& dela = outra.app.mercado();
+            if (c.grupo) dela.exec(QStringLiteral("DELETE FROM GRUPOS WHERE CODIGO = 1"));
+            if (c.fornecedor)
+                dela.exec(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = 2"));
+        }
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo}),
+            0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC")), 0);
+        EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("FEIJAO"));
+        EXPECT_EQ(w->Text1[4]->text(), QStringLiteral("MERCEARIA"));
+        // Registered again meanwhile.
+        OutraMaquina outra(store);
+        if (c.grupo)
+            outra.app.mercado().exec(
+                QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA')"));
+        if (c.fornecedor)
+            outra.app.mercado().exec(
+                QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, "
+                               "FANTASIA) VALUES (2, 'DOURO LTDA', 'D''OURO')"));
+    }
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(coluna(codigo, "GRUPO").toString(), QStringLiteral("MERCEARIA"));
+    EXPECT_EQ(db().linha(QStringLiteral("SELECT FORNECEDOR, PRODUTO FROM DFORNEC")),
+              QVariantList({2, codigo}));
+}
+
 TEST_F(CprodutTest, CostPriceAndMarginFollowEachOther) {
     cprodut* w = abrir();
     ASSERT_NE(w, nullptr);

@@ -132,6 +132,7 @@ protected:
         LojaRegistros::SetUp();
         if (HasFatalFailure()) return;
         app().state.unidades_validas = {QStringLiteral("UN"), QStringLiteral("KG")};
+        db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA')");
     }
 
     void produto(const QString& codigo, const QString& descricao, const QVariant& margem = 30.0,
@@ -157,7 +158,6 @@ protected:
         p.cod_produto = QString::fromLatin1(codigo);
         p.digito = QStringLiteral("9");
         p.descricao = QString::fromUtf8(descricao);
-        p.fornecedor = QStringLiteral("NINGUÉM");
         p.grupo = QStringLiteral("MERCEARIA");
         p.unidade = QStringLiteral("UN");
         p.situacao_tributaria = QStringLiteral("1");
@@ -505,6 +505,40 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
               QStringList({QStringLiteral("Cadastro do PRODUTO Café D'Ouro 500g")}));
 }
 
+// A group or supplier chosen from a list that another machine deleted since is refused in the
+// save's own transaction: no product with a group nobody has, nor one without its supplier link.
+TEST_F(NovoProdutoTest, AGroupOrSupplierNoLongerRegisteredIsRefused) {
+    db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) VALUES (8, 'X', 'D''OURO')");
+    const QList<int> antes = pegadas();
+    const struct {
+        const char* grupo;
+        const char* fornecedor;
+        const char* mensagem; // empty: saved
+    } casos[] = {
+        {"BEBIDAS", "D'OURO", "000000054321 FEIJAO: Este grupo não está cadastrado!"},
+        {"MERCEARIA", "ATACADO", "Este fornecedor não está cadastrado!"},
+        {"BEBIDAS", "ATACADO", "Este fornecedor não está cadastrado!"},
+        {"mercearia", "d'ouro", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.grupo) + " / " + c.fornecedor);
+        NovoProduto p = novo("000000054321", "FEIJAO");
+        p.grupo = QString::fromUtf8(c.grupo);
+        p.fornecedor = QString::fromUtf8(c.fornecedor);
+        const ResultadoFicha r = gravarNovoProduto(app(), p);
+        if (!*c.mensagem) {
+            ASSERT_TRUE(r) << r.mensagem.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
+        EXPECT_EQ(pegadas(), antes);
+    }
+    EXPECT_EQ(colunas("SELECT FORNECEDOR, PRODUTO FROM DFORNEC"),
+              QVariantList({8, QStringLiteral("000000054321")}));
+}
+
 // The audit file is appended only once the product is stored: a commit that fails leaves
 // neither rows nor an audit record, and the next save writes one.
 TEST_F(NovoProdutoTest, ACommitThatFailsLeavesNoAuditRecord) {
@@ -590,7 +624,7 @@ TEST_F(NovoProdutoTest, ANewProductUnderADeletedOnesCodeInheritsNoSalesNorLinks)
     EXPECT_EQ(linhas("DFORNEC", "PRODUTO", "000000054321"), 1);
 }
 
-TEST_F(NovoProdutoTest, EmptyBoxesStoreBlanksAndZerosAndAnUnknownSupplierNoLink) {
+TEST_F(NovoProdutoTest, EmptyBoxesStoreBlanksAndZerosAndNoSupplierNoLink) {
     NovoProduto p = novo("000000000099", "Sabão");
     p.grupo.clear();
     p.preco_compra.clear();
