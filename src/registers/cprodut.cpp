@@ -945,9 +945,15 @@ void cprodut::sairCaixa(int i) {
             Text1[10]->setText(formatar(precoPorMarkup(custo, margem)));
         break;
     }
-    case 10:
+    case 10: {
         calcularGrid3();
+        // A margin given follows the price, as the save stores it.
+        const Money custo = valorCaixa(Text1[9]->text());
+        const Money preco = valorCaixa(Text1[10]->text());
+        if (!Text1[12]->text().trimmed().isEmpty() && !custo.isZero() && !preco.isZero())
+            Text1[12]->setText(formatar(lucroPorPrecos(custo, preco)));
         break;
+    }
     case 12:
         margem();
         break;
@@ -974,8 +980,7 @@ void cprodut::margem() {
     const Money custo = valorCaixa(Text1[9]->text());
     const Money m = valorCaixa(Text1[12]->text());
     if (!preco.isZero() && !custo.isZero()) {
-        Text1[12]->setText(
-            formatar((preco - custo).times(100).dividedBy(custo.toDoubleForRatio())));
+        Text1[12]->setText(formatar(lucroPorPrecos(custo, preco)));
     } else if (!m.isZero() && preco.isZero() && !custo.isZero()) {
         Text1[10]->setText(formatar(precoPorMarkup(custo, m)));
     } else if (!m.isZero() && !preco.isZero() && custo.isZero()) {

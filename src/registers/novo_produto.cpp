@@ -251,6 +251,10 @@ Money custoPorMarkup(Money preco, Money markup) {
     return (preco - preco.percent(markup.toString(4))).rounded(2);
 }
 
+Money lucroPorPrecos(Money custo, Money preco) {
+    return (preco - custo).times(100).dividedBy(custo.toDoubleForRatio()).rounded(2);
+}
+
 // --- The product list -----------------------------------------------------------------------
 
 std::vector<LinhaListaCadastro> listaCadastro(Database& db) {
@@ -416,6 +420,13 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
     const QString cofins = taxa(p.cofins, QStringLiteral("COFINS"));
     const QString ipi = taxa(p.ipi, QStringLiteral("IPI"));
     if (!leitura.erro.isEmpty()) return recusaFicha(leitura.erro, Dialogs::Icon::Warning);
+    // A margin given is the one of the prices stored, as the box works it out when it is left: a
+    // price or cost typed after the margin does not leave an earlier margin behind, from which
+    // the invoices would suggest sale prices.
+    QVariant lucro(QMetaType(QMetaType::Double));
+    if (!p.percentual_lucro.trimmed().isEmpty())
+        lucro = !custo.isZero() && !venda.isZero() ? lucroPorPrecos(custo, venda).toDoubleForRatio()
+                                                   : margem.valor;
 
     try {
         // Made before the transaction, so that its statements are let go after the rollback
@@ -494,8 +505,7 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
              textoOuBranco(p.descricao_abreviada),
              p.aplicacao.trimmed(),
              QString::number(validade),
-             p.percentual_lucro.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::Double))
-                                                    : QVariant(margem.valor),
+             lucro,
              deposito,
              salao,
              ficha::textoData(hoje),

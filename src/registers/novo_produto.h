@@ -61,6 +61,9 @@ Money valorCaixa(const QString& texto);
 Money precoPorMarkup(Money custo, Money markup);
 // Cost of a sale price with a markup percent: price - price x markup / 100.
 Money custoPorMarkup(Money preco, Money markup);
+// The "% Lucro" of a cost and a price: the markup 100 x (price - cost) / cost, to the cent. The
+// cost is not 0.
+Money lucroPorPrecos(Money custo, Money preco);
 
 // --- The product list -----------------------------------------------------------------------
 
@@ -132,7 +135,8 @@ struct NovoProduto {
 // under the code (in either of its forms) removed first, the product with the next price-list
 // number, its price, cost and sale histories, special prices, kit, supplier link (when a
 // supplier is given), the opening-stock entry "Entrada no cadastro" and the change mark; the
-// audit record is appended after the commit. Refused, with nothing written, when the
+// audit record is appended after the commit. A margin given is stored as the cost and price
+// stored give it (lucroPorPrecos) when both are given. Refused, with nothing written, when the
 // operator may not save products, the code is taken, the unit or the tax situation is not one
 // the product record takes (recusaUnidade, situacaoTributariaAceita), the group or the supplier
 // given is not registered or a typed number is not one its field takes; any failure rolls

@@ -500,6 +500,39 @@ TEST_F(CprodutTest, CostPriceAndMarginFollowEachOther) {
     EXPECT_EQ(w->Text1[9]->text(), QStringLiteral("1.5"));
 }
 
+// A price typed after the margin was worked out takes the margin with it, on the screen and in
+// the stored row, whether the price box is left or the save clicked straight away: the invoices
+// suggest sale prices from the stored margin.
+TEST_F(CprodutTest, APriceTypedAfterTheMarginTakesTheMarginWithIt) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], QStringLiteral("7891234567895"));
+    digitarNaCaixa(w->Text1[2], QStringLiteral("FEIJAO"));
+    digitarNaCaixa(w->Text1[5], QStringLiteral("UN"), Qt::Key_unknown);
+    digitarNaCaixa(w->Text1[6], QStringLiteral("1"));
+    digitarNaCaixa(w->Text1[9], QStringLiteral("2.00"));
+    digitarNaCaixa(w->Text1[10], QStringLiteral("3.50"));
+    digitarNaCaixa(w->Text1[12], QStringLiteral("30"));
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("75.00"));
+    digitarNaCaixa(w->Text1[9], QStringLiteral("10"));
+    EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("17.50"));
+
+    digitarNaCaixa(w->Text1[10], QStringLiteral("3"));
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("-70.00"));
+    EXPECT_EQ(w->grid3->text(1, 3), QStringLiteral("-233.33"));
+
+    digitarNaCaixa(w->Text1[10], QStringLiteral("13"), Qt::Key_unknown);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    const QString codigo = QStringLiteral("789123456789");
+    EXPECT_EQ(Money::fromDb(coluna(codigo, "PRECOCOMPRA")), Money::fromReais(10));
+    EXPECT_EQ(Money::fromDb(coluna(codigo, "PRECOVENDA")), Money::fromReais(13));
+    EXPECT_DOUBLE_EQ(coluna(codigo, "PERCENTUALLUCRO").toDouble(), 30.0);
+}
+
 TEST_F(CprodutTest, TheStockBoxSumsTheTwoPlacesOnlyWhenTheStoreSplitsThem) {
     item(28, QStringLiteral("N"));
     cprodut* w = abrir();

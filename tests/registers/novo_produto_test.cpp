@@ -10,6 +10,7 @@
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 using namespace kv;
@@ -503,6 +504,39 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
                                 149900, "UN", hoje, 0.0}));
     EXPECT_EQ(test::textosAuditoria(store),
               QStringList({QStringLiteral("Cadastro do PRODUTO Café D'Ouro 500g")}));
+}
+
+// A margin given is stored as the cost and the price stored give it; without both, as typed;
+// none given stays none.
+TEST_F(NovoProdutoTest, TheMarginStoredIsTheOneOfThePricesStored) {
+    const struct {
+        const char* custo;
+        const char* venda;
+        const char* margem;
+        std::optional<double> gravada;
+    } casos[] = {
+        {"10", "3", "75", -70.0}, {"10", "13", "30", 30.0},  {"3.33", "4.44", "0", 33.33},
+        {"0", "13", "30", 30.0},  {"10", "0", "12,5", 12.5}, {"10", "3", "", std::nullopt},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.custo) + " " + c.venda + " " + c.margem);
+        const QString codigo = QStringLiteral("%1").arg(++n, 12, 10, QLatin1Char('0'));
+        NovoProduto p = novo("", "MARGEM");
+        p.cod_produto = codigo;
+        p.descricao += QString::number(n);
+        p.preco_compra = QString::fromLatin1(c.custo);
+        p.preco_venda = QString::fromLatin1(c.venda);
+        p.percentual_lucro = QString::fromLatin1(c.margem);
+        ASSERT_TRUE(gravarNovoProduto(app(), p));
+        const QVariant margem =
+            db().scalar("SELECT PERCENTUALLUCRO FROM PRODUTOS WHERE COD_PRODUTO = ?", {codigo});
+        if (!c.gravada) {
+            EXPECT_TRUE(margem.isNull());
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(margem.toDouble(), *c.gravada);
+    }
 }
 
 // A group or supplier chosen from a list that another machine deleted since is refused in the
