@@ -100,6 +100,8 @@ bool unidadePeso(const QString& unidade);
 QString recusaUnidade(const QString& unidade, const QStringList& validas);
 // Whether the record takes a typed tax situation: a whole number from 1 to 12.
 bool situacaoTributariaAceita(const QString& texto);
+// What the record says of a tax situation it does not take.
+inline constexpr char kSituacaoForaDaFaixa[] = "Deve estar entre 1 e 12";
 
 // The price in force: the promotional price while the promotion is on, else the sale price.
 Money precoEmVigor(const FichaProduto& f);

@@ -169,7 +169,7 @@ bool pproduto::campoAceito(int indice) {
         }
     }
     if (indice == 6 && !situacaoTributariaAceita(Text1[6]->text())) {
-        app_.dialogs().warning(QStringLiteral("Deve estar entre 1 e 12"), kTituloPellaro);
+        app_.dialogs().warning(QString::fromUtf8(kSituacaoForaDaFaixa), kTituloPellaro);
         Text1[6]->clear();
         devolverFoco(Text1[6]);
         return false;

@@ -69,11 +69,14 @@ void pintarCprodut(QWidget* w, const QColor& fundo, const QColor& texto = kPreto
     w->setPalette(p);
 }
 
-// The fixed units the unit list offers at every activation.
-const QStringList& unidadesFixas() {
-    static const QStringList u = {"UN", "KG", "CX", "FD",  "FAR", "SAC", "AMA",
-                                  "M.", "MT", "L.", "LIT", "LAT", "POT"};
-    return u;
+// The units the unit list offers: the ones the save takes, up to the first empty one.
+QStringList unidadesDaLista(const RunState& s) {
+    QStringList unidades;
+    for (const QString& u : s.unidades_validas) {
+        if (u.isEmpty()) break;
+        unidades << u;
+    }
+    return unidades;
 }
 
 QString formatar(Money m) {
@@ -516,11 +519,7 @@ void cprodut::Form_Load() {
         avisar(QStringLiteral("Ocorreu o erro: ") + e.message(), Dialogs::Icon::Warning);
     }
     Text1[11]->setToolTip(QStringLiteral("Máx. de %1 dígitos").arg(s.tamanho_max_codigo));
-    QStringList unidades;
-    for (const QString& u : s.unidades_validas) {
-        if (u.isEmpty()) break;
-        unidades << u;
-    }
+    const QStringList unidades = unidadesDaLista(s);
     Combo2->addItems(unidades);
     Text1[5]->setToolTip(unidades.join(QStringLiteral(", ")));
 }
@@ -658,7 +657,7 @@ void cprodut::LERCOMBO() {
     }
     escolher(Combo1[1], grupoEscolhido);
     Combo2->clear();
-    Combo2->addItems(unidadesFixas());
+    Combo2->addItems(unidadesDaLista(app_.state));
     Combo2->setCurrentIndex(0);
     caixasDasListas();
 }
@@ -949,10 +948,8 @@ void cprodut::sairCaixa(int i) {
         break;
     }
     case 6: {
-        const NumeroDigitado n = lerNumeroDigitado(
-            caixa->text(), {QStringLiteral("S.Trib."), TipoNumero::Contagem, false, true});
-        if (!n.ok() || n.valor < 1 || n.valor > 12) {
-            avisar(QStringLiteral("Deve estar entre 1 e 12"), Dialogs::Icon::Warning);
+        if (!situacaoTributariaAceita(caixa->text())) {
+            avisar(QString::fromUtf8(kSituacaoForaDaFaixa), Dialogs::Icon::Warning);
             caixa->clear();
             irPara(caixa);
         }
@@ -965,9 +962,15 @@ void cprodut::sairCaixa(int i) {
             Text1[10]->setText(formatar(precoPorMarkup(custo, margem)));
         break;
     }
-    case 10:
+    case 10: {
         calcularGrid3();
+        // A margin given follows the price, as the save stores it.
+        const Money custo = valorCaixa(Text1[9]->text());
+        const Money preco = valorCaixa(Text1[10]->text());
+        if (!Text1[12]->text().trimmed().isEmpty() && !custo.isZero() && !preco.isZero())
+            Text1[12]->setText(formatar(lucroPorPrecos(custo, preco)));
         break;
+    }
     case 12:
         margem();
         break;
@@ -999,8 +1002,7 @@ void cprodut::margem() {
     const Money custo = valorCaixa(Text1[9]->text());
     const Money m = valorCaixa(Text1[12]->text());
     if (!preco.isZero() && !custo.isZero()) {
-        Text1[12]->setText(
-            formatar((preco - custo).times(100).dividedBy(custo.toDoubleForRatio())));
+        Text1[12]->setText(formatar(lucroPorPrecos(custo, preco)));
     } else if (!m.isZero() && preco.isZero() && !custo.isZero()) {
         Text1[10]->setText(formatar(precoPorMarkup(custo, m)));
     } else if (!m.isZero() && !preco.isZero() && custo.isZero()) {
@@ -1125,7 +1127,8 @@ bool cprodut::teclaCaixa(int i, QKeyEvent* tecla) {
         return true;
     }
     if ((k == Qt::Key_Down || k == Qt::Key_Up) && (i == 6 || i == 5)) {
-        const int maximo = i == 6 ? 12 : 9;
+        const int maximo =
+            i == 6 ? 12 : std::clamp(static_cast<int>(unidadesDaLista(app_.state).size()), 1, 9);
         contador_geral_ = std::clamp(contador_geral_ + (k == Qt::Key_Down ? 1 : -1), 1, maximo);
         if (i == 6) {
             Text1[6]->setText(QString::number(contador_geral_));

@@ -275,6 +275,10 @@ Money custoPorMarkup(Money preco, Money markup) {
     return (preco - preco.percent(markup.toString(4))).rounded(2);
 }
 
+Money lucroPorPrecos(Money custo, Money preco) {
+    return (preco - custo).times(100).dividedBy(custo.toDoubleForRatio()).rounded(2);
+}
+
 // --- The product list -----------------------------------------------------------------------
 
 std::vector<LinhaListaCadastro> listaCadastro(Database& db) {
@@ -390,6 +394,13 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         return r;
     }
     if (!codigoGravavel(codigo)) return {false, {}, {}, Dialogs::Icon::None, CampoFicha::Codigo};
+    // The unit and the tax situation by the product record's own rules: a row stored here is
+    // one the record can save again.
+    if (const QString recusa = recusaUnidade(p.unidade, app.state.unidades_validas);
+        !recusa.isEmpty())
+        return recusaFicha(recusa, Dialogs::Icon::Critical);
+    if (!situacaoTributariaAceita(p.situacao_tributaria))
+        return recusaFicha(QString::fromUtf8(kSituacaoForaDaFaixa), Dialogs::Icon::Warning);
 
     Database& db = app.mercado();
     const QDateTime agora = app.clock().now();
@@ -450,6 +461,13 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
     const QString cofins = taxa(p.cofins, QStringLiteral("COFINS"));
     const QString ipi = taxa(p.ipi, QStringLiteral("IPI"));
     if (!leitura.erro.isEmpty()) return recusaFicha(leitura.erro, Dialogs::Icon::Warning);
+    // A margin given is the one of the prices stored, as the box works it out when it is left: a
+    // price or cost typed after the margin does not leave an earlier margin behind, from which
+    // the invoices would suggest sale prices.
+    QVariant lucro(QMetaType(QMetaType::Double));
+    if (!p.percentual_lucro.trimmed().isEmpty())
+        lucro = !custo.isZero() && !venda.isZero() ? lucroPorPrecos(custo, venda).toDoubleForRatio()
+                                                   : margem.valor;
 
     try {
         // Made before the transaction, so that its statements are let go after the rollback
@@ -458,8 +476,11 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         // The write lock is held from here: the code and the price-list number cannot be taken
         // by another copy before the commit.
         Transaction t(db);
+        // A group given is registered (kRegraCadastro), now: another machine may have deleted
+        // the one chosen from the list since it was filled.
         ConferenciaProdutos conferencia(db, app.state, {codigo},
-                                        kRegrasPreco | kRegraTributacao | kRegraImpostos);
+                                        kRegrasPreco | kRegraTributacao | kRegraImpostos |
+                                            kRegraCadastro);
         if (const std::optional<ProdutoCadastrado> outro =
                 produtoCadastrado(db, codigo, app.state.tamanho_max_codigo)) {
             ResultadoFicha r = recusaFicha(
@@ -476,6 +497,21 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
                 recusaFicha(mensagemCodigoDesativado(dono->descricao), Dialogs::Icon::Warning);
             r.campo = CampoFicha::Codigo;
             return r;
+        }
+
+        // The supplier chosen is still registered, so that the product gets its link. The list
+        // shows the names as stored, blanks included; the box's text is trimmed.
+        QVariant codigoFornecedor;
+        if (!fornecedor.isEmpty()) {
+            QVariantList valores;
+            codigoFornecedor =
+                db.scalar(QStringLiteral("SELECT CODIGO FROM FORNECEDORES WHERE ") +
+                              condicaoIgual(QStringLiteral("TRIM(FANTASIA)"), fornecedor, valores) +
+                              QStringLiteral(" ORDER BY CODIGO LIMIT 1"),
+                          valores);
+            if (!codigoFornecedor.isValid() || codigoFornecedor.isNull())
+                return recusaFicha(QStringLiteral("Este fornecedor não está cadastrado!"),
+                                   Dialogs::Icon::Warning);
         }
 
         // Rows an earlier product left under the code, in any form of its number.
@@ -518,8 +554,7 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
              textoOuBranco(p.descricao_abreviada),
              p.aplicacao.trimmed(),
              QString::number(validade),
-             p.percentual_lucro.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::Double))
-                                                    : QVariant(margem.valor),
+             lucro,
              deposito,
              salao,
              ficha::textoData(hoje),
@@ -561,19 +596,10 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         // runs as a savepoint of this transaction.
         gravarComposicao(db, codigo, kit);
 
-        if (!fornecedor.isEmpty()) {
-            // The list shows the names as stored, blanks included; the box's text is trimmed.
-            QVariantList valores;
-            const QVariant codigoFornecedor =
-                db.scalar(QStringLiteral("SELECT CODIGO FROM FORNECEDORES WHERE ") +
-                              condicaoIgual(QStringLiteral("TRIM(FANTASIA)"), fornecedor, valores) +
-                              QStringLiteral(" ORDER BY CODIGO LIMIT 1"),
-                          valores);
-            if (codigoFornecedor.isValid() && !codigoFornecedor.isNull())
-                db.exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, "
-                                       "DATA) VALUES (?, ?, ?, ?)"),
-                        {codigoFornecedor, codigo, custo.toDb(), ficha::textoData(hoje)});
-        }
+        if (!fornecedor.isEmpty())
+            db.exec(QStringLiteral("INSERT INTO DFORNEC (FORNECEDOR, PRODUTO, PRECOCUSTO, DATA) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {codigoFornecedor, codigo, custo.toDb(), ficha::textoData(hoje)});
 
         LinhaNfiscal entrada;
         entrada.razao_social = QStringLiteral("Entrada no cadastro");
@@ -589,12 +615,14 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         gravarLinhaNfiscal(db, entrada);
 
         conferencia.conferir();
-        if (!gravar_auditoria(app, QStringLiteral("Cadastro do PRODUTO ") + descricao))
-            return auditoriaNaoGravadaFicha();
         t.commit();
     } catch (const DbError& e) {
         return falhaGravacaoFicha(e, codigo);
     }
+    // The audit file cannot share the transaction: appended once the product is stored, so that
+    // a failed commit leaves no record. A failed append is told to the operator by
+    // gravar_auditoria; the product stays saved.
+    gravar_auditoria(app, QStringLiteral("Cadastro do PRODUTO ") + descricao);
     return {};
 }
 

@@ -66,6 +66,9 @@ Money valorCaixa(const QString& texto);
 Money precoPorMarkup(Money custo, Money markup);
 // Cost of a sale price with a markup percent: price - price x markup / 100.
 Money custoPorMarkup(Money preco, Money markup);
+// The "% Lucro" of a cost and a price: the markup 100 x (price - cost) / cost, to the cent. The
+// cost is not 0.
+Money lucroPorPrecos(Money custo, Money preco);
 
 // --- The product list -----------------------------------------------------------------------
 
@@ -136,14 +139,17 @@ struct NovoProduto {
 
 // Saves the product as a new row, in one transaction: the rows that an earlier product left
 // under the code (in either of its forms) removed first, the product with the next price-list
-// number, its price, cost and sale histories, special prices, kit, supplier link (when the
-// supplier is found), the opening-stock entry "Entrada no cadastro", the change mark, and the
-// audit record last. Refused, with nothing written, when the operator may not save products,
-// the code is taken or a typed number is not one its field takes; any failure rolls everything
-// back and says "Ocorreu o erro: ". Where the store keeps its stock apart (item 28 "S") the stock
-// stored is the sales floor plus the store-room, and a stock typed otherwise refuses the save;
-// a special price without its kind's name, or a kit component no longer registered, refuses it
-// too.
+// number, its price, cost and sale histories, special prices, kit, supplier link (when a
+// supplier is given), the opening-stock entry "Entrada no cadastro" and the change mark; the
+// audit record is appended after the commit. A margin given is stored as the cost and price
+// stored give it (lucroPorPrecos) when both are given. Refused, with nothing written, when the
+// operator may not save products, the code is taken, the unit or the tax situation is not one
+// the product record takes (recusaUnidade, situacaoTributariaAceita), the group or the supplier
+// given is not registered or a typed number is not one its field takes; any failure rolls
+// everything back and says "Ocorreu o erro: ". Where the store keeps its stock apart (item 28
+// "S") the stock stored is the sales floor plus the store-room, and a stock typed otherwise
+// refuses the save; a special price without its kind's name, or a kit component no longer
+// registered, refuses it too.
 ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p);
 
 } // namespace kv

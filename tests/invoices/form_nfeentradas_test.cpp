@@ -773,6 +773,7 @@ TEST_F(FormNfeEntradasJanela, PickListAndNewProductRegistration) {
         sair(codigo);
         r->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))
             ->setText(QStringLiteral("MILHO VERDE"));
+        r->findChild<QLineEdit*>(QStringLiteral("Text1(5)"))->setText(QStringLiteral("UN"));
         r->findChild<QLineEdit*>(QStringLiteral("Text1(6)"))->setText(QStringLiteral("1"));
         r->findChild<QLineEdit*>(QStringLiteral("Text1(10)"))->setText(QStringLiteral("4.00"));
         auto* fornecedores = r->findChild<QComboBox*>(QStringLiteral("Combo1(0)"));

@@ -130,6 +130,7 @@ protected:
                 sair(campoCodigo);
             }
             c->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))->setText(descricao);
+            c->findChild<QLineEdit*>(QStringLiteral("Text1(5)"))->setText(QStringLiteral("UN"));
             c->findChild<QLineEdit*>(QStringLiteral("Text1(6)"))->setText(QStringLiteral("1"));
             c->findChild<QLineEdit*>(QStringLiteral("Text1(10)"))->setText(QStringLiteral("3.00"));
             // Leaving the lists takes the supplier and group chosen and enables the save.

@@ -7,6 +7,7 @@
 #include "setup/loja.h"
 #include "startup/Estoque.h"
 #include "support/auditoria_teste.h"
+#include "support/banco_teste.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_store.h"
 
@@ -74,30 +75,12 @@ protected:
     // The action texts this month's audit file gained since the stock window opened, in order.
     QStringList auditoria() { return textosAuditoria(store).mid(auditoriaAntes_); }
 
-    // Makes the commit of a transaction that ran `evento` ("INSERT", "DELETE") on `tabela` fail:
-    // a check the engine runs only at the commit (a deferred constraint trigger on the server, a
-    // deferred reference left dangling on SQLite). fimRecusaNoCommit() ends it.
+    // Makes the commit of a transaction that ran `evento` ("INSERT", "DELETE") on `tabela` fail
+    // (recusarNoCommit); fimRecusaNoCommit() ends it.
     void recusarNoCommit(const QString& tabela, const QString& evento) {
-        if (db().onServer()) {
-            db().exec(QStringLiteral("CREATE FUNCTION recusa_no_fim() RETURNS trigger LANGUAGE "
-                                     "plpgsql AS $$ BEGIN RAISE EXCEPTION 'disco cheio'; END $$"));
-            db().exec(QStringLiteral("CREATE CONSTRAINT TRIGGER recusa_no_fim AFTER %1 ON %2 "
-                                     "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
-                                     "EXECUTE FUNCTION recusa_no_fim()")
-                          .arg(evento, tabela));
-        } else {
-            db().exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-            db().exec(QStringLiteral("CREATE TABLE pai (id INTEGER PRIMARY KEY)"));
-            db().exec(QStringLiteral("CREATE TABLE filho (id INTEGER REFERENCES pai(id) "
-                                     "DEFERRABLE INITIALLY DEFERRED)"));
-            db().exec(QStringLiteral("CREATE TRIGGER recusa_no_fim AFTER %1 ON %2 "
-                                     "BEGIN INSERT INTO filho VALUES (1); END")
-                          .arg(evento, tabela));
-        }
+        test::recusarNoCommit(db(), tabela, evento);
     }
-    void fimRecusaNoCommit() {
-        if (!db().onServer()) db().exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    }
+    void fimRecusaNoCommit() { permitirCommit(db()); }
 
     TestStore store;
     int estoqueMostrado = 0;

@@ -242,6 +242,7 @@ TEST_F(PprodutoTest, UnknownCodeOffersTheRegisterWhichCreatesTheProduct) {
         codigoNaJanela = c->findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->text();
         c->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))
             ->setText(QStringLiteral("SUCO D'UVA 1L"));
+        c->findChild<QLineEdit*>(QStringLiteral("Text1(5)"))->setText(QStringLiteral("UN"));
         c->findChild<QLineEdit*>(QStringLiteral("Text1(6)"))->setText(QStringLiteral("1"));
         c->findChild<QLineEdit*>(QStringLiteral("Text1(10)"))->setText(QStringLiteral("7.49"));
         // Leaving the lists takes the supplier and group chosen and enables the save.

@@ -82,6 +82,7 @@ protected:
     static void preencher(cprodut* w, const QString& codigo, const QString& descricao) {
         if (!codigo.isEmpty()) digitarCodigo(w, codigo);
         digitar(w, 2, descricao);
+        digitar(w, 5, QStringLiteral("UN"));
         digitar(w, 6, QStringLiteral("1"));
         digitar(w, 9, QStringLiteral("2.00"));
         digitar(w, 10, QStringLiteral("3.50"));
@@ -407,6 +408,122 @@ TEST_F(CprodutTest, DescriptionAndTaxSituationAreCheckedAsTheyAreLeft) {
     EXPECT_EQ(w->Text1[11]->text(), QStringLiteral("CAFE D'OURO"));
 }
 
+// The save takes a unit and a tax situation only as the product record does, the boxes never
+// entered or typed outside the unit list included; the unit list offers only those units.
+TEST_F(CprodutTest, TheSaveTakesOnlyTheUnitsAndTaxSituationsTheRecordTakes) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    QStringList lista;
+    for (int i = 0; i < w->Combo2->count(); ++i)
+        lista << w->Combo2->itemText(i);
+    EXPECT_EQ(lista, app().state.unidades_validas);
+
+    const QString codigo = QStringLiteral("789123456789");
+    const struct {
+        const char* unidade;  // typed, or chosen in the list when it starts with "="
+        const char* situacao; // empty: the box is never entered
+        const char* mensagem; // empty: saved
+    } casos[] = {
+        {"KG", "", "Deve estar entre 1 e 12"},
+        {"XYZ", "1", "A UNIDADE está INCORRETA."},
+        {"POT", "1", "A UNIDADE está INCORRETA."},
+        {"=CX", "1", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.unidade);
+        digitarNaCaixa(w->Text1[0], QStringLiteral("7891234567895"));
+        digitarNaCaixa(w->Text1[2], QStringLiteral("SUCO DE UVA"));
+        const QString unidade = QString::fromLatin1(c.unidade);
+        if (unidade.startsWith('='))
+            escolherNaCaixa(w->Combo2, unidade.mid(1));
+        else
+            digitarNaCaixa(w->Text1[5], unidade, Qt::Key_unknown);
+        if (*c.situacao) digitarNaCaixa(w->Text1[6], QString::fromLatin1(c.situacao));
+        digitarNaCaixa(w->Text1[9], QStringLiteral("2.00"));
+        digitarNaCaixa(w->Text1[10], QStringLiteral("3.50"));
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        if (mensagem.isEmpty()) {
+            EXPECT_TRUE(dialogos().messages.isEmpty())
+                << dialogos().texts().join('|').toStdString();
+            EXPECT_EQ(coluna(codigo, "UNIDADE").toString(), unidade.mid(1));
+            EXPECT_EQ(coluna(codigo, "SITUACAOTRIBUTARIA").toString(), QStringLiteral("1"));
+            continue;
+        }
+        EXPECT_EQ(dialogos().texts(), QStringList{mensagem});
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo}),
+            0);
+        // The typing is kept for the operator to mend.
+        EXPECT_EQ(w->Text1[5]->text(), unidade);
+        EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("SUCO DE UVA"));
+    }
+}
+
+// The group and supplier chosen from the lists are checked again when the product is saved:
+// another machine may have deleted them since the lists were filled.
+TEST_F(CprodutTest, AGroupOrSupplierAnotherMachineDeletedIsRefusedAtTheSave) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    const QString codigo = QStringLiteral("789123456789");
+    const struct {
+        bool grupo;      // MERCEARIA deleted
+        bool fornecedor; // D'OURO deleted
+        const char* mensagem;
+    } casos[] = {
+        {true, false, "789123456789 FEIJAO: Este grupo não está cadastrado!"},
+        {false, true, "Este fornecedor não está cadastrado!"},
+        {true, true, "Este fornecedor não está cadastrado!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        digitarNaCaixa(w->Text1[0], QStringLiteral("7891234567895"));
+        digitarNaCaixa(w->Text1[2], QStringLiteral("FEIJAO"));
+        digitarNaCaixa(w->Text1[5], QStringLiteral("UN"), Qt::Key_unknown);
+        digitarNaCaixa(w->Text1[6], QStringLiteral("1"));
+        digitarNaCaixa(w->Text1[9], QStringLiteral("2.00"));
+        digitarNaCaixa(w->Text1[10], QStringLiteral("3.50"));
+        escolherNaCaixa(w->Combo1[0], QStringLiteral("D'OURO"));
+        escolherNaCaixa(w->Combo1[1], QStringLiteral("MERCEARIA"));
+        {
+            OutraMaquina outra(store);
+            Database& dela = outra.app.mercado();
+            if (c.grupo) dela.exec(QStringLiteral("DELETE FROM GRUPOS WHERE CODIGO = 1"));
+            if (c.fornecedor)
+                dela.exec(QStringLiteral("DELETE FROM FORNECEDORES WHERE CODIGO = 2"));
+        }
+        dialogos().clear();
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(
+            contar(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo}),
+            0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC")), 0);
+        EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("FEIJAO"));
+        EXPECT_EQ(w->Text1[4]->text(), QStringLiteral("MERCEARIA"));
+        // Registered again meanwhile.
+        OutraMaquina outra(store);
+        if (c.grupo)
+            outra.app.mercado().exec(
+                QStringLiteral("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA')"));
+        if (c.fornecedor)
+            outra.app.mercado().exec(
+                QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, "
+                               "FANTASIA) VALUES (2, 'DOURO LTDA', 'D''OURO')"));
+    }
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(coluna(codigo, "GRUPO").toString(), QStringLiteral("MERCEARIA"));
+    EXPECT_EQ(db().linha(QStringLiteral("SELECT FORNECEDOR, PRODUTO FROM DFORNEC")),
+              QVariantList({2, codigo}));
+}
+
 TEST_F(CprodutTest, CostPriceAndMarginFollowEachOther) {
     cprodut* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -434,6 +551,39 @@ TEST_F(CprodutTest, CostPriceAndMarginFollowEachOther) {
     w->Text1[9]->clear();
     QTest::keyClicks(w->Text1[9], QStringLiteral("1a,5"));
     EXPECT_EQ(w->Text1[9]->text(), QStringLiteral("1.5"));
+}
+
+// A price typed after the margin was worked out takes the margin with it, on the screen and in
+// the stored row, whether the price box is left or the save clicked straight away: the invoices
+// suggest sale prices from the stored margin.
+TEST_F(CprodutTest, APriceTypedAfterTheMarginTakesTheMarginWithIt) {
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    cprodut* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    digitarNaCaixa(w->Text1[0], QStringLiteral("7891234567895"));
+    digitarNaCaixa(w->Text1[2], QStringLiteral("FEIJAO"));
+    digitarNaCaixa(w->Text1[5], QStringLiteral("UN"), Qt::Key_unknown);
+    digitarNaCaixa(w->Text1[6], QStringLiteral("1"));
+    digitarNaCaixa(w->Text1[9], QStringLiteral("2.00"));
+    digitarNaCaixa(w->Text1[10], QStringLiteral("3.50"));
+    digitarNaCaixa(w->Text1[12], QStringLiteral("30"));
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("75.00"));
+    digitarNaCaixa(w->Text1[9], QStringLiteral("10"));
+    EXPECT_EQ(w->Text1[10]->text(), QStringLiteral("17.50"));
+
+    digitarNaCaixa(w->Text1[10], QStringLiteral("3"));
+    EXPECT_EQ(w->Text1[12]->text(), QStringLiteral("-70.00"));
+    EXPECT_EQ(w->grid3->text(1, 3), QStringLiteral("-233.33"));
+
+    digitarNaCaixa(w->Text1[10], QStringLiteral("13"), Qt::Key_unknown);
+    dialogos().clear();
+    clicar(w, QStringLiteral("&Gravar"));
+    EXPECT_TRUE(dialogos().messages.isEmpty()) << dialogos().texts().join('|').toStdString();
+    const QString codigo = QStringLiteral("789123456789");
+    EXPECT_EQ(Money::fromDb(coluna(codigo, "PRECOCOMPRA")), Money::fromReais(10));
+    EXPECT_EQ(Money::fromDb(coluna(codigo, "PRECOVENDA")), Money::fromReais(13));
+    EXPECT_DOUBLE_EQ(coluna(codigo, "PERCENTUALLUCRO").toDouble(), 30.0);
 }
 
 TEST_F(CprodutTest, TheStockBoxSumsTheTwoPlacesOnlyWhenTheStoreSplitsThem) {
@@ -497,6 +647,8 @@ TEST_F(CprodutTest, TheListsAsTheyStandCountAsChosen) {
         SCOPED_TRACE(descricao.toStdString());
         digitarCodigo(w, codigo);
         digitar(w, 2, descricao);
+        digitar(w, 5, QStringLiteral("UN"));
+        digitar(w, 6, QStringLiteral("1"));
         ASSERT_FALSE(w->Combo1[0]->currentText().isEmpty());
         const QString fornecedor = w->Combo1[0]->currentText();
         const QString grupo = w->Combo1[1]->currentText();

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 using namespace kv;
@@ -129,6 +130,13 @@ TEST(EntradasDaLista, AlignAndCutEveryField) {
 // The register's data on a new store, on the run's engine.
 class NovoProdutoTest : public test::LojaRegistros {
 protected:
+    void SetUp() override {
+        LojaRegistros::SetUp();
+        if (HasFatalFailure()) return;
+        app().state.unidades_validas = {QStringLiteral("UN"), QStringLiteral("KG")};
+        db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO) VALUES (1, 'MERCEARIA')");
+    }
+
     void produto(const QString& codigo, const QString& descricao, const QVariant& margem = 30.0,
                  const QString& tabela = QStringLiteral("PRODUTOS")) {
         db().exec(QStringLiteral("INSERT INTO %1 (COD_PRODUTO, DIGITO, DESCRICAO, PRECOCOMPRA, "
@@ -152,7 +160,6 @@ protected:
         p.cod_produto = QString::fromLatin1(codigo);
         p.digito = QStringLiteral("9");
         p.descricao = QString::fromUtf8(descricao);
-        p.fornecedor = QStringLiteral("NINGUÉM");
         p.grupo = QStringLiteral("MERCEARIA");
         p.unidade = QStringLiteral("UN");
         p.situacao_tributaria = QStringLiteral("1");
@@ -502,6 +509,93 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
               QStringList({QStringLiteral("Cadastro do PRODUTO Café D'Ouro 500g")}));
 }
 
+// A margin given is stored as the cost and the price stored give it; without both, as typed;
+// none given stays none.
+TEST_F(NovoProdutoTest, TheMarginStoredIsTheOneOfThePricesStored) {
+    const struct {
+        const char* custo;
+        const char* venda;
+        const char* margem;
+        std::optional<double> gravada;
+    } casos[] = {
+        {"10", "3", "75", -70.0}, {"10", "13", "30", 30.0},  {"3.33", "4.44", "0", 33.33},
+        {"0", "13", "30", 30.0},  {"10", "0", "12,5", 12.5}, {"10", "3", "", std::nullopt},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.custo) + " " + c.venda + " " + c.margem);
+        const QString codigo = QStringLiteral("%1").arg(++n, 12, 10, QLatin1Char('0'));
+        NovoProduto p = novo("", "MARGEM");
+        p.cod_produto = codigo;
+        p.descricao += QString::number(n);
+        p.preco_compra = QString::fromLatin1(c.custo);
+        p.preco_venda = QString::fromLatin1(c.venda);
+        p.percentual_lucro = QString::fromLatin1(c.margem);
+        ASSERT_TRUE(gravarNovoProduto(app(), p));
+        const QVariant margem =
+            db().scalar("SELECT PERCENTUALLUCRO FROM PRODUTOS WHERE COD_PRODUTO = ?", {codigo});
+        if (!c.gravada) {
+            EXPECT_TRUE(margem.isNull());
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(margem.toDouble(), *c.gravada);
+    }
+}
+
+// A group or supplier chosen from a list that another machine deleted since is refused in the
+// save's own transaction: no product with a group nobody has, nor one without its supplier link.
+TEST_F(NovoProdutoTest, AGroupOrSupplierNoLongerRegisteredIsRefused) {
+    db().exec("INSERT INTO FORNECEDORES (CODIGO, RAZAOSOC, FANTASIA) VALUES (8, 'X', 'D''OURO')");
+    const QList<int> antes = pegadas();
+    const struct {
+        const char* grupo;
+        const char* fornecedor;
+        const char* mensagem; // empty: saved
+    } casos[] = {
+        {"BEBIDAS", "D'OURO", "000000054321 FEIJAO: Este grupo não está cadastrado!"},
+        {"MERCEARIA", "ATACADO", "Este fornecedor não está cadastrado!"},
+        {"BEBIDAS", "ATACADO", "Este fornecedor não está cadastrado!"},
+        {"mercearia", "d'ouro", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.grupo) + " / " + c.fornecedor);
+        NovoProduto p = novo("000000054321", "FEIJAO");
+        p.grupo = QString::fromUtf8(c.grupo);
+        p.fornecedor = QString::fromUtf8(c.fornecedor);
+        const ResultadoFicha r = gravarNovoProduto(app(), p);
+        if (!*c.mensagem) {
+            ASSERT_TRUE(r) << r.mensagem.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r.icone, Dialogs::Icon::Warning);
+        EXPECT_EQ(pegadas(), antes);
+    }
+    EXPECT_EQ(colunas("SELECT FORNECEDOR, PRODUTO FROM DFORNEC"),
+              QVariantList({8, QStringLiteral("000000054321")}));
+}
+
+// The audit file is appended only once the product is stored: a commit that fails leaves
+// neither rows nor an audit record, and the next save writes one.
+TEST_F(NovoProdutoTest, ACommitThatFailsLeavesNoAuditRecord) {
+    const QList<int> antes = pegadas();
+    test::recusarNoCommit(db(), QStringLiteral("PRODUTOS"), QStringLiteral("INSERT"));
+    const ResultadoFicha r = gravarNovoProduto(app(), novo("000000012345", "FEIJAO"));
+    test::permitirCommit(db());
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu o erro: ")))
+        << r.mensagem.toStdString();
+    EXPECT_EQ(pegadas(), antes);
+    EXPECT_TRUE(test::textosAuditoria(store).isEmpty());
+
+    db().exec(db().onServer() ? QStringLiteral("DROP TRIGGER recusa_no_fim ON PRODUTOS")
+                              : QStringLiteral("DROP TRIGGER recusa_no_fim"));
+    ASSERT_TRUE(gravarNovoProduto(app(), novo("000000012345", "FEIJAO")));
+    EXPECT_EQ(test::textosAuditoria(store),
+              QStringList({QStringLiteral("Cadastro do PRODUTO FEIJAO")}));
+}
+
 TEST_F(NovoProdutoTest, ClearsTheRowsOfEveryCodeOfTheSameNumberAndLinksABlankPaddedSupplier) {
     struct Resto {
         const char* codigo;
@@ -567,11 +661,9 @@ TEST_F(NovoProdutoTest, ANewProductUnderADeletedOnesCodeInheritsNoSalesNorLinks)
     EXPECT_EQ(linhas("DFORNEC", "PRODUTO", "000000054321"), 1);
 }
 
-TEST_F(NovoProdutoTest, EmptyBoxesStoreBlanksAndZerosAndAnUnknownSupplierNoLink) {
+TEST_F(NovoProdutoTest, EmptyBoxesStoreBlanksAndZerosAndNoSupplierNoLink) {
     NovoProduto p = novo("000000000099", "Sabão");
     p.grupo.clear();
-    p.unidade.clear();
-    p.situacao_tributaria.clear();
     p.preco_compra.clear();
     p.preco_venda.clear();
     ASSERT_TRUE(gravarNovoProduto(app(), p));
@@ -580,7 +672,7 @@ TEST_F(NovoProdutoTest, EmptyBoxesStoreBlanksAndZerosAndAnUnknownSupplierNoLink)
                 "ESTOQUEMINIMO, PRECOCOMPRA, PRECOVENDA, PERCENTUALLUCRO, USA_COMPOSICAO, "
                 "METODO FROM PRODUTOS");
     ASSERT_EQ(l.size(), 11);
-    EXPECT_EQ(l.mid(0, 4), QVariantList({" ", " ", " ", " "}));
+    EXPECT_EQ(l.mid(0, 4), QVariantList({" ", "UN", "1", " "}));
     for (int i : {4, 5, 6, 7})
         EXPECT_EQ(l.at(i).toDouble(), 0.0) << i;
     EXPECT_TRUE(l.at(8).isNull());
@@ -681,6 +773,37 @@ TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
         EXPECT_EQ(pegadas(), antes);
     }
 
+    // The unit and the tax situation by the product record's rules, whatever the window let
+    // through: a row stored here is one the record can save again.
+    const struct {
+        const char* unidade;
+        const char* situacao;
+        const char* mensagem;
+        Dialogs::Icon icone;
+    } regras[] = {
+        {"XYZ", "1", "A UNIDADE está INCORRETA.", Dialogs::Icon::Critical},
+        {"POT", "1", "A UNIDADE está INCORRETA.", Dialogs::Icon::Critical},
+        {"kg", "1", "A UNIDADE está INCORRETA.", Dialogs::Icon::Critical},
+        {"", "1", "Preciso da UNIDADE.", Dialogs::Icon::Critical},
+        {" ", "1", "Preciso da UNIDADE.", Dialogs::Icon::Critical},
+        {"UN", "", "Deve estar entre 1 e 12", Dialogs::Icon::Warning},
+        {"UN", " ", "Deve estar entre 1 e 12", Dialogs::Icon::Warning},
+        {"KG", "13", "Deve estar entre 1 e 12", Dialogs::Icon::Warning},
+        {"KG", "0", "Deve estar entre 1 e 12", Dialogs::Icon::Warning},
+        {"KG", "1a", "Deve estar entre 1 e 12", Dialogs::Icon::Warning},
+    };
+    for (const auto& c : regras) {
+        SCOPED_TRACE(std::string(c.unidade) + " / " + c.situacao);
+        NovoProduto p = novo("000000054321", "UNIDADE OU SITUACAO");
+        p.unidade = QString::fromLatin1(c.unidade);
+        p.situacao_tributaria = QString::fromLatin1(c.situacao);
+        r = gravarNovoProduto(app(), p);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(r.icone, c.icone);
+        EXPECT_EQ(pegadas(), antes);
+    }
+
     // A failure at the last row: the deletes and every row before it are rolled back.
     for (const char* tabela : {"NFISCAL", "COMPOSICAO", "PRODUTOS"}) {
         SCOPED_TRACE(tabela);
@@ -695,7 +818,13 @@ TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
         EXPECT_TRUE(r.mensagem.contains(QStringLiteral("disco cheio")));
         EXPECT_EQ(pegadas(), antes);
     }
-    EXPECT_TRUE(gravarNovoProduto(app(), novo("000000054321", "AGORA VAI")));
+    NovoProduto certo = novo("000000054321", "AGORA VAI");
+    certo.unidade = QStringLiteral(" KG ");
+    certo.situacao_tributaria = QStringLiteral("12");
+    EXPECT_TRUE(gravarNovoProduto(app(), certo));
+    EXPECT_EQ(colunas("SELECT UNIDADE, SITUACAOTRIBUTARIA FROM PRODUTOS WHERE COD_PRODUTO = ?",
+                      {QStringLiteral("000000054321")}),
+              QVariantList({"KG", "12"}));
 }
 
 } // namespace
