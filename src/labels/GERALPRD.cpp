@@ -30,6 +30,9 @@ namespace {
 
 const QString kTodos = QStringLiteral("(Todos)");
 const QString kTitulo = QStringLiteral("Listagem Geral de Produtos");
+// More labels or posters than this in one run is more likely a slip (extra zeros, "1000" for
+// "10") than a wish: asked before anything is written.
+constexpr qint64 kMaiorRodadaSemPergunta = 1000;
 
 } // namespace
 
@@ -237,6 +240,14 @@ std::optional<std::vector<LinhaEtiqueta>> GERALPRD::linhasContadas() {
                                QString::fromLatin1(kTituloPellaro));
         return std::nullopt;
     }
+    qint64 copias = 0;
+    for (const LinhaEtiqueta& linha : linhas)
+        copias += contagemListagem(linha.contagem).value_or(0);
+    if (copias > kMaiorRodadaSemPergunta &&
+        !app_.dialogs().ask(QStringLiteral("Serão impressas %1 cópias. Confirma?").arg(copias),
+                            QString::fromLatin1(kTituloPellaro), Dialogs::Icon::Question,
+                            Dialogs::Answer::No))
+        return std::nullopt;
     return linhas;
 }
 

@@ -142,7 +142,17 @@ DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int co
     Transaction t(db);
     bool achado = false;
     if (coluna == geral::kEtiquetas) {
-        achado = gravarContagemEtiquetas(db, codigo, contagemListagem(texto).value_or(0));
+        // A count is no change of the product: ETIQUETAS alone, and only when it is new.
+        const int contagem = contagemListagem(texto).value_or(0);
+        if (db.execCount(QStringLiteral("UPDATE PRODUTOS SET ETIQUETAS = ? WHERE COD_PRODUTO = ? "
+                                        "AND COALESCE(ETIQUETAS, 0) <> ?"),
+                         {contagem, codigo, contagem}) == 0)
+            return db.scalar(QStringLiteral("SELECT 1 FROM PRODUTOS WHERE COD_PRODUTO = ?"),
+                             {codigo})
+                           .isValid()
+                       ? DesfechoCelula::Gravado
+                       : DesfechoCelula::SemProduto;
+        achado = true;
     } else {
         QString valor = texto;
         if (coluna != geral::kSituacao) valor.truncate(tamanhoColuna(kProdutos, campo));
@@ -156,7 +166,7 @@ DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int co
                        .isValid()
                    ? DesfechoCelula::Alterado
                    : DesfechoCelula::SemProduto;
-    marcarAlteracao(db, codigo, Alteracao::SemEtiquetas);
+    if (coluna != geral::kEtiquetas) marcarAlteracao(db, codigo, Alteracao::SemEtiquetas);
     const QString descricao =
         db.scalar(QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ?"), {codigo})
             .toString();

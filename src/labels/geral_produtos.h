@@ -66,11 +66,12 @@ enum class DesfechoCelula {
 };
 // Stores only the changed column of the product (the description cut to the column's size, the
 // unit and tax situation only as the product record takes them, the label count as a whole
-// number, 0 for none), marks it changed (METODO 1) and
-// audits "Alteração do produto " + code + " " + description, in one transaction. A stored
-// column is written only while the product still holds `lido`, the cell as the list read it
-// (the label count is the operator's own and not compared). Throws DbError with nothing
-// written (also when the audit could not be written).
+// number, 0 for none), marks it changed (METODO 1; not for a label count, which changes
+// nothing the checkouts or the changed-price listing use, and is written only when it differs
+// from the stored count) and audits "Alteração do produto " + code + " " + description, in one
+// transaction. A stored column is written only while the product still holds `lido`, the cell as
+// the list read it (the label count is the operator's own and not compared). Throws DbError with
+// nothing written (also when the audit could not be written).
 DesfechoCelula gravarCelulaGeralProdutos(App& app, const QString& codigo, int coluna,
                                          const QString& texto, const QString& lido);
 // The product's grid row as stored now (its label count "0"); none when no product has the

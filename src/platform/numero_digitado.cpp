@@ -146,9 +146,19 @@ NumeroDigitado lerNumeroDigitado(QStringView texto, const RegraNumero& regra) {
                            .arg(sinal + t.toString(), sinal + t.left(p).toString(),
                                 t.mid(p + 1, 2).toString()));
     }
-    // A count has no decimals: its "." can only group thousands, "1.000" is a thousand.
+    // A count written "1.000" or "1.500" is a thousand with its point as well as a number with
+    // decimals ("1.0" is 1): which one was meant is asked, not guessed.
+    if (regra.tipo == TipoNumero::Contagem && t.count(u'.') == 1 && !t.startsWith(u'0') &&
+        inteiroAgrupado(t)) {
+        const QString sinal = negativo ? QStringLiteral("-") : QString();
+        return recusar(QStringLiteral("pode ser milhar ou decimais: digite \"%1\" sem o ponto")
+                           .arg(sinal + t.toString().remove(u'.')));
+    }
+    // Several "." in a count can only group thousands: "1.500.000".
     const std::optional<QString> agrupado =
-        regra.tipo == TipoNumero::Contagem && !t.contains(u',') ? inteiroAgrupado(t) : std::nullopt;
+        regra.tipo == TipoNumero::Contagem && !t.contains(u',') && !t.startsWith(u'0')
+            ? inteiroAgrupado(t)
+            : std::nullopt;
     const auto numero = agrupado ? agrupado : normalizar(t);
     if (!numero) return recusar(QStringLiteral("não é um número"));
     const qsizetype ponto = numero->indexOf(u'.');

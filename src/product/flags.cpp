@@ -4,30 +4,42 @@
 
 namespace kv {
 
+namespace {
+
+// Labels due: a count still queued (not yet printed) stays, else one label; the count of a job
+// already printed is no wish for the new labels.
+const char* const kEtiquetasDevidas = "ETIQUETAS = CASE WHEN IMPRESSO = 0 AND ETIQUETAS >= 1 THEN "
+                                      "ETIQUETAS ELSE 1 END, IMPRESSO = 0";
+
+// The condition of the rows that already carry the marks of `tipo`.
+QString jaMarcado(Alteracao tipo) {
+    switch (tipo) {
+    case Alteracao::EtiquetasDevidas:
+        return QStringLiteral("METODO = 1 AND ETIQUETAS >= 1 AND IMPRESSO = 0");
+    case Alteracao::LiberadoComEtiquetas:
+        return QStringLiteral("METODO = 2 AND ETIQUETAS >= 1 AND IMPRESSO = 0");
+    default:
+        return atribuicaoAlteracao(tipo);
+    }
+}
+
+} // namespace
+
 QString atribuicaoAlteracao(Alteracao tipo) {
     switch (tipo) {
     case Alteracao::EtiquetasDevidas:
-        return QStringLiteral("METODO = 1, ETIQUETAS = 1, IMPRESSO = 0");
+        return QStringLiteral("METODO = 1, ") + QLatin1String(kEtiquetasDevidas);
     case Alteracao::SemEtiquetas:
         return QStringLiteral("METODO = 1");
     case Alteracao::Liberado:
         return QStringLiteral("METODO = 2");
     case Alteracao::LiberadoComEtiquetas:
-        return QStringLiteral("METODO = 2, ETIQUETAS = 1, IMPRESSO = 0");
+        return QStringLiteral("METODO = 2, ") + QLatin1String(kEtiquetasDevidas);
     case Alteracao::CotacaoAcimaDoCusto:
         return QStringLiteral("METODO = 3");
     }
     return {};
 }
-
-namespace {
-
-// The condition of the rows that already carry the marks of `tipo`.
-QString jaMarcado(Alteracao tipo) {
-    return atribuicaoAlteracao(tipo).replace(QStringLiteral(", "), QStringLiteral(" AND "));
-}
-
-} // namespace
 
 bool marcarAlteracao(Database& db, const QString& codigo, Alteracao tipo) {
     return db.execCount(QStringLiteral("UPDATE PRODUTOS SET %1 WHERE COD_PRODUTO = ?")

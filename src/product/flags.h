@@ -9,11 +9,12 @@ class Database;
 // How a change reaches the labels and the checkouts, through PRODUTOS.METODO, ETIQUETAS and
 // IMPRESSO. Every writer that changes a product marks it through these functions.
 enum class Alteracao {
-    EtiquetasDevidas,     // changed, labels due: METODO 1, ETIQUETAS 1, IMPRESSO 0
+    EtiquetasDevidas,     // changed, labels due: METODO 1, ETIQUETAS 1 unless a count of 1
+                          // or more is queued (IMPRESSO 0: kept), IMPRESSO 0
     SemEtiquetas,         // changed, no new labels: METODO 1 only
     Liberado,             // sent to the checkouts or released: METODO 2
-    LiberadoComEtiquetas, // a new price released at once, labels due: METODO 2, ETIQUETAS 1,
-                          // IMPRESSO 0
+    LiberadoComEtiquetas, // a new price released at once, labels due: METODO 2, ETIQUETAS as
+                          // for EtiquetasDevidas, IMPRESSO 0
     CotacaoAcimaDoCusto,  // a quotation's best price is above the last cost: METODO 3
 };
 

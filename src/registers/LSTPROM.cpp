@@ -1,5 +1,6 @@
 #include "registers/LSTPROM.h"
 
+#include "common/conflito.h"
 #include "platform/ampulheta.h"
 #include "product/ficha_produto.h"
 #include "registers/promocoes.h"
@@ -46,10 +47,12 @@ Listagem::Consulta LSTPROM::consulta() {
 }
 
 std::optional<QStringList> LSTPROM::linha(const QSqlQuery& registro) {
+    listadas_.push_back(promocaoListada(registro));
     return celulasPromocao(produtoEmPromocao(registro));
 }
 
 void LSTPROM::relendo() {
+    listadas_.clear();
     Listagem::relendo();
     const bool linhas = grid1->maxRows() > 0;
     grid1->setEnabled(linhas);
@@ -73,12 +76,10 @@ void LSTPROM::retirar() {
                       Dialogs::Answer::No))
         return;
     ResultadoFicha r;
+    QStringList alteradas;
     {
         Ampulheta ampulheta;
-        QStringList celulas;
-        for (int linha = 1; linha <= grid1->maxRows(); ++linha)
-            celulas << grid1->text(linha, 1);
-        r = retirarPromocoes(app_, celulas);
+        r = retirarPromocoes(app_, listadas_, alteradas);
     }
     if (!r) {
         mostrarResultadoFicha(dialogos, r);
@@ -86,8 +87,14 @@ void LSTPROM::retirar() {
     }
     // The caption's promotion notice goes with the promotions.
     if (Estoque* estoque = janelaEstoque(app_)) estoque->atualizarTitulo();
-    grid1->clear();
-    grid1->setMaxRows(0);
+    if (alteradas.isEmpty()) {
+        grid1->clear();
+        grid1->setMaxRows(0);
+        return;
+    }
+    dialogos.warning(mensagemOutraMaquinaProdutos() + alteradas.join(QLatin1Char('\n')),
+                     QString::fromUtf8(kTituloPellaro));
+    relendo();
 }
 
 } // namespace kv

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "common/listagem.h"
+#include "registers/promocoes.h"
+
+#include <vector>
 
 class QPushButton;
 
@@ -25,6 +28,10 @@ public:
 protected:
     Consulta consulta() override;
     std::optional<QStringList> linha(const QSqlQuery& registro) override;
+
+private:
+    // The promotions as read, which the bulk end checks are still stored.
+    std::vector<PromocaoListada> listadas_;
 };
 
 } // namespace kv

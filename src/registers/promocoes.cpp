@@ -75,24 +75,33 @@ QString textoAuditoriaRetirada(const QString& descricao) {
     return QStringLiteral("Retirou da promoção: ") + descricao.trimmed();
 }
 
-ResultadoFicha retirarPromocoes(App& app, const QStringList& celulas) {
+PromocaoListada promocaoListada(const QSqlQuery& registro) {
+    return {produtoEmPromocao(registro).celula(), Money::fromDb(registro.value(0)),
+            registro.value(1).toString()};
+}
+
+ResultadoFicha retirarPromocoes(App& app, const std::vector<PromocaoListada>& listadas,
+                                QStringList& alteradas) {
     if (!podeGravarFicha(app.state)) return semPermissaoFicha();
     Database& db = app.mercado();
     const QString hoje = ficha::textoData(app.clock().today());
     QString atual;
+    QStringList deixadas;
     try {
         // The statements outlive the transaction, so that the server frees them after a rollback.
         QSqlQuery ler = db.prepare(QStringLiteral(
             "SELECT DESCRICAO FROM PRODUTOS WHERE COD_PRODUTO = ? AND PROMOCAOATIVA <> 0"));
-        QSqlQuery encerrar =
-            db.prepare(QStringLiteral("UPDATE PRODUTOS SET FIMPROMOCAO = ?, PROMOCAOATIVA = 0, %1 "
-                                      "WHERE COD_PRODUTO = ?")
-                           .arg(atribuicaoAlteracao(Alteracao::EtiquetasDevidas)));
+        // Only the promotion the operator saw: one restarted or repriced meanwhile stays on.
+        QSqlQuery encerrar = db.prepare(
+            QStringLiteral("UPDATE PRODUTOS SET FIMPROMOCAO = ?, PROMOCAOATIVA = 0, %1 "
+                           "WHERE COD_PRODUTO = ? AND PROMOCAOATIVA <> 0 AND "
+                           "COALESCE(PRECOPROMOCAO, 0) = ? AND COALESCE(INICIOPROMOCAO, '') = ?")
+                .arg(atribuicaoAlteracao(Alteracao::EtiquetasDevidas)));
         Transaction t(db);
         QStringList auditoria;
         QSet<QString> feitos;
-        for (const QString& celula : celulas) {
-            const QString codigo = codigoDaCelula(celula);
+        for (const PromocaoListada& listada : listadas) {
+            const QString codigo = codigoDaCelula(listada.celula);
             if (codigo.isEmpty() || feitos.contains(codigo)) continue;
             feitos.insert(codigo);
             atual = codigo;
@@ -104,8 +113,13 @@ ResultadoFicha retirarPromocoes(App& app, const QStringList& celulas) {
             if (!achou) continue;
             encerrar.bindValue(0, hoje);
             encerrar.bindValue(1, codigo);
+            encerrar.bindValue(2, listada.promocao.toDb());
+            encerrar.bindValue(3, listada.inicio);
             runPrepared(encerrar);
-            auditoria << textoAuditoriaRetirada(descricao);
+            if (encerrar.numRowsAffected() > 0)
+                auditoria << textoAuditoriaRetirada(descricao);
+            else
+                deixadas << descricao.trimmed();
         }
         atual.clear();
         if (!auditoria.isEmpty() && !gravar_auditoria(app, auditoria))
@@ -114,6 +128,7 @@ ResultadoFicha retirarPromocoes(App& app, const QStringList& celulas) {
     } catch (const DbError& e) {
         return falhaGravacaoFicha(e, atual);
     }
+    alteradas = deixadas;
     return {};
 }
 

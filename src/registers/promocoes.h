@@ -36,12 +36,23 @@ QString codigoDaCelula(const QString& celula);
 // The audit text of a product whose promotion ended with the listing's bulk end.
 QString textoAuditoriaRetirada(const QString& descricao);
 
-// "&Retirar todos os produtos da promoção": in one transaction, each product of these code
-// cells still on promotion ends it today (FIMPROMOCAO, PROMOCAOATIVA 0), is marked for new
-// labels and the checkouts (the promotional price leaves the shelf) and gets its audit record,
-// appended just before the commit. Codes no product has any more, or whose promotion already
-// ended, are passed over. Refused for operators who may not save products; on any failure
-// nothing is written and the result says why.
-ResultadoFicha retirarPromocoes(App& app, const QStringList& celulas);
+// A promotion as the listing read it: its code cell and its stored promotional price and start.
+struct PromocaoListada {
+    QString celula;
+    Money promocao;
+    QString inicio;
+};
+// The promotion of a row of the listing's query.
+PromocaoListada promocaoListada(const QSqlQuery& registro);
+
+// "&Retirar todos os produtos da promoção": in one transaction, each listed product still on
+// promotion at the price and start the listing read ends it today (FIMPROMOCAO, PROMOCAOATIVA 0),
+// is marked for new labels and the checkouts (the promotional price leaves the shelf) and gets
+// its audit record, appended just before the commit. Codes no product has any more, or whose
+// promotion already ended, are passed over; a promotion another machine restarted or repriced
+// since the read is left on, its description added to `alteradas`. Refused for operators who
+// may not save products; on any failure nothing is written and the result says why.
+ResultadoFicha retirarPromocoes(App& app, const std::vector<PromocaoListada>& listadas,
+                                QStringList& alteradas);
 
 } // namespace kv

@@ -821,8 +821,9 @@ TEST_F(CartazTest, TypedSizesAndCopiesAreReadAsTheOperatorWritesThemOrRefused) {
         {2, "2,5", 1234.5, 0, ": \"2,5\" não é um número inteiro."},
         {2, "1 5", 1234.5, 0, ": \"1 5\" não é um número."},
         {2, "2", 1234.5, 2, nullptr},
-        // "." groups thousands in a count: a thousand copies, not one.
-        {2, "1.000", 1234.5, 1000, nullptr},
+        // One "." before three digits: a thousand copies or one? Asked, not guessed.
+        {2, "1.000", 1234.5, 0,
+         ": \"1.000\" pode ser milhar ou decimais: digite \"1000\" sem o ponto."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);

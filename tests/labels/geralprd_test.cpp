@@ -296,8 +296,11 @@ TEST_F(GeralprdTest, ATypedLabelCountIsStoredOrRefusedWithItsReason) {
         DesfechoCelula desfecho;
         int etiquetas; // ETIQUETAS afterwards
     } casos[] = {
-        {"3", DesfechoCelula::Gravado, 3},           {"2.5", DesfechoCelula::ContagemRecusada, 3},
-        {"-1", DesfechoCelula::ContagemRecusada, 3}, {"abc", DesfechoCelula::ContagemRecusada, 3},
+        {"3", DesfechoCelula::Gravado, 3},
+        {"2.5", DesfechoCelula::ContagemRecusada, 3},
+        {"-1", DesfechoCelula::ContagemRecusada, 3},
+        {"abc", DesfechoCelula::ContagemRecusada, 3},
+        {"1.000", DesfechoCelula::ContagemRecusada, 3}, // a thousand, or 1 with decimals?
         {"0", DesfechoCelula::Gravado, 0},
     };
     for (const Caso& c : casos) {
@@ -313,7 +316,7 @@ TEST_F(GeralprdTest, ATypedLabelCountIsStoredOrRefusedWithItsReason) {
     }
     // The same answer for every row is read the same way, and refused ones change no row.
     const QStringList antes = test::colunaDaGrade(*g, geral::kEtiquetas);
-    for (const char* resposta : {"2.5", "-1", "abc"}) {
+    for (const char* resposta : {"2.5", "-1", "abc", "1.000", "1.500"}) {
         store.dialogs().clear();
         store.dialogs().typed(QString::fromLatin1(resposta));
         w->Command1[6]->click();
@@ -333,7 +336,7 @@ TEST_F(GeralprdTest, ACellChangeStoresOnlyItsColumnMarksAndAuditsTheProduct) {
         {geral::kDescricao, "ARROZ PARBOILIZADO", "ARROZ PARBOILIZADO|UN|01|0|1"},
         {geral::kUnidade, "KG", "ARROZ TIPO 1|KG|01|0|1"},
         {geral::kSituacao, "12", "ARROZ TIPO 1|UN|12|0|1"},
-        {geral::kEtiquetas, "3", "ARROZ TIPO 1|UN|01|3|1"},
+        {geral::kEtiquetas, "3", "ARROZ TIPO 1|UN|01|3|0"}, // a count is no price change
     };
     for (const Caso& c : casos) {
         db().exec("UPDATE PRODUTOS SET DESCRICAO = 'ARROZ TIPO 1', UNIDADE = 'UN', "
@@ -353,6 +356,33 @@ TEST_F(GeralprdTest, ACellChangeStoresOnlyItsColumnMarksAndAuditsTheProduct) {
                   QStringList{"Alteração do produto 789000000011 " + descricao});
         app().windows().unload(QStringLiteral("GERALPRD"));
     }
+}
+
+// A typed label count stores ETIQUETAS alone, so the product does not show on the changed-price
+// listing; a count equal to the stored one (0 over a "Marcar todos" 2 kept in the grid) writes
+// and audits nothing.
+TEST_F(GeralprdTest, ATypedCountStoresOnlyANewCountAndLeavesTheProductUnchanged) {
+    db().exec("UPDATE PRODUTOS SET METODO = 2, IMPRESSO = 1");
+    GERALPRD* w = listar();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    store.dialogs().typed("2");
+    test::clicar(w, QStringLiteral("Marcar todos"));
+    test::abrirJanela(w);
+    const QStringList antes = produtos();
+    const qsizetype auditados = test::textosAuditoria(store).size();
+    test::digitarNaCelula(w->grade(), 2, geral::kEtiquetas, QStringLiteral("0"));
+    EXPECT_EQ(w->grade()->text(2, geral::kEtiquetas), QStringLiteral("0"));
+    EXPECT_EQ(produtos(), antes);
+    EXPECT_EQ(test::textosAuditoria(store).size(), auditados);
+
+    test::digitarNaCelula(w->grade(), 1, geral::kEtiquetas, QStringLiteral("3"));
+    EXPECT_EQ(produtos().first(), QStringLiteral("789000000011|ARROZ TIPO 1|UN|01|3|2|MERCEARIA"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE METODO = 1 OR IMPRESSO = 0"), 0);
+    EXPECT_EQ(test::textosAuditoria(store).mid(auditados),
+              QStringList{"Alteração do produto 789000000011 ARROZ TIPO 1"});
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
 }
 
 TEST_F(GeralprdTest, AChangeOnAProductNoLongerStoredWritesNothing) {
@@ -559,6 +589,46 @@ TEST_F(GeralprdTest, AThermalRunWithNoLineKeepsTheLabelsWaitingInTheFile) {
     EXPECT_EQ(store.dialogs().texts(), QStringList{"NENHUM PRODUTO FOI SELECIONADO..."});
     EXPECT_EQ(readTextFile(allegro), QStringList{"LINHA QUE ESPERA"});
     app().windows().unload(QStringLiteral("GERALPRD"));
+}
+
+// A run of more than 1,000 copies is asked first; No writes and prints nothing.
+TEST_F(GeralprdTest, ARunOfMoreThanAThousandCopiesIsConfirmedFirst) {
+    app().state.itens_configuracao[28] = QStringLiteral("C:\\ 3");
+    GERALPRD* w = listar();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    const QString pergunta = QStringLiteral("Serão impressas 1010 cópias. Confirma?");
+    store.dialogs().typed("101");
+    test::clicar(w, QStringLiteral("Marcar todos"));
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::No);
+    test::clicar(w, QStringLiteral("Cartaz 1"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{pergunta});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE ETIQUETAS <> 0"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM creport"), 0);
+    EXPECT_TRUE(modelos().isEmpty());
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::No);
+    test::clicar(w, QStringLiteral("Etiq. Impressora Térmica"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{pergunta});
+    EXPECT_TRUE(etiquetas.pedidos.empty());
+
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    test::clicar(w, QStringLiteral("Cartaz 1"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{pergunta});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM creport"), 1010);
+    EXPECT_EQ(modelos(), QStringList{"CARTAZ.rpt"});
+
+    // A thousand copies go without a question.
+    store.dialogs().clear();
+    store.dialogs().typed("100");
+    test::clicar(w, QStringLiteral("Marcar todos"));
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("Cartaz 1"));
+    EXPECT_TRUE(store.dialogs().texts().isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(modelos().size(), 2);
 }
 
 TEST_F(GeralprdTest, MarcarTodosWritesTheGridOnly) {

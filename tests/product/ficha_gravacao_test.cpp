@@ -46,7 +46,9 @@ protected:
     // A product as the point-of-sale load leaves it: sent (METODO 2), labels printed.
     FichaProduto produtoEnviado() {
         criar(produto(kCodigo, QStringLiteral("CAFE TORRADO 500G")));
-        db().exec("UPDATE PRODUTOS SET METODO = 2, ETIQUETAS = 5 WHERE COD_PRODUTO = ?", {kCodigo});
+        db().exec(
+            "UPDATE PRODUTOS SET METODO = 2, ETIQUETAS = 5, IMPRESSO = 1 WHERE COD_PRODUTO = ?",
+            {kCodigo});
         return *carregarFicha(db(), kCodigo);
     }
 
@@ -236,7 +238,8 @@ TEST_F(FichaGravacaoTest, PromotionalPriceChangedWhileRunningReachesLabelsAndChe
     n.promocao_ativa = true;
     n.preco_promocao = Money::fromCents(700);
     ASSERT_TRUE(alterar(c, n).ok);
-    db().exec("UPDATE PRODUTOS SET METODO = 2, ETIQUETAS = 5 WHERE COD_PRODUTO = ?", {kCodigo});
+    db().exec("UPDATE PRODUTOS SET METODO = 2, ETIQUETAS = 5, IMPRESSO = 1 WHERE COD_PRODUTO = ?",
+              {kCodigo});
     c = *carregarFicha(db(), kCodigo);
     n = c;
     n.preco_promocao = Money::fromCents(650);
@@ -264,11 +267,11 @@ TEST_F(FichaGravacaoTest, EachChangeSetsItsFlags) {
                                    {QString(), Money::fromReais(1), 1},
                                    {QStringLiteral("FARDO"), Money::fromReais(40), 6}};
          },
-         {1, 5, 0}},
+         {1, 5, 1}},
         {"descrição",
          [](FichaProduto& f) { f.descricao = QStringLiteral("CAFE EXTRA 500G"); },
-         {2, 5, 0}},
-        {"custo", [](FichaProduto& f) { f.preco_compra = Money::fromReais(6); }, {2, 5, 0}},
+         {2, 5, 1}},
+        {"custo", [](FichaProduto& f) { f.preco_compra = Money::fromReais(6); }, {2, 5, 1}},
     };
     for (const Caso& caso : casos) {
         db().exec("DELETE FROM PRODUTOS");
@@ -638,11 +641,11 @@ TEST_F(FichaDesativacaoTest, AnUpgradedStoresRowKeepsEachValueInItsColumn) {
     for (const QString& c : colunas)
         citadas << quoteIdentifier(c);
     db().exec(QStringLiteral("DROP TABLE PRODUTOS_INATIVOS"));
-    db().exec(QStringLiteral("CREATE TABLE PRODUTOS_INATIVOS AS SELECT %1 FROM PRODUTOS WHERE 1 = 0")
-                  .arg(citadas.join(QStringLiteral(", "))));
+    db().exec(
+        QStringLiteral("CREATE TABLE PRODUTOS_INATIVOS AS SELECT %1 FROM PRODUTOS WHERE 1 = 0")
+            .arg(citadas.join(QStringLiteral(", "))));
     const QString lista = citadas.join(QStringLiteral(", "));
-    const QVariantList ativo =
-        db().linha(QStringLiteral("SELECT %1 FROM PRODUTOS").arg(lista));
+    const QVariantList ativo = db().linha(QStringLiteral("SELECT %1 FROM PRODUTOS").arg(lista));
 
     ASSERT_TRUE(desativarProduto(app(), kCodigo).ok);
     EXPECT_EQ(db().linha(QStringLiteral("SELECT %1 FROM PRODUTOS_INATIVOS").arg(lista)), ativo);

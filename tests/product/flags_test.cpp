@@ -63,6 +63,36 @@ TEST_F(FlagsTest, EachKindSetsItsFlagsOnThatProductOnly) {
     }
 }
 
+// A count queued and not yet printed (IMPRESSO 0) stays; after a printed job, or with none
+// queued, labels due make one.
+TEST_F(FlagsTest, LabelsDueKeepAQueuedCountElseMakeOne) {
+    const struct {
+        QVariant etiquetas;
+        QVariant impresso;
+        int depois;
+    } casos[] = {
+        {7, 0, 7},  {1, 0, 1}, {0, 0, 1},          {QVariant(), 0, 1},
+        {-2, 0, 1}, {7, 1, 1}, {7, QVariant(), 1},
+    };
+    for (Alteracao tipo : {Alteracao::EtiquetasDevidas, Alteracao::LiberadoComEtiquetas}) {
+        for (const auto& c : casos) {
+            db.exec("UPDATE PRODUTOS SET ETIQUETAS = ?, IMPRESSO = ?", {c.etiquetas, c.impresso});
+            EXPECT_TRUE(marcarAlteracao(db, "000000000001", tipo));
+            EXPECT_EQ(flags("000000000001")[1].toInt(), c.depois)
+                << static_cast<int>(tipo) << " " << c.etiquetas.toString().toStdString() << " "
+                << c.impresso.toString().toStdString();
+            EXPECT_EQ(flags("000000000001")[2].toInt(), 0);
+        }
+    }
+    // The batch form marks every row the same way and passes over rows already so marked.
+    db.exec("UPDATE PRODUTOS SET METODO = 2, ETIQUETAS = 7, IMPRESSO = 0");
+    db.exec("UPDATE PRODUTOS SET ETIQUETAS = 4, IMPRESSO = 1 WHERE COD_PRODUTO = '000000000002'");
+    EXPECT_EQ(marcarTodos(db, Alteracao::EtiquetasDevidas), 2);
+    EXPECT_EQ(flags("000000000001")[1].toInt(), 7);
+    EXPECT_EQ(flags("000000000002")[1].toInt(), 1);
+    EXPECT_EQ(marcarTodos(db, Alteracao::EtiquetasDevidas), 0);
+}
+
 TEST_F(FlagsTest, UnknownCodeChangesNothing) {
     EXPECT_FALSE(marcarAlteracao(db, "000000000009", Alteracao::EtiquetasDevidas));
     EXPECT_EQ(db.scalar("SELECT count(*) FROM PRODUTOS WHERE METODO <> 2").toInt(), 0);

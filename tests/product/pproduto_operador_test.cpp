@@ -158,7 +158,9 @@ TEST_F(PprodutoOperadorTest, TheShelfLifeTypedIsStoredAsACountOfDays) {
         const char* mensagem;
     } casos[] = {
         {"30", "30", nullptr},
-        {"1.000", "1000", nullptr},
+        {"1.000", nullptr,
+         "Validade (dias): \"1.000\" pode ser milhar ou decimais: digite \"1000\" sem o ponto."},
+        {"1.000,0", "1000", nullptr},
         {"2,5", nullptr, "Validade (dias): \"2,5\" não é um número inteiro."},
         {"abc", nullptr, "Validade (dias): \"abc\" não é um número."},
     };

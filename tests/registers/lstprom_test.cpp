@@ -1,3 +1,4 @@
+#include "common/conflito.h"
 #include "platform/db.h"
 #include "platform/grid.h"
 #include "registers/LSTPROM.h"
@@ -7,6 +8,8 @@
 #include "support/auditoria_teste.h"
 #include "support/banco_teste.h"
 #include "support/linhas_teste.h"
+#include "support/operador.h"
+#include "support/outra_maquina.h"
 #include "support/pdf_texto.h"
 
 #include <QCoreApplication>
@@ -85,6 +88,17 @@ protected:
                                       "PRECOVENDA FROM PRODUTOS ORDER BY COD_PRODUTO");
     }
     QStringList auditoria() { return test::textosAuditoria(store); }
+    // The promotions as the listing reads them now, of these products.
+    std::vector<PromocaoListada> listadas(const QList<ProdutoTeste>& produtos) {
+        std::vector<PromocaoListada> l;
+        QSqlQuery q = db().query(consultaPromocoes());
+        while (proximaLinha(q)) {
+            const PromocaoListada p = promocaoListada(q);
+            for (const ProdutoTeste& t : produtos)
+                if (p.celula == celula(t)) l.push_back(p);
+        }
+        return l;
+    }
 };
 
 const QStringList kLinhas[] = {
@@ -178,6 +192,52 @@ TEST_F(LstpromTest, EndingThePromotionsEndsFlagsAndAuditsExactlyTheListedProduct
     EXPECT_TRUE(retirar->isEnabled());
 }
 
+// Another machine restarts one listed promotion at another price and start, and reprices another,
+// after the list was read: the bulk end leaves both on, names them, and shows the list again.
+// A label count queued and not yet printed survives the end of a promotion.
+TEST_F(LstpromTest, EndingLeavesThePromotionsAnotherMachineChangedAndKeepsQueuedLabelCounts) {
+    db().exec("UPDATE PRODUTOS SET ETIQUETAS = 7, IMPRESSO = 0 WHERE COD_PRODUTO = ?",
+              {QString::fromLatin1(kBiscoito.codigo)});
+    LSTPROM* w = abrir();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->grade()->maxRows(), 3);
+    {
+        test::OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        outra.app.mercado().exec("UPDATE PRODUTOS SET PRECOPROMOCAO = ?, INICIOPROMOCAO = "
+                                 "'2026-03-09' WHERE COD_PRODUTO = ?",
+                                 {Money::readNumber(QStringLiteral("11")).toDb(),
+                                  QString::fromLatin1(kArrozLstprom.codigo)});
+        outra.app.mercado().exec(
+            "UPDATE PRODUTOS SET PRECOPROMOCAO = ? WHERE COD_PRODUTO = ?",
+            {Money::readNumber(QStringLiteral("7")).toDb(), QString::fromLatin1(kCafe.codigo)});
+    }
+    const qsizetype auditados = auditoria().size();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    test::clicar(w, QStringLiteral("&Retirar todos os produtos da promoção"));
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{kPerguntaLstprom,
+                           mensagemOutraMaquinaProdutos() + "ARROZ TIPO 1\nCAFE D'OURO 500G"}));
+    const QString depois =
+        test::linhasDaConsulta(
+            db(), "SELECT COD_PRODUTO, PROMOCAOATIVA, INICIOPROMOCAO, FIMPROMOCAO, METODO, "
+                  "ETIQUETAS, IMPRESSO, PRECOPROMOCAO FROM PRODUTOS ORDER BY COD_PRODUTO")
+            .join('\n');
+    EXPECT_EQ(depois.toStdString(), "000000000123|1|2026-03-01|nulo|2|0|1|70000\n"
+                                    "789000000011|1|2026-03-09|nulo|2|0|1|110000\n"
+                                    "789000000022|0|2026-03-01|2026-03-10|1|7|0|30000\n"
+                                    "789000000033|0|2026-03-01|nulo|2|0|1|15000");
+    EXPECT_EQ(auditoria().mid(auditados), QStringList{"Retirou da promoção: BISCOITO ÁGUA E SAL"});
+    // The list shows what is on promotion now; a second end, on what it shows, ends them.
+    EXPECT_EQ(test::colunaDaGrade(*w->grade(), 4), (QStringList{"11.00", "7.00"}));
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    test::clicar(w, QStringLiteral("&Retirar todos os produtos da promoção"));
+    EXPECT_EQ(store.dialogs().texts(), QStringList{kPerguntaLstprom});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM PRODUTOS WHERE PROMOCAOATIVA <> 0"), 0);
+    EXPECT_EQ(w->grade()->maxRows(), 0);
+}
+
 TEST_F(LstpromTest, AFailureHalfWayLeavesEveryProductAsItWas) {
     LSTPROM* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -240,7 +300,8 @@ TEST_F(LstpromTest, OperatorsWhoMayNotSaveProductsCannotEndThePromotions) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grade()->maxRows(), 3);
     EXPECT_FALSE(filho<QPushButton>(w, "Command2")->isEnabled());
-    const ResultadoFicha r = retirarPromocoes(app(), {celula(kArrozLstprom)});
+    QStringList alteradas;
+    const ResultadoFicha r = retirarPromocoes(app(), listadas({kArrozLstprom}), alteradas);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensagem, "Operador sem permissão para alterar produtos.");
     EXPECT_EQ(estado(), antes);
@@ -248,10 +309,13 @@ TEST_F(LstpromTest, OperatorsWhoMayNotSaveProductsCannotEndThePromotions) {
 
 TEST_F(LstpromTest, CodesNoLongerInTheCatalogueArePassedOver) {
     const qsizetype auditados = auditoria().size();
+    std::vector<PromocaoListada> lidas = listadas({kArrozLstprom, kCafe});
+    lidas.push_back(lidas.back());
     db().exec("DELETE FROM PRODUTOS WHERE COD_PRODUTO = ?",
               {QString::fromLatin1(kArrozLstprom.codigo)});
-    const ResultadoFicha r =
-        retirarPromocoes(app(), {celula(kArrozLstprom), celula(kCafe), celula(kCafe)});
+    QStringList alteradas;
+    const ResultadoFicha r = retirarPromocoes(app(), lidas, alteradas);
+    EXPECT_TRUE(alteradas.isEmpty()) << alteradas.join('|').toStdString();
     EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
     EXPECT_EQ(db().scalar("SELECT PROMOCAOATIVA FROM PRODUTOS WHERE COD_PRODUTO = ?",
                           {QString::fromLatin1(kCafe.codigo)})
