@@ -150,7 +150,8 @@ void GERALFRN::gravarLinha(int l) {
         return;
     }
     const QString celula = grid1->text(l, kCnpj);
-    // A CNPJ/CPF typed may be emptied, never wrong: the stored one comes back.
+    // A CNPJ/CPF typed is never wrong (an emptied one the register's rules refuse): the stored
+    // one comes back.
     if (celula != exibirCgc(lida.cgc) && !semSeparadoresCnpj(celula).isEmpty() &&
         !cnpjCpfValido(celula)) {
         dialogos.warning(QString::fromUtf8(kCnpjCpfInvalido));

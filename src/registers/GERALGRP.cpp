@@ -1,6 +1,7 @@
 #include "registers/GERALGRP.h"
 
 #include "common/conflito.h"
+#include "platform/ampulheta.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/numero_digitado.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPair>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -50,6 +50,18 @@ GERALGRP::GERALGRP(App& app, ProcessRunner& processos, QWidget* parent)
     grid1->setColAlignment(kLucro, Qt::AlignRight | Qt::AlignVCenter);
 
     somenteOrdenacao();
+    // The window sorts, so that what was read follows each row.
+    grid1->setSortOnHeadingClick(false);
+    connect(grid1, &Grid::headingClicked, this, [this](int coluna) {
+        Ampulheta ampulheta;
+        const std::vector<int> ordem = grid1->sortByColumn(coluna);
+        std::vector<Lido> lidos;
+        lidos.reserve(lidos_.size());
+        for (const int antes : ordem)
+            lidos.push_back(lidos_.at(std::size_t(antes - 1)));
+        lidos_ = std::move(lidos);
+        app_.state.coluna_ordenacao = coluna;
+    });
 
     Command1[0] = botaoImprimir();
     Command1[1] = botao(1, QStringLiteral("&Gravar"));
@@ -77,6 +89,11 @@ GERALGRP::GERALGRP(App& app, ProcessRunner& processos, QWidget* parent)
     relendo();
 }
 
+void GERALGRP::relendo() {
+    lidos_.clear();
+    Listagem::relendo();
+}
+
 Listagem::Consulta GERALGRP::consulta() {
     return {grupos::consultaPercentuais(), {}};
 }
@@ -87,8 +104,7 @@ std::optional<QStringList> GERALGRP::linha(const QSqlQuery& r) {
     const QString mostrado =
         lucro.isNull() ? QString()
                        : QString::number(lucro.toDouble(), 'f', QLocale::FloatingPointShortest);
-    lidos_.insert({r.value(0).toLongLong(), r.value(1).toString()},
-                  {lucro.isNull() ? QVariant() : QVariant(lucro.toDouble()), mostrado});
+    lidos_.push_back({lucro.isNull() ? QVariant() : QVariant(lucro.toDouble()), mostrado});
     return QStringList{QStringLiteral("%1").arg(r.value(0).toLongLong(), 4, 10, QLatin1Char('0')),
                        r.value(1).toString(), mostrado};
 }
@@ -103,7 +119,7 @@ void GERALGRP::gravar() {
     for (int l = 1; l <= grid1->maxRows(); ++l) {
         const qint64 codigo = grid1->text(l, kCodigoGeralgrp).toLongLong();
         const QString descricao = grid1->text(l, kDescricaoGeralgrp);
-        const Lido lido = lidos_.value({codigo, descricao});
+        const Lido& lido = lidos_.at(std::size_t(l - 1));
         // Only typed cells are read and written: one left as shown keeps what is stored.
         if (grid1->text(l, kLucro) == lido.mostrado) continue;
         // An empty cell is 0; one that is no percentage refuses the whole save on its cell.
@@ -118,11 +134,20 @@ void GERALGRP::gravar() {
         }
         percentuais.push_back({codigo, lucro.valor, lido.lucro, descricao});
     }
-    grupos::Desfecho desfecho;
+    grupos::Resultado gravado;
     try {
-        desfecho = grupos::gravarPercentuais(app_, percentuais);
+        gravado = grupos::gravarPercentuais(app_, percentuais);
     } catch (const DbError& e) {
         dialogos.critical(QStringLiteral("Ocorreu o erro: ") + e.message());
+        return;
+    }
+    const grupos::Desfecho desfecho = gravado.desfecho;
+    if (desfecho == grupos::Desfecho::Repetido) {
+        dialogos.warning(
+            QStringLiteral("O grupo %1 - %2 está cadastrado duas vezes, com o mesmo % Lucro: "
+                           "corrija-o no cadastro de grupos. Nada foi gravado.")
+                .arg(gravado.codigo, 4, 10, QLatin1Char('0'))
+                .arg(gravado.descricao));
         return;
     }
     if (desfecho == grupos::Desfecho::SemDireito) {

@@ -2,8 +2,9 @@
 
 #include "common/listagem.h"
 
-#include <QHash>
 #include <QVariant>
+
+#include <vector>
 
 class QPushButton;
 
@@ -24,17 +25,20 @@ public:
     QPushButton* Command1[4] = {};
 
 protected:
+    void relendo() override;
     Consulta consulta() override;
     std::optional<QStringList> linha(const QSqlQuery& registro) override;
 
 private:
-    // Each listed group's PERCENTUALLUCRO as read and the text its cell showed, by the group's
-    // code and description (older stores repeat codes): a cell left as shown is not written.
+    // Each grid row's PERCENTUALLUCRO as read and the text its cell showed, in the grid's row
+    // order (a sort moves them with their rows): older stores repeat a code, even with its
+    // description, so only the row tells which group was read. A cell left as shown is not
+    // written.
     struct Lido {
         QVariant lucro;
         QString mostrado;
     };
-    QHash<QPair<qint64, QString>, Lido> lidos_;
+    std::vector<Lido> lidos_;
 };
 
 } // namespace kv

@@ -132,6 +132,7 @@ void cgrupos::gravar() {
     case grupos::Desfecho::NaoAchado:
     case grupos::Desfecho::Alterado:
     case grupos::Desfecho::SemAuditoria:
+    case grupos::Desfecho::Repetido:
         break;
     }
     Text1[1]->setFocus(Qt::OtherFocusReason);

@@ -188,11 +188,11 @@ std::optional<qint64> fornecedorDoCnpj(Database& db, const QString& cgc) {
 }
 
 std::optional<RecusaFornecedor> recusaAlteracaoFornecedor(Database& db, const Fornecedor& lido,
-                                                          const Fornecedor& novo,
-                                                          bool cnpjExigido) {
+                                                          const Fornecedor& novo) {
     if (const QString cgc = semSeparadoresCnpj(novo.cgc); cgc != semSeparadoresCnpj(lido.cgc)) {
+        // A stored CNPJ/CPF emptied: the register could no longer save the supplier.
         if (cgc.isEmpty()) {
-            if (cnpjExigido) return RecusaFornecedor{QStringLiteral("Preencha o CNPJ/CPF"), 12};
+            return RecusaFornecedor{QStringLiteral("Preencha o CNPJ/CPF"), 12};
         } else if (!cnpjCpfValido(novo.cgc.trimmed())) {
             return RecusaFornecedor{QString::fromUtf8(kCnpjCpfInvalido), 12};
         } else if (db.scalar(
@@ -265,7 +265,7 @@ GravacaoFornecedor alterarFornecedor(Database& db, const Fornecedor& lido, const
     // The rules and the change they guard share one transaction: no other machine stores the
     // same CNPJ between the two.
     Transaction t(db);
-    if (auto r = recusaAlteracaoFornecedor(db, lido, novo, false)) {
+    if (auto r = recusaAlteracaoFornecedor(db, lido, novo)) {
         if (recusa) *recusa = *r;
         return GravacaoFornecedor::Recusada;
     }

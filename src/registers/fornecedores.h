@@ -57,12 +57,11 @@ struct RecusaFornecedor {
     int posicao = 0;
 };
 // The register's rules for the columns of `novo` that differ from `lido` (a value stored earlier
-// is not judged again): the CNPJ/CPF filled (when `cnpjExigido`), valid and no other supplier's
-// (separators aside), the legal and trade names not emptied. None when the change may be
-// written; run it in the write's transaction.
+// is not judged again): the CNPJ/CPF not emptied, valid and no other supplier's (separators
+// aside), the legal and trade names not emptied. None when the change may be written; run it in
+// the write's transaction.
 std::optional<RecusaFornecedor> recusaAlteracaoFornecedor(Database& db, const Fornecedor& lido,
-                                                          const Fornecedor& novo,
-                                                          bool cnpjExigido = true);
+                                                          const Fornecedor& novo);
 
 // 1 + the highest supplier code.
 qint64 proximoCodigoFornecedor(Database& db);
@@ -97,7 +96,7 @@ enum class GravacaoFornecedor {
 // `lido` (the supplier as it was read), each only while the row still holds `lido`'s value, so
 // that a change another machine made to the same column is never overwritten and one made to
 // another column is kept. A NULL read as an empty text. The register's rules
-// (recusaAlteracaoFornecedor, a CNPJ/CPF may be emptied) are checked in the write's transaction:
+// (recusaAlteracaoFornecedor) are checked in the write's transaction:
 // Recusada, with the refusal in `recusa` when given. Throws DbError, having written nothing.
 GravacaoFornecedor alterarFornecedor(Database& db, const Fornecedor& lido, const Fornecedor& novo,
                                      ColunasFornecedor colunas, RecusaFornecedor* recusa = nullptr);

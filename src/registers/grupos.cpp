@@ -96,8 +96,8 @@ QString consultaPercentuais() {
     return QStringLiteral("SELECT CODIGO, DESCRICAO, PERCENTUALLUCRO FROM GRUPOS ORDER BY CODIGO");
 }
 
-Desfecho gravarPercentuais(App& app, const std::vector<Percentual>& percentuais) {
-    if (!podeGravarCadastros(app.state)) return Desfecho::SemDireito;
+Resultado gravarPercentuais(App& app, const std::vector<Percentual>& percentuais) {
+    if (!podeGravarCadastros(app.state)) return {Desfecho::SemDireito};
     Database& db = app.mercado();
     Transaction t(db);
     for (const Percentual& p : percentuais) {
@@ -113,10 +113,12 @@ Desfecho gravarPercentuais(App& app, const std::vector<Percentual>& percentuais)
                                               "CODIGO = ? AND COALESCE(DESCRICAO, '') = ? AND "
                                               "PERCENTUALLUCRO = ?"),
                                {p.percentual, p.codigo, descricao, p.lido.toDouble()});
-        if (escritos == 0) return Desfecho::Alterado;
+        // Returning uncommitted undoes every row written so far.
+        if (escritos == 0) return {Desfecho::Alterado, p.codigo, descricao};
+        if (escritos > 1) return {Desfecho::Repetido, p.codigo, descricao};
     }
     t.commit();
-    return Desfecho::Feito;
+    return {Desfecho::Feito};
 }
 
 } // namespace kv::grupos

@@ -39,6 +39,7 @@ enum class Desfecho {
     NaoAchado,    // no group has the code: nothing deleted
     Alterado,     // another machine changed or removed a row since it was read: nothing stored
     SemAuditoria, // the audit record could not be written (the operator was told): undone
+    Repetido,     // two rows are one group (code, description and all alike): nothing stored
 };
 
 struct Resultado {
@@ -80,10 +81,11 @@ struct Percentual {
     QString descricao{}; // with the code, the group's row: older stores repeat codes
 };
 // Writes each group's PERCENTUALLUCRO that differs from what was read (a NULL read is always
-// written) by its code and description and nothing else, all in one transaction, each only
-// while the group still holds what was read. SemDireito for a read-only operator; Alterado when a
-// group no longer holds it or is gone; either writes nothing. Else Feito. Throws DbError, having
-// written nothing.
-Desfecho gravarPercentuais(App& app, const std::vector<Percentual>& percentuais);
+// written) on the one row holding its code, description and the percentage read, all in one
+// transaction, each only while the group still holds what was read. SemDireito for a read-only
+// operator; Alterado when a group no longer holds it or is gone; Repetido, with the group's code
+// and description, when more than one row holds all three (the group is registered twice); each
+// writes nothing. Else Feito. Throws DbError, having written nothing.
+Resultado gravarPercentuais(App& app, const std::vector<Percentual>& percentuais);
 
 } // namespace kv::grupos

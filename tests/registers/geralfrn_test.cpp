@@ -343,6 +343,30 @@ TEST_F(GeralfrnTest, AnEmptiedTradeNameOrAnotherSuppliersCnpjIsRefused) {
     }
 }
 
+// A supplier whose CNPJ/CPF is emptied could no longer be saved in its register.
+TEST_F(GeralfrnTest, AnEmptiedStoredCnpjIsRefusedAndTheStoredOneShownAgain) {
+    GERALFRN* w = abrir();
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    Grid* g = w->grade();
+    ASSERT_EQ(g->text(1, 4), QStringLiteral("98.765.432/0001-10"));
+    const QStringList antes = guardados();
+    for (const char* texto : {"", "   ", "./-"}) {
+        SCOPED_TRACE(texto);
+        store.dialogs().clear();
+        test::clicarCelula(g, 1, 4);
+        test::tecla(Qt::Key_F2);
+        test::tecla(Qt::Key_A, Qt::ControlModifier);
+        test::tecla(Qt::Key_Backspace);
+        test::teclar(QString::fromLatin1(texto));
+        test::tecla(Qt::Key_Tab);
+        EXPECT_EQ(store.dialogs().texts(), QStringList{QStringLiteral("Preencha o CNPJ/CPF")});
+        EXPECT_EQ(guardados(), antes);
+        EXPECT_EQ(g->text(1, 4), QStringLiteral("98.765.432/0001-10"));
+    }
+    EXPECT_TRUE(test::textosAuditoria(store).isEmpty());
+}
+
 TEST_F(GeralfrnTest, AReadOnlyOperatorSeesTheListAndWritesNothing) {
     app().state.nivel_operador = 0;
     const QStringList antes = guardados();

@@ -9,6 +9,7 @@
 #include "support/operador.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +154,92 @@ TEST_F(GeralgrpTest, GravarWritesOnlyTypedCellsEachOnItsOwnGroup) {
     EXPECT_EQ(guardados(), depois);
 }
 
+// Older stores repeat a group whole, code and description alike: each row writes only itself, an
+// unchanged row nothing, also after a sort, and rows alike in every column refuse the whole save.
+TEST_F(GeralgrpTest, GravarOnRepeatedGroupsWritesOnlyTheTypedRow) {
+    const auto linhas = [this] {
+        return test::linhasDaConsulta(db(), "SELECT CODIGO, DESCRICAO, PERCENTUALLUCRO FROM GRUPOS "
+                                            "ORDER BY CODIGO, PERCENTUALLUCRO");
+    };
+    const auto linhaDe = [](Grid* g, const QString& descricao, const QString& lucro) {
+        for (int l = 1; l <= g->maxRows(); ++l)
+            if (g->text(l, 2) == descricao && g->text(l, 3) == lucro) return l;
+        return 0;
+    };
+    struct Digitado {
+        const char* descricao;
+        const char* mostrado;
+        const char* digitado;
+    };
+    struct Caso {
+        const char* nome;
+        bool ordenar;
+        std::vector<Digitado> digitados;
+        QString aviso;
+        std::vector<std::pair<const char*, const char*>> trocas; // stored row before, after
+    };
+    const QString repetido = QStringLiteral(
+        "O grupo 0007 - FRIOS está cadastrado duas vezes, com o mesmo % Lucro: corrija-o no "
+        "cadastro de grupos. Nada foi gravado.");
+    const Caso casos[] = {
+        {"unchanged", false, {}, QStringLiteral("Gravado."), {}},
+        {"typed on the first",
+         false,
+         {{"ACOUGUE", "10", "12"}},
+         QStringLiteral("Gravado."),
+         {{"5|ACOUGUE|10", "5|ACOUGUE|12"}}},
+        {"typed on the second",
+         false,
+         {{"ACOUGUE", "20", "25"}},
+         QStringLiteral("Gravado."),
+         {{"5|ACOUGUE|20", "5|ACOUGUE|25"}}},
+        {"both typed after a sort",
+         true,
+         {{"ACOUGUE", "20", "25"}, {"ACOUGUE", "10", "11"}},
+         QStringLiteral("Gravado."),
+         {{"5|ACOUGUE|10", "5|ACOUGUE|11"}, {"5|ACOUGUE|20", "5|ACOUGUE|25"}}},
+        {"typed on a group alike in every column",
+         false,
+         {{"LIMPEZA", "15", "16"}, {"FRIOS", "40", "41"}},
+         repetido,
+         {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db().exec("DELETE FROM GRUPOS");
+        db().exec("INSERT INTO GRUPOS (CODIGO, DESCRICAO, PERCENTUALLUCRO) VALUES "
+                  "(5, 'ACOUGUE', 10), (6, 'LIMPEZA', 15), (5, 'ACOUGUE', 20), "
+                  "(7, 'FRIOS', 40), (7, 'FRIOS', 40)");
+        QStringList esperado = linhas();
+        for (const auto& [antes, depois] : caso.trocas)
+            esperado.replaceInStrings(QString::fromLatin1(antes), QString::fromLatin1(depois));
+        GERALGRP* w = abrir();
+        ASSERT_NE(w, nullptr);
+        test::abrirJanela(w);
+        Grid* g = w->grade();
+        store.dialogs().clear();
+        if (caso.ordenar) {
+            emit g->horizontalHeader()->sectionClicked(3 - 1);
+            ASSERT_EQ(test::colunaDaGrade(*g, 3), (QStringList{"10", "15", "20", "40", "40"}));
+        }
+        std::vector<int> alvos;
+        for (const Digitado& d : caso.digitados)
+            alvos.push_back(
+                linhaDe(g, QString::fromLatin1(d.descricao), QString::fromLatin1(d.mostrado)));
+        for (std::size_t i = 0; i < alvos.size(); ++i) {
+            ASSERT_GT(alvos[i], 0);
+            test::digitarNaCelula(g, alvos[i], 3, QString::fromLatin1(caso.digitados[i].digitado));
+        }
+        test::clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{caso.aviso});
+        EXPECT_EQ(linhas(), esperado);
+        if (caso.aviso != QStringLiteral("Gravado.")) {
+            ASSERT_NE(carregado(), nullptr);
+            test::clicar(w, QStringLiteral("&Sair"));
+        }
+    }
+}
+
 TEST_F(GeralgrpTest, ThePercentageCellTakesANumberOnly) {
     GERALGRP* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -255,7 +342,7 @@ TEST_F(GeralgrpTest, AReadOnlyOperatorCannotSave) {
     w->gravar();
     EXPECT_EQ(store.dialogs().texts(),
               QStringList{"Operador sem permissão para alterar cadastros."});
-    EXPECT_EQ(grupos::gravarPercentuais(app(), {{2, 99}}), grupos::Desfecho::SemDireito);
+    EXPECT_EQ(grupos::gravarPercentuais(app(), {{2, 99}}).desfecho, grupos::Desfecho::SemDireito);
     EXPECT_EQ(guardados(), antes);
     EXPECT_EQ(carregado(), w);
 }

@@ -259,7 +259,7 @@ TEST_F(PfornecTest, ACnpjTypedWithWrongDigitsIsRefusedTheStoredOneKept) {
 // The register's rules hold here, checked where the change is written: an emptied trade name,
 // and another supplier's CNPJ in any punctuation, also on an older store without the one-CNPJ
 // index. Nothing is written and the supplier stays on screen with the cursor in the box.
-TEST_F(PfornecTest, AnEmptiedTradeNameOrAnotherSuppliersCnpjIsRefused) {
+TEST_F(PfornecTest, AnEmptiedTradeNameOrCnpjOrAnotherSuppliersCnpjIsRefused) {
     struct Caso {
         int caixa;
         const char* texto;
@@ -270,6 +270,8 @@ TEST_F(PfornecTest, AnEmptiedTradeNameOrAnotherSuppliersCnpjIsRefused) {
         {2, "   ", "Preencha a Fantasia"},
         {12, "11222333000181", "Este Fornecedor já está cadastrado!"},
         {12, "11.222.333/0001-81", "Este Fornecedor já está cadastrado!"},
+        {12, " ", "Preencha o CNPJ/CPF"},
+        {12, "   ", "Preencha o CNPJ/CPF"},
     };
     const QString antes = linhasDaConsulta(db(), QStringLiteral("SELECT * FROM FORNECEDORES "
                                                                 "ORDER BY CODIGO"))
