@@ -80,11 +80,6 @@ ResultadoFicha erroBanco(const DbError& e) {
                   Dialogs::Icon::Critical);
 }
 
-bool codigoValido(const QString& codigo) {
-    static const QRegularExpression doze(QStringLiteral("^\\d{12}$"));
-    return doze.match(codigo).hasMatch() && valorNumerico(codigo) > 0;
-}
-
 // A tax cell as stored: a number not above 0 becomes 0 (or an empty text for CEST and NCM),
 // the CEST placeholder an empty text, anything else stays as typed.
 QString imposto(const QString& celula, bool vazioQuandoZero) {
@@ -425,6 +420,11 @@ QStringList incluir(App& app, const GravacaoFicha& g) {
 }
 
 } // namespace
+
+bool ficha::codigoValido(const QString& codigo) {
+    static const QRegularExpression doze(QStringLiteral("^\\d{12}$"));
+    return doze.match(codigo).hasMatch() && valorNumerico(codigo) > 0;
+}
 
 ResultadoFicha verificarGravacao(App& app, const GravacaoFicha& g) {
     const RunState& s = app.state;

@@ -19,6 +19,8 @@ namespace kv::ficha {
 // The text is wholly a number (blanks around it allowed).
 bool ehNumero(const QString& texto);
 
+// A product's code: 12 digits, not all zeros.
+bool codigoValido(const QString& codigo);
 // The forms a product's code takes in the history tables: zero-filled to 12 digits and without
 // leading zeros, so that rows written before the daily zero fill are found too.
 QVariantList formasDoCodigo(const QString& codigo);

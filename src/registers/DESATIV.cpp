@@ -1,5 +1,6 @@
 #include "registers/DESATIV.h"
 
+#include "common/conflito.h"
 #include "platform/ampulheta.h"
 #include "platform/dialogs.h"
 #include "platform/quantity.h"
@@ -65,22 +66,13 @@ DESATIV::DESATIV(App& app, ProcessRunner& processos, QWidget* parent)
 }
 
 Listagem::Consulta DESATIV::consulta() {
-    return {QStringLiteral("SELECT COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA, FORNECEDOR, GRUPO, "
-                           "UNIDADE, SITUACAOTRIBUTARIA FROM PRODUTOS_INATIVOS "
-                           "ORDER BY COD_PRODUTO"),
+    return {QStringLiteral("SELECT %1 FROM PRODUTOS_INATIVOS ORDER BY COD_PRODUTO")
+                .arg(QLatin1String(kColunasListadasInativo)),
             {}};
 }
 
 std::optional<QStringList> DESATIV::linha(const QSqlQuery& r) {
-    const auto texto = [&r](int i) { return r.value(i).toString().trimmed(); };
-    return QStringList{texto(0) + QLatin1Char('-') + texto(1),
-                       texto(2),
-                       Money::fromDb(r.value(3)).toString(),
-                       texto(4),
-                       texto(5),
-                       texto(6),
-                       texto(7),
-                       QStringLiteral("0")};
+    return textosInativo([&r](int i) { return r.value(i); }) << QStringLiteral("0");
 }
 
 void DESATIV::relendo() {
@@ -114,19 +106,32 @@ void DESATIV::ativar() {
                       Dialogs::Answer::No))
         return;
 
-    QStringList codigos;
-    for (int l : linhas)
-        codigos << codigoDaCelulaDesativ(grid1->text(l, 1));
+    // Each row is picked as shown: a code can have more than one inactive row.
+    QList<InativoEscolhido> escolhidos;
+    for (int l : linhas) {
+        InativoEscolhido e{codigoDaCelulaDesativ(grid1->text(l, 1)), {}};
+        for (int c = 1; c < kTitulos.size(); ++c)
+            e.mostrado << grid1->text(l, c);
+        escolhidos << e;
+    }
     ResultadoReativacao r;
     {
         Ampulheta ampulheta;
-        r = reativarProdutos(app_, codigos, false);
+        r = reativarInativos(app_, escolhidos, false);
     }
     if (!r.resultado) {
         mostrarResultadoFicha(dialogos, r.resultado);
         return;
     }
-    retirarDaLista(r.reativados + r.jaReativados);
+    if (!r.alterados.isEmpty()) {
+        dialogos.warning(mensagemOutraMaquina(), QString::fromUtf8(kTituloPellaro));
+        relendo();
+    } else {
+        QList<int> trazidas;
+        for (int e : r.trazidos)
+            trazidas << linhas.at(e);
+        retirarDaLista(trazidas, r.jaReativados);
+    }
     if (!r.conflitos.isEmpty())
         dialogos.warning(QString::fromUtf8(kReativacaoConflito) +
                              r.conflitos.join(QStringLiteral(", ")),
@@ -137,13 +142,14 @@ void DESATIV::ativar() {
                       QString::fromUtf8(kTituloPellaro));
 }
 
-void DESATIV::retirarDaLista(const QStringList& codigos) {
+void DESATIV::retirarDaLista(const QList<int>& trazidas, const QStringList& semInativos) {
     QSet<QString> chaves;
-    for (const QString& c : codigos)
+    for (const QString& c : semInativos)
         chaves.insert(chave(c));
-    // Every row of a reactivated code goes: all its inactive rows left the table.
     for (int l = grid1->maxRows(); l >= 1; --l) {
-        if (!chaves.contains(chave(codigoDaCelulaDesativ(grid1->text(l, 1))))) continue;
+        if (!trazidas.contains(l) &&
+            !chaves.contains(chave(codigoDaCelulaDesativ(grid1->text(l, 1)))))
+            continue;
         grid1->deleteRows(l);
         grid1->setMaxRows(grid1->maxRows() - 1);
     }

@@ -34,8 +34,8 @@ protected:
     std::optional<QStringList> linha(const QSqlQuery& registro) override;
 
 private:
-    // Takes the rows of these codes (as stored) off the list.
-    void retirarDaLista(const QStringList& codigos);
+    // Takes off the list the rows brought back and every row of the codes no longer inactive.
+    void retirarDaLista(const QList<int>& trazidas, const QStringList& semInativos);
 };
 
 } // namespace kv

@@ -1063,6 +1063,10 @@ void cprodut::verificarCodigo(const QString& digitado) {
                 if (!r.resultado.ok) {
                     const auto g = retorno_->emDialogo();
                     mostrarResultadoFicha(app_.dialogs(), r.resultado);
+                } else if (!r.varios.isEmpty()) {
+                    avisar(QStringLiteral("Este código tem mais de um produto desativado: escolha "
+                                          "qual ativar na lista de produtos desativados."),
+                           Dialogs::Icon::Warning);
                 } else if (r.reativados.isEmpty()) {
                     // Brought back, or registered again, on another machine meanwhile.
                     avisar(r.jaReativados.isEmpty()

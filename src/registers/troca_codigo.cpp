@@ -144,9 +144,13 @@ QString codigoTrocaDigitado(const QString& texto) {
     return digitos.match(t).hasMatch() ? t.rightJustified(12, QLatin1Char('0')) : t;
 }
 
+QString codigoTrocaGuardado(const QString& guardado) {
+    const QString t = guardado.trimmed();
+    return t.size() < 13 ? codigoTrocaDigitado(t) : t;
+}
+
 bool codigoTrocaValido(const QString& codigo) {
-    static const QRegularExpression doze(QStringLiteral("^\\d{12}$"));
-    return doze.match(codigo).hasMatch();
+    return ficha::codigoValido(codigo);
 }
 
 std::optional<DonoDoCodigo> donoDoCodigo(Database& db, const QString& codigo12) {
@@ -189,7 +193,7 @@ void limparRestosDoCodigo(Database& db, const QString& codigo12) {
 }
 
 bool mantemCodigo(const Troca& t) {
-    return !codigoTrocaValido(t.codigo) && t.codigo == codigoTrocaDigitado(t.anterior);
+    return !codigoTrocaValido(t.codigo) && t.codigo == codigoTrocaGuardado(t.anterior);
 }
 
 bool codigoEmUso(Database& db, const QString& codigo12) {

@@ -77,7 +77,10 @@ extern const char kDescricaoVazia[];
 // A typed code cell as the change takes it: 13 characters (a code typed with its check digit)
 // keep their first 12; digits are zero-filled to 12. Anything else is returned trimmed.
 QString codigoTrocaDigitado(const QString& texto);
-// Exactly 12 digits.
+// A stored code as the change shows and keeps it while it is not retyped: digits up to 12 are
+// zero-filled to 12, anything else (letters, 13 digits) stays as stored.
+QString codigoTrocaGuardado(const QString& guardado);
+// Exactly 12 digits, not all zeros: the codes a product record takes.
 bool codigoTrocaValido(const QString& codigo);
 // Whether a product, active or deactivated, holds the code (in either spelling).
 bool codigoEmUso(Database& db, const QString& codigo12);

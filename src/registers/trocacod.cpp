@@ -43,6 +43,12 @@ QString digitoDe(const QString& codigo) {
     return codigo.trimmed().isEmpty() ? QString() : digito_ean13(codigo);
 }
 
+// The check digit beside a code: a product code's own, or the stored one beside a code kept as
+// stored.
+QString digitoMostrado(const QString& codigo, const QString& guardado) {
+    return codigoTrocaValido(codigo) ? digitoDe(codigo) : guardado.trimmed();
+}
+
 } // namespace
 
 trocacod::trocacod(App& app, ProcessRunner& processos, QWidget* parent)
@@ -128,18 +134,21 @@ void trocacod::LER_TUDO() {
     grid1->clear();
     grid1->setMaxRows(0);
     descricoesLidas_.clear();
+    digitosLidos_.clear();
     QStringList celulas;
     try {
         QSqlQuery q = app_.mercado().stream(
-            QStringLiteral("SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS ORDER BY ") +
+            QStringLiteral("SELECT COD_PRODUTO, DESCRICAO, DIGITO FROM PRODUTOS ORDER BY ") +
             ordemTexto(QStringLiteral("DESCRICAO")));
         while (proximaLinha(q)) {
             const QString anterior = q.value(0).toString();
-            const QString codigo = codigoTrocaDigitado(anterior);
-            celulas = {QStringLiteral("0"), codigo, digitoDe(codigo), q.value(1).toString(),
-                       anterior};
+            // Shown as stored: only a code the operator types is cut to 12 digits.
+            const QString codigo = codigoTrocaGuardado(anterior);
+            celulas = {QStringLiteral("0"), codigo, digitoMostrado(codigo, q.value(2).toString()),
+                       q.value(1).toString(), anterior};
             grid1->appendRow(celulas);
             descricoesLidas_.insert(anterior, q.value(1).toString());
+            digitosLidos_.insert(anterior, q.value(2).toString());
         }
     } catch (const DbError&) {
         // The list shows what could be read.
@@ -184,9 +193,9 @@ void trocacod::celulaAlterada(int linha, int coluna) {
                                 Dialogs::Icon::Critical,
                                 Dialogs::Buttons::Ok,
                                 {}});
-        const QString antes = codigoTrocaDigitado(anterior);
+        const QString antes = codigoTrocaGuardado(anterior);
         grid1->setText(linha, kCodigoTrocacod, antes);
-        grid1->setText(linha, kDigito, digitoDe(antes));
+        grid1->setText(linha, kDigito, digitoMostrado(antes, digitosLidos_.value(anterior)));
         grid1->setActiveCell(linha, kCodigoTrocacod);
         return;
     }

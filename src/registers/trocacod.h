@@ -51,6 +51,8 @@ private:
     // The description each product had when the list was read, by its code as stored: the
     // save checks that it still has it.
     QHash<QString, QString> descricoesLidas_;
+    // The stored check digit of each product, by code as stored.
+    QHash<QString, QString> digitosLidos_;
 };
 
 } // namespace kv

@@ -191,6 +191,65 @@ TEST_F(DesativTest, AProductReactivatedOnAnotherMachineIsNamedAndLeavesTheList) 
               (QStringList{"000000000123-7", "789000000033-7", "789000000055-7"}));
 }
 
+// A code with two inactive rows (one kept while the catalogue held the code, then the product
+// deactivated again): the row clicked comes back, whichever order the engine reads them in (the
+// older row is updated, which moves it last on the server), and the other stays listed.
+TEST_F(DesativTest, OfACodeWithTwoInactiveRowsTheClickedOneComesBackAndTheOtherStays) {
+    struct Caso {
+        const char* clicada;
+        const char* fica;
+    };
+    for (const Caso& c : {Caso{"NOVA", "ANTIGA"}, Caso{"ANTIGA", "NOVA"}}) {
+        SCOPED_TRACE(c.clicada);
+        app().windows().unload(QStringLiteral("DESATIV"));
+        db().exec("DELETE FROM PRODUTOS");
+        db().exec("DELETE FROM PRODUTOS_INATIVOS WHERE COD_PRODUTO = '000000000011'");
+        db().exec("INSERT INTO PRODUTOS_INATIVOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA, "
+                  "ULTIMANOTA) VALUES ('000000000011', '6', 'ANTIGA', 10000, '55')");
+        db().exec("INSERT INTO PRODUTOS_INATIVOS (COD_PRODUTO, DIGITO, DESCRICAO, PRECOVENDA) "
+                  "VALUES ('000000000011', '6', 'NOVA', 20000)");
+        db().exec("UPDATE PRODUTOS_INATIVOS SET ULTIMANOTA = NULL WHERE DESCRICAO = 'ANTIGA'");
+        store.dialogs().clear();
+        DESATIV* w = abrir();
+        ASSERT_NE(w, nullptr);
+        abrirJanela(w);
+        const int linha =
+            int(test::colunaDaGrade(*w->grade(), 2).indexOf(QString::fromLatin1(c.clicada))) + 1;
+        ASSERT_GE(linha, 1);
+        clicarCelula(w->grade(), linha, 1);
+        store.dialogs().answer(Dialogs::Answer::Yes);
+        clicar(w, QStringLiteral("&Ativar este produto"));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{kPerguntaDesativ});
+        EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT COD_PRODUTO, DESCRICAO FROM PRODUTOS"),
+                  QStringList{QStringLiteral("000000000011|") + c.clicada});
+        EXPECT_EQ(test::linhasDaConsulta(db(), "SELECT DESCRICAO FROM PRODUTOS_INATIVOS WHERE "
+                                               "COD_PRODUTO = '000000000011'"),
+                  QStringList{QString::fromLatin1(c.fica)});
+        const QStringList descricoes = test::colunaDaGrade(*w->grade(), 2);
+        EXPECT_TRUE(descricoes.contains(QString::fromLatin1(c.fica)));
+        EXPECT_FALSE(descricoes.contains(QString::fromLatin1(c.clicada)));
+        EXPECT_EQ(w->grade()->maxRows(), 6);
+    }
+}
+
+// A row another machine changed since the list was read is not brought back as listed: the
+// operator is told and the list is read again.
+TEST_F(DesativTest, ARowChangedOnAnotherMachineSinceTheListIsRefusedAndReadAgain) {
+    DESATIV* w = abrir();
+    ASSERT_NE(w, nullptr);
+    abrirJanela(w);
+    db().exec("UPDATE PRODUTOS_INATIVOS SET PRECOVENDA = 52000 WHERE COD_PRODUTO = '789000000011'");
+    clicarCelula(w->grade(), 2, 1);
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(w, QStringLiteral("&Ativar este produto"));
+    EXPECT_EQ(store.dialogs().texts(),
+              (QStringList{kPerguntaDesativ,
+                           QStringLiteral("Outra máquina alterou este registro depois que ele foi "
+                                          "lido. Os dados foram lidos de novo.")}));
+    EXPECT_TRUE(ativos().isEmpty());
+    EXPECT_EQ(w->grade()->text(2, 3), "5.20");
+}
+
 TEST_F(DesativTest, AFailureShowsTheErrorAndChangesNothing) {
     DESATIV* w = abrir();
     ASSERT_NE(w, nullptr);

@@ -189,13 +189,18 @@ TEST_F(ReativacaoTest, EachProductGetsItsOwnAuditAndCodesNoLongerInactiveArePass
                                      "789000000022|BISCOITO|3", "--"}));
 }
 
-TEST_F(ReativacaoTest, ACodeDeactivatedTwiceComesBackOnceFromItsLatestRow) {
+// Given by its code alone, a code with two inactive rows is not guessed at (the table has no
+// order to tell the latest by): both rows stay and the code is named.
+TEST_F(ReativacaoTest, ACodeDeactivatedTwiceIsLeftAloneWhenGivenByItsCodeAlone) {
     inativo("789000000011", "ARROZ VELHO", 1);
     inativo("789000000011", "ARROZ NOVO", 2);
+    const QStringList antes = estado();
     const ResultadoReativacao r = reativarProdutos(app(), {"789000000011"}, false);
     ASSERT_TRUE(r.resultado.ok) << r.resultado.mensagem.toStdString();
-    EXPECT_EQ(estado(), (QStringList{"789000000011|ARROZ NOVO|0|1", "--", "--"}));
-    EXPECT_EQ(auditoria(), QStringList{"789000000011 ATIVADO"});
+    EXPECT_EQ(r.varios, QStringList{"789000000011"});
+    EXPECT_TRUE(r.reativados.isEmpty());
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(auditoria().isEmpty());
 }
 
 TEST_F(ReativacaoTest, AReadOnlyOperatorIsRefusedWithNothingWritten) {

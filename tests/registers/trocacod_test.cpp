@@ -272,6 +272,7 @@ TEST_F(TrocacodTest, RefusesACodeHeldOrTakenTwiceAndWritesNothing) {
          kCodigoJaExiste},
         {"a swap", {troca(kAntigo, kOutro), troca(kOutro, kAntigo, "FEIJAO")}, kCodigoJaExiste},
         {"not twelve digits", {troca(kAntigo, "12A")}, kCodigoInvalido},
+        {"all zeros", {troca(kAntigo, "000000000000")}, kCodigoInvalido},
         {"no right to save", {troca(kAntigo, kNovo)}, kSemPermissaoFicha, 0},
     };
     const std::map<std::string, QStringList> antes = conteudo();
@@ -378,6 +379,7 @@ TEST_F(TrocacodTest, ATypedCodeIsPaddedCutOrRefused) {
         {"777", "000000000123", false},          // a deactivated product's
         {"4567", "000000000123", false},         // typed on the other row first
         {"12AB", "000000000123", false},
+        {"0", "000000000123", false}, // no product has the code zero
     };
     trocacod* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -396,8 +398,9 @@ TEST_F(TrocacodTest, ATypedCodeIsPaddedCutOrRefused) {
         } else {
             ASSERT_EQ(store.dialogs().messages.size(), 1) << c.digitado;
             const Dialogs::Message& m = store.dialogs().messages.first();
-            const char* texto =
-                QByteArray(c.digitado) == "12AB" ? kCodigoInvalido : kCodigoJaExiste;
+            const char* texto = QByteArray(c.digitado) == "12AB" || QByteArray(c.digitado) == "0"
+                                    ? kCodigoInvalido
+                                    : kCodigoJaExiste;
             EXPECT_EQ(m.text, QString::fromUtf8(texto)) << c.digitado;
             EXPECT_EQ(m.title, "Pellaro Sistemas");
             EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
@@ -438,38 +441,52 @@ TEST_F(TrocacodTest, GravarSavesTheMarkedRowsAndFillsAgain) {
 // its code and check digit and takes the description, with the other rows of the save; a valid
 // code typed there later changes it. A 13-digit code with the check digit is taken as its 12
 // digits.
+// Codes stored as no product code (letters; 13 digits, whether the last is the check digit or
+// not, and three of them sharing their first 12) are shown and kept as stored when only the
+// description is typed: no barcode changes and no row blocks another.
 TEST_F(TrocacodTest, AStoredCodeThatIsNoCodeKeepsItAndBlocksNoOtherRow) {
     db().exec("INSERT INTO PRODUTOS (COD_PRODUTO, DIGITO, DESCRICAO, METODO) VALUES "
-              "('A12', '7', 'AZEITE', 1), ('7891234567895', '', 'BOLACHA', 1)");
+              "('A12', '7', 'AZEITE', 1), ('7891234567895', '', 'BOLACHA', 1), "
+              "('7891234567891', '', 'LEITE', 1), ('7891234567892', '4', 'MANTEIGA', 1)");
+    struct Caso {
+        const char* descricao;
+        const char* codigo;
+        const char* digito;
+        const char* nova;
+    };
+    const std::vector<Caso> casos{
+        {"AZEITE", "A12", "7", "AZEITE EXTRA"},
+        {"BOLACHA", "7891234567895", "", "BOLACHA MARIA"},
+        {"LEITE", "7891234567891", "", "LEITE UHT"},
+        {"MANTEIGA", "7891234567892", "4", "MANTEIGA SAL"},
+    };
     trocacod* w = abrir();
     ASSERT_NE(w, nullptr);
     abrirJanela(w);
-    int azeite = linhaDe(w, "AZEITE");
-    const int bolacha = linhaDe(w, "BOLACHA");
-    EXPECT_EQ(w->grid1->text(bolacha, 2), "789123456789");
-    digitarNaCelula(w->grid1, azeite, 4, QStringLiteral("AZEITE EXTRA"));
-    digitarNaCelula(w->grid1, bolacha, 4, QStringLiteral("BOLACHA MARIA"));
+    QStringList esperado;
+    for (const Caso& c : casos) {
+        const int linha = linhaDe(w, c.descricao);
+        EXPECT_EQ(w->grid1->text(linha, 2), c.codigo);
+        EXPECT_EQ(w->grid1->text(linha, 3), c.digito);
+        digitarNaCelula(w->grid1, linha, 4, QString::fromLatin1(c.nova));
+        esperado << QStringLiteral("%1|%2|%3|2").arg(c.codigo, c.digito, c.nova);
+    }
     store.dialogs().clear();
     clicar(w, QStringLiteral("&Gravar"));
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('|').toStdString();
     const char* consulta = "SELECT COD_PRODUTO, DIGITO, DESCRICAO, METODO FROM PRODUTOS WHERE "
-                           "DESCRICAO LIKE 'AZEITE%' OR DESCRICAO LIKE 'BOLACHA%' ORDER BY "
-                           "DESCRICAO";
-    EXPECT_EQ(
-        test::linhasDaConsulta(db(), consulta),
-        (QStringList{"A12|7|AZEITE EXTRA|2",
-                     QStringLiteral("789123456789|%1|BOLACHA MARIA|2").arg(dig("789123456789"))}));
+                           "DESCRICAO IN ('AZEITE EXTRA', 'BOLACHA MARIA', 'LEITE UHT', "
+                           "'MANTEIGA SAL') ORDER BY DESCRICAO";
+    EXPECT_EQ(test::linhasDaConsulta(db(), consulta), esperado);
 
-    azeite = linhaDe(w, "AZEITE EXTRA");
+    const int azeite = linhaDe(w, "AZEITE EXTRA");
     digitarNaCelula(w->grid1, azeite, 2, QStringLiteral("4567"));
     clicar(w, QStringLiteral("&Gravar"));
     EXPECT_TRUE(store.dialogs().messages.isEmpty())
         << store.dialogs().texts().join('|').toStdString();
-    EXPECT_EQ(
-        test::linhasDaConsulta(db(), consulta),
-        (QStringList{QStringLiteral("000000004567|%1|AZEITE EXTRA|2").arg(dig(kNovo)),
-                     QStringLiteral("789123456789|%1|BOLACHA MARIA|2").arg(dig("789123456789"))}));
+    esperado[0] = QStringLiteral("000000004567|%1|AZEITE EXTRA|2").arg(dig(kNovo));
+    EXPECT_EQ(test::linhasDaConsulta(db(), consulta), esperado);
 }
 
 // An emptied description is refused at once and gets back the stored one; a product whose
