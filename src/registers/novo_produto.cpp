@@ -174,8 +174,8 @@ QString celulaImposto(const QString& celula) {
 
 struct PrecoEspecialLido {
     QString nome;
-    QVariant preco;      // as stored: above zero
-    QVariant quantidade; // above zero
+    QVariant preco;      // null when empty
+    QVariant quantidade; // null when empty
 };
 
 QString mensagemEstoqueDividido(const QString& digitado, double soma) {
@@ -433,12 +433,13 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
                     Dialogs::Icon::Warning);
             continue;
         }
-        const Money valor = leitura.dinheiro(preco, QStringLiteral("Preço"));
-        const double qtd = leitura.quantidade(quantidade, QStringLiteral("Qtd."));
-        if (leitura.erro.isEmpty())
-            if (const QString erro = recusaPrecoEspecial(nome, valor, qtd); !erro.isEmpty())
-                return recusaFicha(erro, Dialogs::Icon::Warning);
-        especiais.push_back({nome, valor.toDb(), QVariant(qtd)});
+        especiais.push_back(
+            {nome,
+             preco.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong))
+                             : leitura.dinheiro(preco, QStringLiteral("Preço")).toDb(),
+             quantidade.isEmpty()
+                 ? QVariant(QMetaType(QMetaType::Double))
+                 : QVariant(leitura.quantidade(quantidade, QStringLiteral("Qtd.")))});
     }
     // The rates of the tax grid, captioned by their rows; an empty cell stays empty.
     const auto taxa = [&leitura](const QString& celula, const QString& campo) {
