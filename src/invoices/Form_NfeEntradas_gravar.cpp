@@ -193,6 +193,12 @@ void Form_NfeEntradas::guardar() {
             if (!montarCopia(lida)) xLimpar();
             return;
         }
+        // Told rather than silent: a copy held before, here or on another machine, stays.
+        if (guarda == copias_nota::Guarda::SemItens) {
+            app_.dialogs().warning(QString::fromUtf8(copias_nota::kNotaSemItensParaGuardar),
+                                   tituloGravar());
+            return;
+        }
         if (guarda != copias_nota::Guarda::Guardada) return;
     } catch (const DbError& e) {
         mostrarErro(e.message());

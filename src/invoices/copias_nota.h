@@ -76,6 +76,8 @@ enum class Guarda {
 // The refusal of Guarda::OutraCopia.
 inline constexpr char kOutraCopiaGuardada[] =
     "Já há outra nota guardada deste fornecedor com este número. Nada foi guardado.";
+// The simplified window's hold of an invoice whose first row has no product.
+inline constexpr char kNotaSemItensParaGuardar[] = "A nota não tem itens: nada foi guardado.";
 
 // `salvar`, "Guardar" / "G&uardar": the header and the grid rows `linhas` (each row's cells from
 // column 1, in the layout of `janela`), up to the first row without a code, become the copy of

@@ -175,13 +175,17 @@ QString motivoJaLancada(Database& db, const NotaLancada& nota, const QString& nu
     return {};
 }
 
-// The invoice's supplier is registered still: the one picked by its code, or else by its CNPJ.
-bool fornecedorCadastrado(Database& db, const CabecalhoLancado& c) {
-    if (c.fornecedor > 0)
-        return db
-            .scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE CODIGO = ?"), {c.fornecedor})
-            .isValid();
-    return fornecedorDoCnpj(db, c.cnpj).has_value();
+// The code the invoice is posted for: the supplier picked by its code while it is registered;
+// one deleted since and registered again (under a new code) is found by the invoice's CNPJ. None
+// when no supplier of the invoice is registered.
+std::optional<qint64> fornecedorCadastrado(Database& db, const CabecalhoLancado& c) {
+    if (c.fornecedor > 0 &&
+        db.scalar(QStringLiteral("SELECT 1 FROM FORNECEDORES WHERE CODIGO = ?"), {c.fornecedor})
+            .isValid())
+        return c.fornecedor;
+    const std::optional<qint64> peloCnpj = fornecedorDoCnpj(db, c.cnpj);
+    if (!peloCnpj) return std::nullopt;
+    return c.fornecedor > 0 ? *peloCnpj : c.fornecedor;
 }
 
 // A refusal of the posting, in the window's title.
@@ -206,6 +210,8 @@ public:
     }
 
     QString numero() const { return numero_; }
+    // The supplier's code as registered now, checked in the posting's transaction.
+    void postarPara(qint64 fornecedor) { fornecedor_ = fornecedor; }
 
     // The products whose sale price is neither the one the grid showed nor the new one: another
     // machine changed it after the invoice was loaded. A posting that keeps sale prices writes
@@ -337,9 +343,9 @@ private:
             gravarMediaVenda(db_, {codigo, vendaAntes, *vendaNova, item93_}, agora_);
 
         if (r_.fiscal) {
-            gravarDfornec(db_, c_.fornecedor, codigo, p.compra, emissao_);
+            gravarDfornec(db_, fornecedor_, codigo, p.compra, emissao_);
             gravarCodigoDoFornecedor(db_,
-                                     {c_.fornecedor, codigo, digito, item.cod_fornecedor, item.pis,
+                                     {fornecedor_, codigo, digito, item.cod_fornecedor, item.pis,
                                       item.cofins, item.ipi, item.cfop, item.cst, item.ncm});
             seNaoVazio(p.pis, item.pis);
             seNaoVazio(p.cofins, item.cofins);
@@ -530,6 +536,7 @@ private:
     const bool mantemVenda_;
     const bool item93_;
     QString numero_;
+    qint64 fornecedor_ = c_.fornecedor;
     QSqlQuery ler_;
     QHash<int, QSqlQuery> gravar_;
     QHash<QString, std::optional<LinhaNcm>> ncms_; // the NCM rows met so far
@@ -732,8 +739,9 @@ ResultadoLancamento lancarNota(App& app, const NotaLancada& nota, const QString&
             if (const QString motivo = motivoJaLancada(db, nota, lancamento.numero());
                 !motivo.isEmpty())
                 return recusar(motivo);
-            if (!fornecedorCadastrado(db, c))
-                return recusar(QString::fromUtf8(kFornecedorExcluido));
+            const std::optional<qint64> fornecedor = fornecedorCadastrado(db, c);
+            if (!fornecedor) return recusar(QString::fromUtf8(kFornecedorExcluido));
+            lancamento.postarPara(*fornecedor);
             QStringList mudados;
             r.precos_relidos = lancamento.precosMudados(mudados);
             if (!mudados.isEmpty())

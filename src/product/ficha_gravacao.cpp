@@ -443,6 +443,11 @@ ResultadoFicha verificarGravacao(App& app, const GravacaoFicha& g) {
                       kTituloTorvaleQX, Dialogs::Icon::Information, CampoFicha::Imposto);
     }
 
+    for (const PrecoEspecial& p : f.precos_especiais)
+        if (const QString erro = recusaPrecoEspecial(p.vendido_como, p.preco, p.quantidades);
+            !erro.isEmpty())
+            return recusa(erro, kTituloTorvaleQX, Dialogs::Icon::Warning);
+
     const Money mais = f.cliente_mais.value_or(Money());
     if (f.promocao_ativa && f.preco_promocao.isZero())
         return recusa(QStringLiteral("Promoção ativada sem preço! Ajuste para gravar."),

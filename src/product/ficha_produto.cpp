@@ -202,6 +202,14 @@ std::optional<double> margemSobreVenda(Money custo, Money preco) {
            static_cast<double>(preco.units());
 }
 
+QString recusaPrecoEspecial(const QString& vendidoComo, Money preco, double quantidade) {
+    const QString nome = vendidoComo.trimmed();
+    if (nome.isEmpty() || (preco > Money() && quantidade > 0)) return {};
+    return QStringLiteral("Preço especial \"%1\" sem preço ou sem quantidade: escreva o preço e "
+                          "a quantidade (maiores que zero) ou apague a linha. Nada foi gravado.")
+        .arg(nome);
+}
+
 // --- Loading ----------------------------------------------------------------------------------
 
 std::optional<FichaProduto> carregarFicha(Database& db, const QString& codigo) {

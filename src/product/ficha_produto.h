@@ -109,6 +109,9 @@ Money precoEmVigor(const FichaProduto& f);
 std::optional<double> markupSobreCusto(Money custo, Money preco);
 // Margin on the price in percent, 100 x (price - cost) / price; none without price.
 std::optional<double> margemSobreVenda(Money custo, Money preco);
+// A special price sells `quantidade` units under its "Vendido como" name at its price: a named
+// row needs a price and a quantity above zero. The refusal naming the row, empty when it is whole.
+QString recusaPrecoEspecial(const QString& vendidoComo, Money preco, double quantidade);
 
 // --- Loading ----------------------------------------------------------------------------------
 

@@ -192,10 +192,10 @@ void pproduto::Command22_Click(int indice) {
                             QStringLiteral("Pellaro Sistemas"), Dialogs::Icon::Critical,
                             Dialogs::Answer::No))
         return;
-    QStringList alterados;
+    QStringList alterados, deixados;
     try {
         Ampulheta ampulheta;
-        removerSazonalidades(app_.mercado(), nomes, &alterados);
+        removerSazonalidades(app_.mercado(), nomes, &alterados, &deixados);
     } catch (const DbError& e) {
         app_.dialogs().critical(QStringLiteral("Ocorreu o erro: ") + e.message());
         return;
@@ -203,6 +203,12 @@ void pproduto::Command22_Click(int indice) {
     // The product on screen takes the seasons this removal left it, so that its next save does
     // not take them for another machine's change.
     acompanharMudancaPropria(alterados);
+    if (!deixados.isEmpty())
+        app_.dialogs().warning(
+            QStringLiteral("Outra máquina alterou as sazonalidades destes produtos depois que "
+                           "eles foram lidos; eles ficaram como estão:\n") +
+                deixados.join(QLatin1Char('\n')),
+            QStringLiteral("Pellaro Sistemas"));
 }
 
 } // namespace kv

@@ -171,17 +171,22 @@ bool trocarSazonalidades(Database& db, const QString& codigo, const QString& lid
                         {texto, codigo.trimmed(), lida.trimmed()}) > 0;
 }
 
-int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* alterados) {
+int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* alterados,
+                         QStringList* deixados) {
     if (nomes.isEmpty()) return 0;
     const QStringList conhecidas = listaSazonalidades(db) + nomes;
     QVariantList params;
     const QString condicao = condicaoContemSazonalidades(nomes, params);
     Transaction t(db);
-    std::vector<std::pair<QString, QString>> mudancas;
+    struct Mudanca {
+        QString codigo, lida, texto;
+    };
+    std::vector<Mudanca> mudancas;
     {
-        QSqlQuery q = db.query(
-            QStringLiteral("SELECT COD_PRODUTO, SAZONALIDADE FROM PRODUTOS WHERE ") + condicao,
-            params);
+        QSqlQuery q = db.query(QStringLiteral("SELECT COD_PRODUTO, SAZONALIDADE FROM PRODUTOS "
+                                              "WHERE %1 ORDER BY COD_PRODUTO")
+                                   .arg(condicao),
+                               params);
         while (proximaLinha(q)) {
             const QStringList lidos = nomesSazonalidades(q.value(1).toString(), conhecidas);
             QStringList ficam;
@@ -194,16 +199,18 @@ int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* al
             if (ficam.size() == lidos.size()) continue;
             const std::optional<QString> texto = textoLegivel(ficam, conhecidas);
             if (!texto) throw DbError(mensagemSazonalidadesIlegiveis(ficam));
-            mudancas.emplace_back(q.value(0).toString(), *texto);
+            mudancas.push_back({q.value(0).toString(), q.value(1).toString(), *texto});
         }
     }
-    for (const auto& [codigo, texto] : mudancas)
-        gravarSazonalidades(db, codigo, texto);
+    // A product another machine changed since the read keeps that machine's seasons.
+    QStringList gravados, mudadosFora;
+    for (const Mudanca& m : mudancas)
+        (trocarSazonalidades(db, m.codigo, m.lida, m.texto) ? gravados : mudadosFora)
+            << m.codigo.trimmed();
     t.commit();
-    if (alterados)
-        for (const auto& mudanca : mudancas)
-            *alterados << mudanca.first.trimmed();
-    return static_cast<int>(mudancas.size());
+    if (alterados) *alterados << gravados;
+    if (deixados) *deixados << mudadosFora;
+    return static_cast<int>(gravados.size());
 }
 
 } // namespace kv

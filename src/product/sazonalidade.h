@@ -75,7 +75,10 @@ bool trocarSazonalidades(Database& db, const QString& codigo, const QString& lid
 // Takes these names out of every product that has them (whole names, as the season list holds
 // them), in one transaction; the number of products changed. The names left are written by
 // textoLegivel; throws DbError, with nothing written, where they cannot be. `alterados`, when
-// given, receives the codes of the products changed.
-int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* alterados = nullptr);
+// given, receives the codes of the products changed. A product whose seasons another machine
+// changed since the read is left as that machine wrote it and not counted; `deixados`, when
+// given, receives its code.
+int removerSazonalidades(Database& db, const QStringList& nomes, QStringList* alterados = nullptr,
+                         QStringList* deixados = nullptr);
 
 } // namespace kv

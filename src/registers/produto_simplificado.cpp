@@ -85,8 +85,9 @@ QString conferirNumeros(const ProdutoSimplificado& p, bool criando) {
     l.ler(p.validade, QStringLiteral("Validade"), TipoNumero::Contagem);
     for (const PrecoEspecialTela& e : p.precos_especiais) {
         if (e.vendidoComo.trimmed().isEmpty()) continue;
-        l.dinheiro(e.preco, QStringLiteral("Preço"));
-        l.quantidade(e.quantidade, QStringLiteral("Quantidades"));
+        const Money preco = l.dinheiro(e.preco, QStringLiteral("Preço"));
+        const double quantidade = l.quantidade(e.quantidade, QStringLiteral("Quantidades"));
+        if (l.erro.isEmpty()) l.erro = recusaPrecoEspecial(e.vendidoComo, preco, quantidade);
     }
     l.taxa(p.aliq_nac, QStringLiteral("ICMS%"));
     l.taxa(p.fcp, QStringLiteral("FCP%"));

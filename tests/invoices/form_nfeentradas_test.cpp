@@ -5,6 +5,7 @@
 #include "finance/listas_financeiro.h"
 #include "invoices/form_nfeentradas_fixture.h"
 #include "support/banco_teste.h"
+#include "support/linhas_teste.h"
 #include "support/operador.h"
 #include "support/outra_maquina.h"
 
@@ -1070,6 +1071,44 @@ TEST_F(FormNfeEntradasOperadorTest, GuardarNeverReplacesACopyTheWindowDidNotTake
         dialogos().clear();
         dialogos().answer(Dialogs::Answer::Yes);
     }
+}
+
+// "G&uardar" with a header but no item holds nothing and says so; a copy another machine held
+// under that supplier and number stays as it was.
+TEST_F(FormNfeEntradasOperadorTest, GuardarWithNoItemSaysNothingWasHeld) {
+    {
+        OutraMaquina outra(store);
+        ASSERT_TRUE(outra.aberta);
+        QStringList l(27);
+        l[0] = kFeijao;
+        l[2] = QStringLiteral("FEIJAO DA OUTRA");
+        l[4] = l[5] = QStringLiteral("2");
+        l[6] = QStringLiteral("10.00");
+        ASSERT_EQ(copias_nota::salvar(outra.app.mercado(), JanelaEntrada::Digitada,
+                                      {kCnpjAtacado,
+                                       QStringLiteral("Atacado Central Ltda"),
+                                       QStringLiteral("6161"),
+                                       QStringLiteral("1"),
+                                       QStringLiteral("05/03/2026"),
+                                       {},
+                                       {},
+                                       {},
+                                       QStringLiteral("20.00")},
+                                      {l}),
+                  copias_nota::Guarda::Guardada);
+    }
+    const QString copia = QStringLiteral("SELECT NNOTA, SEQUENCIA, DESCRICAO FROM COPIANF ORDER BY "
+                                         "NNOTA, SEQUENCIA");
+    const QStringList antes = linhasDaConsulta(db(), copia);
+    Form_NfeEntradas* w = abrirComCabecalho(QStringLiteral("6161"));
+    ASSERT_NE(w, nullptr);
+    dialogos().clear();
+    clicar(w, QStringLiteral("G&uardar"));
+    EXPECT_EQ(dialogos().texts(),
+              QStringList{QStringLiteral("A nota não tem itens: nada foi guardado.")});
+    EXPECT_EQ(linhasDaConsulta(db(), copia), antes);
+    EXPECT_EQ(antes.size(), 2);
+    EXPECT_EQ(w->Text5[0]->text(), QStringLiteral("6161"));
 }
 
 // The same product on two rows: the second row's "Custo Médio" takes the first row as received,

@@ -711,7 +711,8 @@ TEST_F(LancamentoTest, APriceLeftAsTheGridShowsItKeepsTheStoredPriceAndCostWhole
 
 // The supplier deleted on another machine since the window read the invoice: the posting is
 // refused with nothing written, whether the window took the supplier by its code or by its CNPJ
-// alone; registered again, the invoice posts.
+// alone; registered again under a new code, the invoice the window read under the old code posts
+// for the supplier registered now.
 TEST_F(LancamentoTest, AnInvoiceOfASupplierDeletedOnAnotherMachineIsRefusedWithNothingWritten) {
     {
         OutraMaquina outra(store);
@@ -734,9 +735,16 @@ TEST_F(LancamentoTest, AnInvoiceOfASupplierDeletedOnAnotherMachineIsRefusedWithN
         }
     }
     cadastrarFornecedor(8, kCnpj, QStringLiteral("FORNECEDOR TESTE"));
-    NotaLancada n = nota(JanelaEntrada::Simplificada);
-    n.cabecalho.fornecedor = 0;
-    EXPECT_TRUE(lancarNota(app(), n, QString()).ok);
+    NotaLancada n = nota(JanelaEntrada::Digitada);
+    n.cabecalho.fornecedor = 7;
+    dialogos().clear();
+    EXPECT_TRUE(lancarNota(app(), n, QString()).ok) << dialogos().texts().join('|').toStdString();
+    EXPECT_EQ(linhas(db(), QStringLiteral("SELECT count(*) FROM DFORNEC WHERE FORNECEDOR = 7")), 0);
+    EXPECT_GT(linhas(db(), QStringLiteral("SELECT count(*) FROM DFORNEC WHERE FORNECEDOR = 8")), 0);
+    NotaLancada semCodigo = nota(JanelaEntrada::Simplificada);
+    semCodigo.cabecalho.fornecedor = 0;
+    semCodigo.cabecalho.numero = QStringLiteral("99");
+    EXPECT_TRUE(lancarNota(app(), semCodigo, QString()).ok);
 }
 
 TEST_F(LancamentoTest, AnInvoicePostedTwiceIsRefusedWithNothingWritten) {

@@ -900,7 +900,8 @@ TEST_F(NfentrautoOperadorTest, ANewProductsAverageCostIsItsUnitCost) {
 }
 
 // The supplier deleted on another machine after the invoice was read: "&Gravar" refuses it and
-// writes nothing; once the supplier is registered again, the same window posts it.
+// writes nothing; once the supplier is registered again (under a new code, as the message asks),
+// the same window posts it for that code.
 TEST_F(NfentrautoOperadorTest, AnInvoiceOfASupplierDeletedOnAnotherMachineIsNotPosted) {
     fornecedorDaAmostra(31);
     NFENTRAUTO* w = abrirComAmostra();
@@ -918,12 +919,14 @@ TEST_F(NfentrautoOperadorTest, AnInvoiceOfASupplierDeletedOnAnotherMachineIsNotP
          {"NFISCAL", "XML_ENTRADA", "NOTA_LANCADA", "CODIGODOFORNECEDOR", "DFORNEC"})
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(t)), 0) << t;
 
-    fornecedorDaAmostra(31);
+    fornecedorDaAmostra(32);
     dialogos().clear();
     clicar(w, QStringLiteral("&Gravar"));
     tirarPerguntaPrecos(dialogos());
     EXPECT_TRUE(dialogos().messages.isEmpty()) << mensagens().toStdString();
     EXPECT_EQ(notasGravadas(), nfe_.itens.size());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC WHERE FORNECEDOR <> 32")), 0);
+    EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM DFORNEC WHERE FORNECEDOR = 32")), 0);
 }
 
 // Every stored NF-e read through the window as the operator reads one, its issuer a supplier:

@@ -921,8 +921,16 @@ protected:
                            .cupom = QStringLiteral("123"),
                            .hora = {},
                            .total = Money::fromCents(1525)},
-                          {{.cod_produto = QStringLiteral("789123456789"), .quantidade = 2},
-                           {.cod_produto = QStringLiteral("000001234567"), .quantidade = 1.25}});
+                          {{.cod_produto = QStringLiteral("789123456789"),
+                            .quantidade = 2,
+                            .preco_unitario = {},
+                            .total = {},
+                            .descricao_listada = {}},
+                           {.cod_produto = QStringLiteral("000001234567"),
+                            .quantidade = 1.25,
+                            .preco_unitario = {},
+                            .total = {},
+                            .descricao_listada = {}}});
         EXPECT_EQ(outra.value_or(QString()),
                   QStringLiteral("Esta venda (caixa 1, dia 10/12/2026, "
                                  "cupom 123) já foi cancelada. Nada foi cancelado."));

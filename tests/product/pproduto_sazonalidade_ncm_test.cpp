@@ -248,6 +248,51 @@ TEST_F(PprodutoSazonalidade, TheRecordFollowsARemovalOfItsOwnSeasons) {
     EXPECT_EQ(coluna(p.codigo, QStringLiteral("SAZONALIDADE")).toString(), "PASCOA-");
 }
 
+// Another machine changes a product's seasons between the removal's read and its writing (a
+// trigger on the first product's writing plays it, the same moment on both engines): that
+// product keeps the other machine's seasons and is named; the others lose the season.
+TEST_F(PprodutoSazonalidade, ARemovalLeavesAProductAnotherMachineChangedMeanwhile) {
+    const Produto a = produto(12), b = produto(13), c = produto(14);
+    for (const Produto& p : {a, b, c})
+        db().exec(
+            QStringLiteral("UPDATE PRODUTOS SET SAZONALIDADE = 'NATAL-' WHERE COD_PRODUTO = ?"),
+            {p.codigo});
+    const QString mudar =
+        QStringLiteral(
+            "UPDATE PRODUTOS SET SAZONALIDADE = 'NATAL-PASCOA-' WHERE COD_PRODUTO = '%1'")
+            .arg(b.codigo);
+    if (db().onServer()) {
+        db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION outra_maquina() RETURNS trigger "
+                                 "LANGUAGE plpgsql AS $$ BEGIN %1; RETURN NULL; END $$")
+                      .arg(mudar));
+        db().exec(QStringLiteral("CREATE TRIGGER outra_maquina AFTER UPDATE ON PRODUTOS FOR EACH "
+                                 "ROW WHEN (NEW.COD_PRODUTO = '%1') EXECUTE FUNCTION "
+                                 "outra_maquina()")
+                      .arg(a.codigo));
+    } else {
+        db().exec(QStringLiteral("CREATE TRIGGER outra_maquina AFTER UPDATE ON PRODUTOS FOR EACH "
+                                 "ROW WHEN NEW.COD_PRODUTO = '%1' BEGIN %2; END")
+                      .arg(a.codigo, mudar));
+    }
+    abrir();
+    Grid* g = grade(QStringLiteral("grid_sazon"));
+    for (int col = 1; col <= g->maxCols(); ++col)
+        if (g->text(0, col) == QStringLiteral("NATAL")) clicarCelula(g, 1, col);
+    store.dialogs().clear();
+    store.dialogs().answer(Dialogs::Answer::Yes);
+    clicar(janela(), QStringLiteral("Remover Sazon."));
+    db().exec(QStringLiteral("DROP TRIGGER outra_maquina") +
+              (db().onServer() ? QStringLiteral(" ON PRODUTOS") : QString()));
+    EXPECT_EQ(coluna(a.codigo, QStringLiteral("SAZONALIDADE")).toString().trimmed(), "");
+    EXPECT_EQ(coluna(b.codigo, QStringLiteral("SAZONALIDADE")).toString(), "NATAL-PASCOA-");
+    EXPECT_EQ(coluna(c.codigo, QStringLiteral("SAZONALIDADE")).toString().trimmed(), "");
+    EXPECT_EQ(store.dialogs().texts().value(1),
+              QStringLiteral("Outra máquina alterou as sazonalidades destes produtos depois que "
+                             "eles foram lidos; eles ficaram como estão:\n") +
+                  b.codigo.trimmed())
+        << store.dialogs().texts().join('|').toStdString();
+}
+
 // Old names holding "-" that two shorter names joined would spell: the operator's choice of the
 // shorter names is stored so that it reads back as chosen, or refused when no text can hold it.
 TEST_F(PprodutoSazonalidade, ShorterNamesChosenTogetherReadBackAsChosen) {

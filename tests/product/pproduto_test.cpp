@@ -893,6 +893,45 @@ TEST_F(PprodutoTest, TypedNumbersAreReadAsTheOperatorWritesThemOrRefused) {
     }
 }
 
+// A special price named but without a price or a quantity above zero would sell at R$ 0.00: the
+// save refuses it naming the row and writes nothing; the typing stays for the operator to mend.
+TEST_F(PprodutoTest, ASpecialPriceNeedsItsPriceAndQuantity) {
+    item(12, QStringLiteral("S"));
+    abrir();
+    Grid* precos = grade(QStringLiteral("GRID_PRECOS_ESPECIAIS"));
+    const auto digitarNaCelula = [&](int coluna, const QString& texto) {
+        precos->setFocus();
+        precos->setActiveCell(1, coluna);
+        for (const QChar c : texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    struct Caso {
+        const char* preco; // empty: the cell left empty
+        const char* qt;
+    } casos[] = {{"", ""}, {"12,50", ""}, {"", "6"}, {"0", "6"}, {"12,50", "0"}};
+    int n = 30;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.preco) + "/" + c.qt);
+        const Produto p = produto(++n);
+        digitarCodigo(p.codigo);
+        digitarNaCelula(1, QStringLiteral("caixa"));
+        digitarNaCelula(2, QString::fromLatin1(c.preco));
+        digitarNaCelula(3, QString::fromLatin1(c.qt));
+        store.dialogs().clear();
+        botao(QStringLiteral("Command1(0)"))->click();
+        ASSERT_EQ(store.dialogs().messages.size(), 1);
+        EXPECT_EQ(store.dialogs().messages[0].text,
+                  QStringLiteral("Preço especial \"caixa\" sem preço ou sem quantidade: escreva o "
+                                 "preço e a quantidade (maiores que zero) ou apague a linha. "
+                                 "Nada foi gravado."));
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"),
+                         {p.codigo}),
+                  0);
+        EXPECT_EQ(precos->text(1, 1), QStringLiteral("caixa"));
+    }
+}
+
 TEST_F(PprodutoTest, TheCountOfPurchasesShownIsACountOrRefused) {
     abrir();
     auto* compras = filho<QLineEdit>(QStringLiteral("Text14"));

@@ -562,4 +562,52 @@ TEST_F(FormProdutosEtiquetaTest, TheLabelPrintsTheRecordAsSaved) {
     EXPECT_EQ(gravado("DESCRICAO"), QStringLiteral("ARROZ TIPO 1"));
 }
 
+// A special price named but without a price or a quantity above zero would sell and print at
+// R$ 0.00: the save refuses it naming the row, writes nothing and prints nothing; the typing stays.
+TEST_F(FormProdutosEtiquetaTest, ASpecialPriceNeedsItsPriceAndQuantity) {
+    Form_Produtos* w = abrir(kPesquisa);
+    ASSERT_NE(w, nullptr);
+    test::abrirJanela(w);
+    test::clicar(w, QStringLiteral("Por Código"));
+    test::digitarNaCaixa(w->Text2, QStringLiteral("1"), Qt::Key_unknown);
+    test::tecla(Qt::Key_Down);
+    test::tecla(Qt::Key_Return);
+    ASSERT_EQ(w->modo(), Form_Produtos::Modo::Ficha);
+    test::clicar(w, QStringLiteral("Mais >>>>"));
+    Grid* especiais = w->GRID_PRECOS_ESPECIAIS;
+    const QString recusa = QStringLiteral(
+        "Preço especial \"caixa\" sem preço ou sem quantidade: escreva o preço e a quantidade "
+        "(maiores que zero) ou apague a linha. Nada foi gravado.");
+    struct Caso {
+        const char* preco; // nullptr: the cell left empty
+        const char* qt;
+    } casos[] = {{nullptr, nullptr}, {"0", "6"}, {"5,00", "0"}};
+    test::digitarNaCelula(especiais, 1, 1, QStringLiteral("caixa"));
+    test::clicarCelula(especiais, 1, 4);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.preco ? c.preco : "empty");
+        if (c.preco) test::digitarNaCelula(especiais, 1, 2, QString::fromLatin1(c.preco));
+        if (c.qt) test::digitarNaCelula(especiais, 1, 3, QString::fromLatin1(c.qt));
+        store.dialogs().clear();
+        impressora->documentos.clear();
+        test::clicar(w, QStringLiteral("E&tiqueta"));
+        EXPECT_EQ(store.dialogs().texts(), QStringList{recusa});
+        EXPECT_TRUE(impressora->documentos.empty()) << impresso().toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS")).toInt(), 0);
+        EXPECT_EQ(especiais->text(1, 1), QStringLiteral("caixa"));
+    }
+
+    // Whole, it is saved and printed.
+    test::digitarNaCelula(especiais, 1, 3, QStringLiteral("6"));
+    store.dialogs().clear();
+    test::clicar(w, QStringLiteral("E&tiqueta"));
+    EXPECT_TRUE(store.dialogs().messages.isEmpty())
+        << store.dialogs().texts().join('|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS WHERE PRECO > 0 "
+                                         "AND QUANTIDADES = 6"))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(impresso().contains(QStringLiteral("R$ 5.00"))) << impresso().toStdString();
+}
+
 } // namespace
