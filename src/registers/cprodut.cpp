@@ -1033,7 +1033,7 @@ void cprodut::verificarCodigo(const QString& digitado) {
         habilitarBotoes();
         return;
     }
-    if (!digitoConfere(digitado)) {
+    if (!digitoConfere(digitado, app_.item(23))) {
         // A mistyped barcode would become a registered code with another digit than typed.
         avisar(QStringLiteral("O dígito verificador do código %1 não confere: o código %2 tem o "
                               "dígito %3. Confira o código digitado.")

@@ -174,8 +174,8 @@ QString celulaImposto(const QString& celula) {
 
 struct PrecoEspecialLido {
     QString nome;
-    QVariant preco;      // null when empty
-    QVariant quantidade; // null when empty
+    QVariant preco;
+    QVariant quantidade;
 };
 
 QString mensagemEstoqueDividido(const QString& digitado, double soma) {
@@ -188,6 +188,12 @@ QString mensagemPrecoEspecialSemNome(const QString& digitado) {
     return QStringLiteral("Preço especial \"%1\" sem nome em \"Vendido como\": escreva o nome "
                           "ou apague a linha.")
         .arg(digitado);
+}
+
+QString mensagemPrecoEspecialIncompleto(const QString& nome) {
+    return QStringLiteral("Preço especial \"%1\": digite o preço e a quantidade, ou apague os "
+                          "dois.")
+        .arg(nome);
 }
 
 QString mensagemComponenteAusente(const QString& codigo) {
@@ -220,10 +226,12 @@ QString codigoDoCadastro(const QString& digitado, const QString& item23) {
     return formatarZeros(t.left(12), 12);
 }
 
-bool digitoConfere(const QString& digitado) {
+bool digitoConfere(const QString& digitado, const QString& item23) {
     const QString t = digitado.trimmed();
-    if (t.size() != 13 || !codigoSomenteDigitos(t)) return true;
-    return digito_ean13(t.left(12)) == t.right(1);
+    if (t.isEmpty() || t.size() > 13 || !codigoSomenteDigitos(t)) return true;
+    if (t.size() < 7 && t.size() <= std::max(valorInteiro(item23), 0)) return true;
+    const QString codigo = codigoDoCadastro(t, item23);
+    return codigo.isEmpty() || digito_ean13(codigo) == t.right(1);
 }
 
 std::optional<ProdutoCadastrado> produtoCadastrado(Database& db, const QString& codigo,
@@ -435,22 +443,19 @@ ResultadoFicha gravarNovoProduto(App& app, const NovoProduto& p) {
         const QString nome = e.vendidoComo.trimmed();
         const QString preco = e.preco.trimmed();
         const QString quantidade = e.quantidade.trimmed();
-        if (nome.isEmpty()) {
-            // A price stored without its kind would sell under no name: it is not dropped
-            // silently either.
-            if (!preco.isEmpty() || !quantidade.isEmpty())
-                return recusaFicha(
-                    mensagemPrecoEspecialSemNome(preco.isEmpty() ? quantidade : preco),
-                    Dialogs::Icon::Warning);
-            continue;
-        }
-        especiais.push_back(
-            {nome,
-             preco.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong))
-                             : leitura.dinheiro(preco, QStringLiteral("Preço")).toDb(),
-             quantidade.isEmpty()
-                 ? QVariant(QMetaType(QMetaType::Double))
-                 : QVariant(leitura.quantidade(quantidade, QStringLiteral("Qtd.")))});
+        // The grid comes with the kinds' names filled in: a row left with its name only is a
+        // kind the product is not sold as, and a priceless row would keep the product out of
+        // the checkouts' load.
+        if (preco.isEmpty() && quantidade.isEmpty()) continue;
+        // A price stored without its kind would sell under no name: it is not dropped
+        // silently either.
+        if (nome.isEmpty())
+            return recusaFicha(mensagemPrecoEspecialSemNome(preco.isEmpty() ? quantidade : preco),
+                               Dialogs::Icon::Warning);
+        if (preco.isEmpty() || quantidade.isEmpty())
+            return recusaFicha(mensagemPrecoEspecialIncompleto(nome), Dialogs::Icon::Warning);
+        especiais.push_back({nome, leitura.dinheiro(preco, QStringLiteral("Preço")).toDb(),
+                             leitura.quantidade(quantidade, QStringLiteral("Qtd."))});
     }
     // The rates of the tax grid, captioned by their rows; an empty cell stays empty.
     const auto taxa = [&leitura](const QString& celula, const QString& campo) {

@@ -31,10 +31,11 @@ bool codigoSomenteDigitos(const QString& texto);
 // "000000000012".
 QString codigoDoCadastro(const QString& digitado, const QString& item23);
 
-// Whether a typed code's check digit agrees with its code: a code of 13 digits ends with its
-// EAN-13 check digit, which must be the one its first 12 digits give. Codes of other lengths
-// carry no digit to compare and agree.
-bool digitoConfere(const QString& digitado);
+// Whether a typed code's check digit agrees with its code: wherever `codigoDoCadastro` drops
+// the last digit as the typed check digit (7 to 13 digits, or a shorter code longer than item
+// 23), that digit must be the one the product code gives. The zero fill leaves the EAN-13 digit
+// of an EAN-8 or UPC-A code as its own. A code whose every digit is kept carries none and agrees.
+bool digitoConfere(const QString& digitado, const QString& item23);
 
 // The product that holds the 12-digit code or, failing it, a code that reads as the same number
 // (stored without the zero fill, up to `maiorCodigo` characters): every look-up by number would

@@ -1,4 +1,5 @@
 #include "platform/grid.h"
+#include "pos/carga_pdv.h"
 #include "product/ncm.h"
 #include "registers/cprodut.h"
 #include "registers/janelas_registros.h"
@@ -119,8 +120,8 @@ TEST_F(CprodutTest, TheCodeBoxTurnsATypedCodeIntoTheProductCode) {
         const char* codigo; // empty: refused
     } casos[] = {
         {"7891234567895", "", "789123456789"}, // 13 digits lose the typed check digit
-        {"12345678", "", "000001234567"},
-        {"12345", "4", "000000001234"}, // longer than item 23: the last digit goes
+        {"12345670", "", "000001234567"},
+        {"12348", "4", "000000001234"}, // longer than item 23: the last digit goes
         {"1234", "4", "000000001234"},
         {"123", "", "000000000012"},
         {"12A4", "", ""},
@@ -893,10 +894,11 @@ TEST_F(CprodutTest, APickedFreeCodeGoesThroughTheCodeRules) {
     item(23, QStringLiteral("1"));
     cprodut* w = abrir();
     ASSERT_NE(w, nullptr);
-    w->List2->addItem(QStringLiteral("47"));
+    // Longer than item 23: the last digit, 8, is the check digit of 4.
+    w->List2->addItem(QStringLiteral("48"));
     emit w->List2->itemDoubleClicked(w->List2->item(w->List2->count() - 1));
     EXPECT_EQ(w->Text1[0]->text(), QStringLiteral("000000000004"));
-    EXPECT_EQ(w->List2->findItems(QStringLiteral("47"), Qt::MatchExactly).size(), 0);
+    EXPECT_EQ(w->List2->findItems(QStringLiteral("48"), Qt::MatchExactly).size(), 0);
 }
 
 // The operator types the numbers of a new product, a price by quantity and the PIS rate in their
@@ -952,6 +954,7 @@ TEST_F(CprodutTest, TypedNumbersAreStoredAsReadOrRefuseTheSave) {
         Grid* g = w->GRID_PRECOS_ESPECIAIS;
         const QString especial = QString::fromUtf8(c.especial);
         digitarNaCelula(g, 1, 2, especial);
+        digitarNaCelula(g, 1, 3, QStringLiteral("1"));
         ASSERT_EQ(w->GRID_IMPOSTO->text(1, 1), QStringLiteral("PIS"));
         digitarNaCelula(w->GRID_IMPOSTO, 1, 2, QString::fromUtf8(c.pis));
 
@@ -1154,9 +1157,10 @@ TEST_F(CprodutTest, SeasonsAndSpecialPricesAreSavedWithTheProduct) {
     w->Command1[0]->click();
     const QString codigo = QStringLiteral("789123456789");
     EXPECT_EQ(coluna(codigo, "SAZONALIDADE").toString(), QStringLiteral("NATAL-VERAO-"));
+    // CAIXA was left with its name only: the product is not sold as it, and nothing is stored.
     EXPECT_EQ(
         contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS WHERE CODIGO = ?"), {codigo}),
-        2);
+        1);
     // Cleared: no season chosen, the price grid emptied to 10 rows with the kinds' names again
     // for the next product.
     EXPECT_TRUE(w->List4->selectedItems().isEmpty());
@@ -1241,8 +1245,7 @@ TEST_F(CprodutTest, SpecialPricesOfEveryProductInOneOpeningAreSaved) {
     }
     EXPECT_EQ(linhasDaConsulta(db(), "SELECT CODIGO, VENDIDO_COMO, PRECO, QUANTIDADES, SEQUENCIA "
                                      "FROM PRECOS_ESPECIAIS ORDER BY CODIGO, SEQUENCIA"),
-              (QStringList{"789000000001|ATACADO|31000|12|1", "789000000001|CAIXA|nulo|nulo|2",
-                           "789123456789|ATACADO|30000|6|1", "789123456789|CAIXA|nulo|nulo|2"}));
+              (QStringList{"789000000001|ATACADO|31000|12|1", "789123456789|ATACADO|30000|6|1"}));
 
     // Row 3 holds no kind: its price refuses the save, and stays in its cell to be mended.
     dialogos().clear();
@@ -1253,9 +1256,81 @@ TEST_F(CprodutTest, SpecialPricesOfEveryProductInOneOpeningAreSaved) {
               QStringList{QStringLiteral("Preço especial \"2,90\" sem nome em \"Vendido como\": "
                                          "escreva o nome ou apague a linha.")});
     EXPECT_FALSE(coluna(QStringLiteral("789000000002"), "COD_PRODUTO").isValid());
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS")), 4);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS")), 2);
     EXPECT_EQ(g->text(3, 2), QStringLiteral("2,90"));
     EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("PRODUTO TRES"));
+}
+
+// The grid comes with the kinds' names filled in, shown or not: a kind left without price and
+// quantity is one the product is not sold as. Nothing is stored for it, so every product saved
+// here reaches the checkouts' load.
+TEST_F(CprodutTest, ProductsSavedWithTheKindsNamedReachTheCheckouts) {
+    db().exec(QStringLiteral("INSERT INTO DESCRICAO_DOS_PRECOS_ESPECIAIS (SEQUENCIA, DESCRICAO) "
+                             "VALUES (1, 'ATACADO'), (2, 'CAIXA')"));
+    for (const char* grade : {"S", "N"}) {
+        SCOPED_TRACE(grade);
+        db().exec(QStringLiteral("DELETE FROM PRECOS_ESPECIAIS"));
+        db().exec(QStringLiteral("DELETE FROM PRODUTOS WHERE COD_PRODUTO <> '000000000001'"));
+        item(12, QString::fromLatin1(grade));
+        item(36, QStringLiteral("S"));
+        app().state.cadastro_pelo_menu = QStringLiteral("1");
+        cprodut* w = abrir();
+        ASSERT_NE(w, nullptr);
+        abrirJanela(w);
+        Grid* g = w->GRID_PRECOS_ESPECIAIS;
+        ASSERT_EQ(g->text(2, 1), QStringLiteral("CAIXA"));
+        dialogos().clear();
+        digitarProduto(w, QStringLiteral("7891234567895"), QStringLiteral("FEIJAO COM ATACADO"));
+        if (!g->isHidden()) {
+            digitarNaCelula(g, 1, 2, QStringLiteral("3,00"));
+            digitarNaCelula(g, 1, 3, QStringLiteral("6"));
+        }
+        clicar(w, QStringLiteral("&Gravar"));
+        digitarProduto(w, QStringLiteral("7890000000017"), QStringLiteral("ARROZ SEM ESPECIAL"));
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_TRUE(dialogos().texts().isEmpty()) << dialogos().texts().join('|').toStdString();
+        EXPECT_EQ(linhasDaConsulta(db(), "SELECT CODIGO, VENDIDO_COMO, PRECO, QUANTIDADES "
+                                         "FROM PRECOS_ESPECIAIS ORDER BY CODIGO, SEQUENCIA"),
+                  g->isHidden() ? QStringList{} : QStringList{"789123456789|ATACADO|30000|6"});
+        const ResultadoCarga carga = cargaPdv(db(), contextoCarga(app()));
+        EXPECT_TRUE(carga.concluida) << carga.falha.toStdString();
+        // The store's product and the two saved here.
+        EXPECT_EQ(carga.produtos, 3);
+        EXPECT_EQ(carga.deixados, 0);
+        app().windows().unload(QStringLiteral("cprodut"));
+    }
+}
+
+// A kind with a price but no quantity, or a quantity but no price, is refused naming the kind;
+// nothing is stored and the cells stay to be mended.
+TEST_F(CprodutTest, ASpecialPriceWithoutItsQuantityIsRefused) {
+    db().exec(QStringLiteral("INSERT INTO DESCRICAO_DOS_PRECOS_ESPECIAIS (SEQUENCIA, DESCRICAO) "
+                             "VALUES (1, 'ATACADO'), (2, 'CAIXA')"));
+    item(12, QStringLiteral("S"));
+    item(36, QStringLiteral("S"));
+    app().state.cadastro_pelo_menu = QStringLiteral("1");
+    const struct {
+        int coluna;
+        const char* texto;
+    } casos[] = {{2, "3,00"}, {3, "6"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        cprodut* w = abrir();
+        ASSERT_NE(w, nullptr);
+        abrirJanela(w);
+        Grid* g = w->GRID_PRECOS_ESPECIAIS;
+        dialogos().clear();
+        digitarProduto(w, QStringLiteral("7891234567895"), QStringLiteral("FEIJAO"));
+        digitarNaCelula(g, 2, c.coluna, QString::fromLatin1(c.texto));
+        clicar(w, QStringLiteral("&Gravar"));
+        EXPECT_EQ(dialogos().texts(),
+                  QStringList{QStringLiteral("Preço especial \"CAIXA\": digite o preço e a "
+                                             "quantidade, ou apague os dois.")});
+        EXPECT_FALSE(coluna(QStringLiteral("789123456789"), "COD_PRODUTO").isValid());
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM PRECOS_ESPECIAIS")), 0);
+        EXPECT_EQ(g->text(2, c.coluna), QString::fromLatin1(c.texto));
+        app().windows().unload(QStringLiteral("cprodut"));
+    }
 }
 
 // Where the store keeps its stock apart in sales floor and store-room, the stock stored is their
@@ -1314,24 +1389,38 @@ TEST_F(CprodutTest, WithTheStockSplitTheStockStoredIsTheSumOfTheTwoPlaces) {
     }
 }
 
-// A code of 13 digits ends with its check digit: one that disagrees with the code is refused as
-// the box is left, never stored with the digit worked out in its place. Shorter codes carry no
-// digit to compare.
+// Wherever the code box reads the last digit typed as the check digit (13 digits, the 12 of a
+// UPC-A and the 8 of an EAN-8, any code of 7 or more, a shorter one longer than item 23), one
+// that disagrees with the code is refused as the box is left, never stored with the digit worked
+// out in its place. A code whose every digit is kept carries none to compare.
 TEST_F(CprodutTest, ATypedCheckDigitThatDisagreesIsRefused) {
     app().state.cadastro_pelo_menu = QStringLiteral("1");
+    const auto recusa = [](const char* digitado, const char* codigo, const char* digito) {
+        return QStringLiteral("O dígito verificador do código %1 não confere: o código %2 tem o "
+                              "dígito %3. Confira o código digitado.")
+            .arg(QString::fromLatin1(digitado), QString::fromLatin1(codigo),
+                 QString::fromLatin1(digito));
+    };
     const struct {
         const char* digitado;
-        const char* codigo; // empty: refused
-        const char* mensagem;
+        const char* item23;
+        const char* codigo; // empty: refused with `mensagem`
+        QString mensagem;
     } casos[] = {
-        {"7891234567890", "",
-         "O dígito verificador do código 7891234567890 não confere: o código 789123456789 tem o "
-         "dígito 5. Confira o código digitado."},
-        {"7890000000018", "",
-         "O dígito verificador do código 7890000000018 não confere: o código 789000000001 tem o "
-         "dígito 7. Confira o código digitado."},
-        {"7891234567895", "789123456789", ""},
-        {"12345678", "000001234567", ""},
+        {"7891234567890", "", "", recusa("7891234567890", "789123456789", "5")},
+        {"7890000000018", "", "", recusa("7890000000018", "789000000001", "7")},
+        {"7891234567895", "", "789123456789", {}},
+        {"789123456780", "", "", recusa("789123456780", "078912345678", "8")},
+        {"789123456788", "", "078912345678", {}},
+        {"12345678", "", "", recusa("12345678", "000001234567", "0")},
+        {"12345670", "", "000001234567", {}},
+        {"96385074", "", "000009638507", {}},
+        {"1234567", "", "", recusa("1234567", "000000123456", "5")},
+        {"12345", "4", "", recusa("12345", "000000001234", "8")},
+        {"12348", "4", "000000001234", {}},
+        {"1234", "4", "000000001234", {}},
+        {"124", "", "", recusa("124", "000000000012", "3")},
+        {"123", "", "000000000012", {}},
     };
     cprodut* w = abrir();
     ASSERT_NE(w, nullptr);
@@ -1339,11 +1428,12 @@ TEST_F(CprodutTest, ATypedCheckDigitThatDisagreesIsRefused) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado);
         dialogos().clear();
+        item(23, QString::fromLatin1(c.item23));
         digitarNaCaixa(w->Text1[0], QString::fromLatin1(c.digitado));
         const QString codigo = QString::fromLatin1(c.codigo);
         EXPECT_EQ(w->Text1[0]->text(), codigo);
         if (codigo.isEmpty()) {
-            EXPECT_EQ(dialogos().texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(dialogos().texts(), QStringList{c.mensagem});
             EXPECT_EQ(foco(), w->Text1[0]);
             EXPECT_TRUE(w->Text1[1]->text().isEmpty());
             EXPECT_TRUE(app().state.codigo_produto_atual.isEmpty());

@@ -399,8 +399,9 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
     p.ncm = "09012100";
     p.precos_especiais = {{"ATACADO", "12.00", "6", ""},
                           {"", "", " ", ""},
-                          {"CAIXA", "", "12", ""},
-                          {"FARDO", "11.50", "", ""}};
+                          {"CAIXA", "12.50", "12", ""},
+                          {"PACOTE", "", "", ""},
+                          {"FARDO", "11.50", "24", ""}};
     p.kit = QList<LinhaComposicao>{
         {"0000000000017", 2}, {"", 5}, {"0000000000024", 1}, {"0000000000031", 0}};
 
@@ -485,7 +486,7 @@ TEST_F(NovoProdutoTest, SavesTheProductWithEveryRowThatGoesWithIt) {
                               e.value(2).isNull() ? "null" : e.value(2).toString(),
                               e.value(3).toString(), e.value(4).toString());
     EXPECT_EQ(especiais,
-              QStringList({"ATACADO|120000|6|0|1", "CAIXA|null|12|0|2", "FARDO|115000|null|0|3"}));
+              QStringList({"ATACADO|120000|6|0|1", "CAIXA|125000|12|0|2", "FARDO|115000|24|0|3"}));
 
     // The kit: quantities above 0, the smallest first; the earlier kit is gone.
     QSqlQuery k = db().query("SELECT COD_PRODUTO, QUANTIDADE FROM COMPOSICAO "
@@ -736,16 +737,21 @@ TEST_F(NovoProdutoTest, RefusalsAndFailuresWriteNothing) {
                                          "\"0402.10.10\" não é um número válido."));
     EXPECT_EQ(pegadas(), antes);
 
-    // A special price without its kind's name, a kit component no longer registered, and a
-    // stock that is not the sum of the two places where the store keeps them apart.
+    // A special price without its kind's name or without its quantity, a kit component no longer
+    // registered, and a stock that is not the sum of the two places where the store keeps them
+    // apart.
     const struct {
         std::function<void(NovoProduto&)> mudar;
         const char* mensagem;
     } recusas[] = {
         {[](NovoProduto& p) {
-             p.precos_especiais = {{"ATACADO", "1.00", "", ""}, {"", "", "6", ""}};
+             p.precos_especiais = {{"ATACADO", "1.00", "6", ""}, {"", "", "6", ""}};
          },
          "Preço especial \"6\" sem nome em \"Vendido como\": escreva o nome ou apague a linha."},
+        {[](NovoProduto& p) {
+             p.precos_especiais = {{"ATACADO", "", "", ""}, {"CAIXA", "1.00", "", ""}};
+         },
+         "Preço especial \"CAIXA\": digite o preço e a quantidade, ou apague os dois."},
         {[](NovoProduto& p) {
              p.kit = QList<LinhaComposicao>{{"000000000001", 1}, {"000000000009", 2}};
          },
