@@ -642,7 +642,8 @@ TEST_F(TermicaJanelaTest, ADatamaxFieldThatDoesNotFitItsRecordIsRefused) {
         {9, "Á", "precisa ser um só caractere (letra ou algarismo)"},
         {14, " ", "precisa ser um só caractere (letra ou algarismo)"},
         {5, "1000", "passa do maior valor aceito (999)"},
-        {11, "1.000", "passa do maior valor aceito (999)"},
+        // One "." before three digits is refused by the shared number reader as ambiguous.
+        {11, "1.000", "pode ser milhar ou decimais: digite \"1000\" sem o ponto"},
         {18, "12345", "passa do maior valor aceito (999)"},
         {12, "A", nullptr},
         {16, "999", nullptr},
